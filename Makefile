@@ -1,0 +1,40 @@
+# The two commands a new user needs: `make play` and `make test`.
+JOBS      ?= $(shell nproc)
+RELEASE   := build/release
+SANITIZE  := build/asan
+ARGS      ?=
+CMAKE_GEN := -G Ninja
+
+.PHONY: play test setup build build-asan test-release test-asan bench format clean
+
+setup:
+	@sh tools/setup.sh
+
+build: setup
+	@cmake -S . -B $(RELEASE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+build-asan: setup
+	@cmake -S . -B $(SANITIZE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRIDGELINE_SANITIZE=ON -DRIDGELINE_BENCH=OFF > /dev/null
+	@cmake --build $(SANITIZE) -j $(JOBS)
+
+play: build
+	@$(RELEASE)/bin/ridgeline $(ARGS)
+
+test-release: build
+	@cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+test-asan: build-asan
+	@cd $(SANITIZE) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+test: test-release test-asan
+
+bench: build
+	@for b in $(RELEASE)/bin/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	@find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build
