@@ -24,11 +24,17 @@ std::string Cat(const A&... a) {
   return out.str();
 }
 template <class... A>
-void Infof(const A&... a) { Info(Cat(a...)); }
+void Infof(const A&... a) {
+  Info(Cat(a...));
+}
 template <class... A>
-void Warnf(const A&... a) { Warn(Cat(a...)); }
+void Warnf(const A&... a) {
+  Warn(Cat(a...));
+}
 template <class... A>
-void Errorf(const A&... a) { Error(Cat(a...)); }
+void Errorf(const A&... a) {
+  Error(Cat(a...));
+}
 
 /// While alive, log lines are kept here instead of printed: tests that provoke
 /// errors use it so that real errors still stand out. Captures nest.

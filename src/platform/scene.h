@@ -1,0 +1,51 @@
+#pragma once
+// Scenes: a name, a build index and the builder that creates their objects.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rl {
+
+/// A background scene load: progress rises from 0 to 1 over several frames, and
+/// the scene replaces the current one in the frame the load is done.
+class AsyncOperation {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  const std::string& sceneName() const { return scene_; }
+
+ private:
+  friend class World;
+  std::string scene_;
+  float progress_ = 0.0f;
+  bool done_ = false;
+  int framesLeft_ = 0;
+};
+
+struct SceneInfo {
+  std::string name;
+  int buildIndex = -1;
+  int handle = 0;
+  bool isValid() const { return buildIndex >= 0; }
+};
+
+class SceneManager {
+ public:
+  using Builder = std::function<void()>;
+  /// Adds a scene to the build in order (its build index is its position).
+  static void Register(std::string name, Builder builder);
+  static void ClearRegistry();
+  static std::vector<std::string> SceneNames();
+
+  /// Replaces the loaded scene at the end of the frame; false for an unknown name.
+  static bool LoadScene(std::string_view name);
+  static bool LoadScene(int buildIndex);
+  /// Starts a background load; null (with an error in the log) for an unknown name.
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  static SceneInfo GetActiveScene();
+  static int sceneCountInBuildSettings();
+};
+
+}  // namespace rl

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "probe.h"
+
+namespace rl::test {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+
+class Holder : public Component {
+  RL_COMPONENT(Holder)
+ public:
+  Ref<GameObject> target;
+  Ref<Probe> probe;
+};
+
+struct Destroying : ::testing::Test {
+  void SetUp() override { Journal().clear(); }
+  World world;
+};
+
+TEST_F(Destroying, DestroyTakesEffectAtTheEndOfTheFrame) {
+  auto* go = GameObject::Create("victim");
+  auto* p = go->AddComponent<Probe>();
+  auto* holder = GameObject::Create("holder")->AddComponent<Holder>();
+  holder->target = go;
+  holder->probe = p;
+  world.Frame(kStep);
+
+  GameObject::Destroy(go);
+  EXPECT_TRUE(holder->target);  // still there for the rest of this frame
+  EXPECT_TRUE(go->alive());
+  world.Frame(kStep);
+  EXPECT_FALSE(holder->target);
+  EXPECT_FALSE(holder->probe);
+  EXPECT_EQ(Journal().back(), "p.OnDestroy");
+  EXPECT_EQ(GameObject::Find("victim"), nullptr);
+}
+
+TEST_F(Destroying, DelayedDestroyWaitsItsGameTime) {
+  auto* go = GameObject::Create("bomb");
+  Ref<GameObject> ref(go);
+  GameObject::Destroy(go, 1.0);
+  world.RunFor(0.95, kStep);
+  EXPECT_TRUE(ref);
+  world.set_timeScale(0);
+  world.RunFor(2.0, kStep);
+  EXPECT_TRUE(ref);  // paused game time does not count
+  world.set_timeScale(1);
+  world.RunFor(0.1, kStep);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Destroying, DestroyingAParentTakesItsChildrenAndTheirHooksRun) {
+  GameObject* parent;
+  GameObject* child;
+  {
+    World::Batch batch(world);
+    parent = GameObject::Create("parent");
+    child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Probe>()->label = "child";
+  }
+  world.Frame(kStep);
+  Ref<GameObject> childRef(child);
+  GameObject::Destroy(parent);
+  world.Frame(kStep);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"child.Awake", "child.OnEnable", "child.Start",
+                                                 "child.OnDisable", "child.OnDestroy"}));
+}
+
+TEST_F(Destroying, DestroyingOneComponentKeepsTheObject) {
+  auto* go = GameObject::Create("x");
+  auto* p = go->AddComponent<Probe>();
+  GameObject::Destroy(p);
+  world.Frame(kStep);
+  EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+  EXPECT_TRUE(go->alive());
+}
+
+struct Scenes : ::testing::Test {
+  void SetUp() override {
+    Journal().clear();
+    SceneManager::Register("First", [] {
+      auto* keeper = GameObject::Create("Keeper");
+      keeper->AddComponent<Probe>()->label = "keeper";
+      GameObject::DontDestroyOnLoad(keeper);
+      GameObject::Create("Local")->AddComponent<Probe>()->label = "local";
+    });
+    SceneManager::Register("Second", [] { GameObject::Create("Fresh")->AddComponent<Probe>(); });
+    world.LoadSceneNow(0);
+  }
+  World world;
+};
+
+TEST_F(Scenes, OnlySurvivorsOutliveASceneLoad) {
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+  Ref<GameObject> local(GameObject::Find("Local"));
+  EXPECT_TRUE(SceneManager::LoadScene("Second"));
+  EXPECT_TRUE(local);  // the change happens at the end of the frame
+  world.Frame(kStep);
+  EXPECT_FALSE(local);
+  EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+  EXPECT_NE(GameObject::Find("Fresh"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_TRUE(log::Capture().lines().empty());
+  std::erase_if(Journal(), [](const std::string& s) { return s.rfind("keeper.", 0) != 0; });
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"keeper.Awake", "keeper.OnEnable", "keeper.Start"}));
+}
+
+TEST_F(Scenes, BackgroundLoadReportsRisingProgressThenReplaces) {
+  auto op = SceneManager::LoadSceneAsync("Second");
+  ASSERT_TRUE(op);
+  std::vector<float> seen;
+  for (int i = 0; i < 20 && !op->isDone(); ++i) {
+    seen.push_back(op->progress());
+    world.Frame(kStep);
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_GE(seen.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_LT(seen.back(), 1.0f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+}
+
+TEST_F(Scenes, UnknownSceneIsRefusedWithAMessage) {
+  log::Capture capture;
+  EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+  EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+  EXPECT_TRUE(capture.Contains("Nowhere"));
+  world.Frame(kStep);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+}
+
+TEST(RandomSource, RangesAndSeeding) {
+  World world;
+  Random::InitState(7);
+  int lowSeen = 0, highSeen = 0;
+  float fmin = 1e9f, fmax = -1e9f;
+  std::vector<int> firstRun;
+  for (int i = 0; i < 10; ++i) firstRun.push_back(Random::Range(0, 1000));
+  Random::InitState(7);
+  for (int v : firstRun) EXPECT_EQ(Random::Range(0, 1000), v);
+  for (int i = 0; i < 5000; ++i) {
+    int v = Random::Range(5, 9);
+    ASSERT_GE(v, 5);
+    ASSERT_LE(v, 8);  // the upper bound is excluded
+    lowSeen += v == 5;
+    highSeen += v == 8;
+    float f = Random::Range(2.0f, 3.0f);
+    fmin = std::min(fmin, f);
+    fmax = std::max(fmax, f);
+    glm::vec3 p = Random::insideUnitSphere();
+    ASSERT_LE(p.x * p.x + p.y * p.y + p.z * p.z, 1.0f);
+  }
+  EXPECT_GT(lowSeen, 0);
+  EXPECT_GT(highSeen, 0);
+  EXPECT_GE(fmin, 2.0f);
+  EXPECT_LE(fmax, 3.0f);
+  EXPECT_EQ(Random::Range(4, 4), 4);
+}
+
+}  // namespace
+}  // namespace rl::test
