@@ -99,6 +99,8 @@ Verdict CheckIntegrity(sqlite3* db) {
   std::string verdict;
   Verdict v = Each(db, "PRAGMA quick_check(1)", "integrity check", [&](sqlite3_stmt* s) {
     verdict = ColumnText(s, 0);
+    for (char& c : verdict)
+      if (c == '\n') c = ' ';  // SQLite lists the problems one per line
     return Verdict{};
   });
   if (v.ok() && verdict != "ok") return Damaged("integrity check failed: " + verdict);
@@ -118,15 +120,18 @@ Verdict CheckShape(sqlite3* db, bool* present) {
   std::size_t n = 0;
   v = Each(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')",
            "reading the table shape", [&](sqlite3_stmt* s) {
-             const bool same = n < std::size(kColumns) &&
-                               sqlite3_stricmp(ColumnText(s, 0).c_str(), kColumns[n].name) == 0 &&
-                               sqlite3_stricmp(ColumnText(s, 1).c_str(), kColumns[n].type) == 0 &&
-                               sqlite3_column_int(s, 2) == kColumns[n].notNull &&
-                               sqlite3_column_int(s, 3) == kColumns[n].primaryKey;
-             ++n;
-             return same ? Verdict{}
-                         : Damaged(log::Cat("table 'prefs' has an unexpected column ", n, " '",
-                                            ColumnText(s, 0), "'"));
+             const std::string name = ColumnText(s, 0);
+             if (n >= std::size(kColumns))
+               return Damaged(log::Cat("table 'prefs' has an extra column '", name, "'"));
+             const Column& want = kColumns[n++];
+             const bool same = sqlite3_stricmp(name.c_str(), want.name) == 0 &&
+                               sqlite3_stricmp(ColumnText(s, 1).c_str(), want.type) == 0 &&
+                               sqlite3_column_int(s, 2) == want.notNull &&
+                               sqlite3_column_int(s, 3) == want.primaryKey;
+             if (same) return Verdict{};
+             return Damaged(log::Cat("table 'prefs' has column ", n, " '", name, "' where ",
+                                     want.name, " ", want.type, want.notNull ? " NOT NULL" : "",
+                                     want.primaryKey ? " PRIMARY KEY" : "", " was expected"));
            });
   if (v.ok() && n != std::size(kColumns))
     return Damaged(log::Cat("table 'prefs' has ", n, " columns, expected ", std::size(kColumns)));
