@@ -56,7 +56,10 @@ std::string MakePrivateFolders(const std::string& folder) {
   for (const auto& part : std::filesystem::path(folder)) {
     prefix /= part;
     const std::string p = prefix.string();
-    if (::mkdir(p.c_str(), 0700) == 0) continue;
+    if (::mkdir(p.c_str(), 0700) == 0) {
+      SyncFolder(FolderOf(p));
+      continue;
+    }
     if (errno != EEXIST) return ErrnoText("cannot create folder", p);
     struct stat st;
     if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {

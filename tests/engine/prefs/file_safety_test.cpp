@@ -207,6 +207,22 @@ TEST(PrefFile, DamagedFileInReadOnlyFolderIsLeftAlone) {
   EXPECT_EQ(ReadBytes(path), "garbage");
 }
 
+TEST(PrefFile, ReadOnlyFileIsMovedAsideLikeOneThatCannotBeOpened) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.db";
+  ASSERT_TRUE(OpenFilePrefStore(path)->Set("name", PrefValue::Text("old")));
+  ::chmod(path.c_str(), 0400);
+  if (::access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "this user can write to read-only files";
+  const std::string original = ReadBytes(path);
+  log::Capture capture;
+  auto store = OpenFilePrefStore(path);
+  EXPECT_TRUE(capture.Contains("cannot be opened for writing"));
+  EXPECT_TRUE(store->Set("name", PrefValue::Text("new")));
+  const auto moved = prefs_test::NamesStartingWith(folder.path(), "prefs.db.damaged-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(ReadBytes(folder / moved[0]), original);
+}
+
 // A full disk, made by capping the database at its present size.
 TEST(PrefFile, RefusedWriteLogsAnErrorAndKeepsTheOldValue) {
   TempFolder folder;
