@@ -56,6 +56,8 @@ class Ref {
     if (!token_ || !token_->target) return nullptr;
     return static_cast<T*>(token_->target);
   }
+  /// The target as a plain object (usable while T is only declared).
+  Object* object() const { return token_ ? token_->target : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

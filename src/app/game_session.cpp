@@ -1,0 +1,43 @@
+#include "app/game_session.h"
+
+#include <random>
+
+#include "content/scenes.h"
+#include "platform/application.h"
+#include "platform/log.h"
+
+namespace rl {
+
+GameSession::GameSession(const Options& options) : options_(options) { world_.MakeCurrent(); }
+
+GameSession::~GameSession() { PlayerPrefs::SetStore(nullptr); }
+
+bool GameSession::Start(std::string& error) {
+  std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  prefs_ = OpenFilePrefStore(dir + "/prefs.db");
+  PlayerPrefs::SetStore(prefs_.get());
+  world_.Seed(options_.seed ? *options_.seed : std::random_device{}());
+  Application::set_isEditor(options_.dev);
+
+  RegisterScenes(world_);
+  int first = 0;
+  if (!options_.scene.empty()) {
+    first = world_.SceneIndex(options_.scene);
+    if (first < 0) {
+      error = "no scene named '" + options_.scene + "'";
+      return false;
+    }
+  }
+  if (options_.mission) {
+    StartSelection selection{*options_.mission, *options_.level};
+    if (!PrepareLevelStart(world_, selection, first, error)) return false;
+  }
+  if (world_.sceneCount() == 0) {
+    error = "the build holds no scene";
+    return false;
+  }
+  world_.LoadSceneNow(first);
+  return true;
+}
+
+}  // namespace rl

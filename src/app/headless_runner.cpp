@@ -1,0 +1,40 @@
+#include <fstream>
+#include <iostream>
+
+#include "app/game_session.h"
+#include "app/runner.h"
+#include "app/script_driver.h"
+#include "platform/application.h"
+
+namespace rl {
+
+int RunHeadless(const Options& options) {
+  GameSession session(options);
+  std::string error;
+  if (!session.Start(error)) {
+    std::cerr << "ridgeline: " << error << "\n";
+    return 2;
+  }
+  World& world = session.world();
+  constexpr double kStep = 1.0 / 60.0;
+  auto step = [&world] { world.Frame(kStep); };
+
+  if (!options.script.empty()) {
+    ScriptDriver driver(world, std::cout, step, kStep);
+    if (options.script == "-") return driver.Run(std::cin, options.keepGoing);
+    std::ifstream file(options.script);
+    if (!file) {
+      std::cerr << "ridgeline: cannot read script '" << options.script << "'\n";
+      return 2;
+    }
+    return driver.Run(file, options.keepGoing);
+  }
+  if (options.frames) {
+    for (long i = 0; i < *options.frames && !Application::quitRequested(); ++i) step();
+    return 0;
+  }
+  while (!Application::quitRequested()) step();
+  return 0;
+}
+
+}  // namespace rl

@@ -1,0 +1,24 @@
+// ridgeline: the game's entry point.
+#include <iostream>
+
+#include "app/options.h"
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = rl::ParseOptions(args, error);
+  if (!options) {
+    std::cerr << "ridgeline: " << error << "\n";
+    return 2;
+  }
+  if (options->help) {
+    std::cout << rl::UsageText();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "ridgeline " RIDGELINE_VERSION "\n";
+    return 0;
+  }
+  return options->headless ? rl::RunHeadless(*options) : rl::RunWindowed(*options);
+}

@@ -1,0 +1,118 @@
+#include "app/options.h"
+
+#include <cstdlib>
+
+namespace rl {
+namespace {
+bool ParseLong(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (*end != 0 || errno != 0) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+std::string UsageText() {
+  return R"(usage: ridgeline [options]
+  --headless           run without a window, sound card or network (tests, scripts, benchmarks)
+  --data-dir DIR       folder of the saved state (default: $XDG_DATA_HOME/ridgeline)
+  --seed N             seed of the random source
+  --scene NAME         scene loaded first (default: the first scene of the build)
+  --script FILE        run a scenario script ("-" reads standard input line by line)
+  --frames N           without a script: run N frames, then exit
+  --keep-going         exit 0 even when the script printed errors
+  --mission M --level L  start straight in that level
+  --autoplay           let the bot play
+  --dev                behave as inside the authoring environment
+  --fullscreen         start in full screen (F11 toggles)
+  --width W --height H window size (default 1280x720)
+  --no-vsync           do not wait for the display's refresh
+  --help, --version
+)";
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return std::string(xdg) + "/ridgeline";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/ridgeline";
+  return ".ridgeline";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto number = [&](long& out, long min, long max) {
+      std::string text;
+      if (!value(text)) return false;
+      if (!ParseLong(text, out) || out < min || out > max) {
+        error = "option " + a + " needs a whole number from " + std::to_string(min) + " to " +
+                std::to_string(max) + ", got '" + text + "'";
+        return false;
+      }
+      return true;
+    };
+    long n = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--seed") {
+      if (!number(n, 0, 2147483647L)) return std::nullopt;
+      o.seed = static_cast<unsigned long long>(n);
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--frames") {
+      if (!number(n, 0, 1000000000L)) return std::nullopt;
+      o.frames = n;
+    } else if (a == "--keep-going") {
+      o.keepGoing = true;
+    } else if (a == "--mission") {
+      if (!number(n, 1, 1000)) return std::nullopt;
+      o.mission = static_cast<int>(n);
+    } else if (a == "--level") {
+      if (!number(n, 1, 1000)) return std::nullopt;
+      o.level = static_cast<int>(n);
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--dev") {
+      o.dev = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--width") {
+      if (!number(n, 320, 16384)) return std::nullopt;
+      o.width = static_cast<int>(n);
+    } else if (a == "--height") {
+      if (!number(n, 200, 16384)) return std::nullopt;
+      o.height = static_cast<int>(n);
+    } else if (a == "--no-vsync") {
+      o.vsync = false;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (o.level && !o.mission) o.mission = 1;
+  if (o.mission && !o.level) o.level = 1;
+  return o;
+}
+
+}  // namespace rl

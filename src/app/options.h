@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the ridgeline program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rl {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;  // empty: the XDG data folder
+  std::optional<unsigned long long> seed;
+  std::string scene;   // empty: build index 0
+  std::string script;  // "-" for standard input
+  std::optional<long> frames;
+  bool keepGoing = false;
+  bool dev = false;
+  bool autoplay = false;
+  std::optional<int> mission, level;  // start straight in a level
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+  bool vsync = true;
+  bool help = false, version = false;
+};
+
+/// Parses argv; on failure returns nullopt and sets `error` to a message naming the option.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+/// $XDG_DATA_HOME/ridgeline, else ~/.local/share/ridgeline.
+std::string DefaultDataDir();
+
+}  // namespace rl

@@ -1,0 +1,56 @@
+#include "platform/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/app_services.h"
+#include "platform/log.h"
+
+extern char** environ;
+
+namespace rl {
+namespace {
+bool g_quit = false;
+bool g_editor = false;
+bool g_launchBrowser = false;
+std::vector<std::string> g_urls;
+
+bool IsWebLink(std::string_view url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+}  // namespace
+
+void Application::Quit() { g_quit = true; }
+bool Application::quitRequested() { return g_quit; }
+bool Application::isEditor() { return g_editor; }
+void Application::set_isEditor(bool on) { g_editor = on; }
+const std::vector<std::string>& Application::openedUrls() { return g_urls; }
+
+void Application::ResetForTests() {
+  g_quit = false;
+  g_urls.clear();
+}
+
+void Application::OpenURL(std::string_view url) {
+  if (!IsWebLink(url)) {
+    log::Warnf("OpenURL: refusing '", url, "': only http and https links are opened");
+    return;
+  }
+  g_urls.emplace_back(url);
+  if (!g_launchBrowser) return;
+  // Started directly, never through a shell, so the link cannot run commands.
+  std::string arg(url);
+  char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
+  static std::vector<pid_t> launched;
+  std::erase_if(launched, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
+  pid_t pid;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
+    log::Warnf("OpenURL: could not start xdg-open for '", url, "'");
+  else
+    launched.push_back(pid);
+}
+
+/// The windowed runner turns real browser launching on.
+void EnableBrowserLaunch(bool on) { g_launchBrowser = on; }
+
+}  // namespace rl

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/script_driver.h"
+#include "engine/core/world.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace rl {
+namespace {
+
+enum class Mode { none = 0, happy = 1, aggressive = 2 };
+
+class Gauge : public Component {
+  RL_COMPONENT(Gauge)
+ public:
+  int count = 3;
+  float rate = 0.5f;
+  std::string label = "fuel";
+  Mode mode = Mode::aggressive;
+  Ref<GameObject> target;
+  std::vector<int> marks{1, 2};
+  static inline bool isDialougeScreen = false;
+  int Add(int a, int b) { return count += a + b; }
+  void Reset() { count = 0; }
+  static void Describe(TypeBuilder<Gauge>& t) {
+    t.Field("count", &Gauge::count)
+        .Field("rate", &Gauge::rate)
+        .Field("label", &Gauge::label)
+        .Field("mode", &Gauge::mode)
+        .Field("target", &Gauge::target)
+        .Field("marks", &Gauge::marks)
+        .Op("Add", &Gauge::Add)
+        .Op("Reset", &Gauge::Reset)
+        .Static("isDialougeScreen", &Gauge::isDialougeScreen);
+  }
+};
+RL_REGISTER(Gauge);
+
+/// A lazily created singleton, as the game's controllers are.
+class Keeper : public Component {
+  RL_COMPONENT(Keeper)
+ public:
+  int selected = 1;
+  static Keeper* Instance() {
+    if (!instance_) {
+      auto* holder = GameObject::Create("-Holder");
+      GameObject::DontDestroyOnLoad(holder);
+      instance_ = holder->AddComponent<Keeper>();
+    }
+    return instance_.get();
+  }
+  static void Describe(TypeBuilder<Keeper>& t) { t.Field("selected", &Keeper::selected); }
+
+ private:
+  static inline Ref<Keeper> instance_;
+};
+RL_REGISTER(Keeper);
+
+struct Driver : ::testing::Test {
+  void SetUp() override {
+    PlayerPrefs::SetStore(store.get());
+    world.RegisterScene("Fixture", [] {
+      auto* canvas = GameObject::Create("Canvas");
+      auto* bar = GameObject::Create("Top Bar");
+      bar->transform()->SetParent(canvas->transform());
+      auto* g = bar->AddComponent<Gauge>();
+      g->target = canvas;
+      auto* hidden = GameObject::Create("Hidden");
+      hidden->SetActive(false);
+    });
+    world.RegisterScene("Other", [] { GameObject::Create("Elsewhere"); });
+    world.LoadSceneNow(0);
+  }
+  void TearDown() override { PlayerPrefs::SetStore(nullptr); }
+
+  std::vector<std::string> Run(const std::string& script, int* status = nullptr,
+                               bool keepGoing = false) {
+    std::ostringstream out;
+    ScriptDriver driver(world, out, [this] { world.Frame(1.0 / 60); });
+    std::istringstream in(script);
+    int s = driver.Run(in, keepGoing);
+    if (status) *status = s;
+    std::vector<std::string> lines;
+    std::istringstream read(out.str());
+    for (std::string l; std::getline(read, l);) lines.push_back(l);
+    return lines;
+  }
+
+  std::unique_ptr<PrefStore> store = OpenMemoryPrefStore();
+  World world;
+};
+
+TEST_F(Driver, EveryCommandAnswersItsOneLine) {
+  int status = -1;
+  auto lines = Run(R"(# a comment, then a blank line
+
+scene
+get "Canvas/Top Bar" Gauge count
+get "Canvas/Top Bar" Gauge rate
+get "Canvas/Top Bar" Gauge label
+get "Canvas/Top Bar" Gauge mode
+get "Canvas/Top Bar" Gauge target
+get "Canvas/Top Bar" Gauge marks
+set @Gauge Gauge label "tank \"B\""
+get @Gauge Gauge label
+call @Gauge Gauge Add 2 5
+call @Gauge Gauge Reset
+static Gauge isDialougeScreen
+prefs get Gold
+prefs set Gold int 250
+prefs set Rotation_Sensitivity float 0.15
+prefs set GernadePack3 text "active"
+prefs get Gold
+prefs get Rotation_Sensitivity
+prefs get GernadePack3
+prefs clear
+prefs get Gold
+active Canvas
+active Hidden
+active Nowhere
+timescale
+frames 30
+wait 0.5
+get @Keeper Keeper selected
+load Other
+scene
+)",
+                   &status);
+  std::vector<std::string> expected = {
+      R"({"scene":"Fixture","index":0})",
+      R"({"get":"Canvas/Top Bar Gauge count","value":3})",
+      R"({"get":"Canvas/Top Bar Gauge rate","value":0.5})",
+      R"({"get":"Canvas/Top Bar Gauge label","value":"fuel"})",
+      R"({"get":"Canvas/Top Bar Gauge mode","value":2})",
+      R"({"get":"Canvas/Top Bar Gauge target","value":"Canvas"})",
+      R"({"get":"Canvas/Top Bar Gauge marks","value":[1,2]})",
+      R"({"get":"@Gauge Gauge label","value":"tank \"B\""})",
+      R"({"call":"@Gauge Gauge Add","value":10})",
+      R"({"call":"@Gauge Gauge Reset","value":null})",
+      R"({"static":"Gauge isDialougeScreen","value":false})",
+      R"({"prefs":"Gold","value":null})",
+      R"({"prefs":"Gold","value":250})",
+      R"({"prefs":"Rotation_Sensitivity","value":0.15})",
+      R"({"prefs":"GernadePack3","value":"active"})",
+      R"({"prefs":"Gold","value":null})",
+      R"({"active":"Canvas","value":true})",
+      R"({"active":"Hidden","value":false})",
+      R"({"active":"Nowhere","value":false})",
+      R"({"timescale":1})",
+      R"({"get":"@Keeper Keeper selected","value":1})",
+      R"({"scene":"Other","index":1})",
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(world.frameCount(), 30 + 30 + 1);
+  EXPECT_NE(world.FindByPath("-Holder"), nullptr);  // @Keeper asked the singleton's Instance
+}
+
+TEST_F(Driver, UnknownThingsPrintAnErrorAndCarryOn) {
+  log::Capture quiet;
+  int status = -1;
+  auto lines = Run(R"(get Nowhere Gauge count
+get "Canvas/Top Bar" Missing count
+get "Canvas/Top Bar" Gauge nothing
+call "Canvas/Top Bar" Gauge Nothing
+call "Canvas/Top Bar" Gauge Add 1
+set "Canvas/Top Bar" Gauge count "many"
+static Gauge nothing
+static Nobody x
+get @Nobody Gauge count
+load Nowhere
+get "Canvas/Top Bar" Gauge count
+)",
+                   &status);
+  ASSERT_EQ(lines.size(), 11u);
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(lines[i].rfind("{\"error\":\"", 0), 0u) << lines[i];
+  EXPECT_EQ(lines[10], R"({"get":"Canvas/Top Bar Gauge count","value":3})");
+  EXPECT_EQ(status, 1);
+  Run("get Nowhere Gauge count\n", &status, /*keepGoing=*/true);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(Driver, MalformedLinesStopWithStatusTwoNamingTheLine) {
+  const char* cases[] = {"bogus",
+                         "frames",
+                         "frames -3",
+                         "frames x",
+                         "wait soon",
+                         "get a b",
+                         "set a B c notjson",
+                         "prefs set K int 1.5",
+                         "prefs set K text bare",
+                         "prefs set K long 1",
+                         "get \"open b c",
+                         "scene extra"};
+  for (const char* bad : cases) {
+    log::Capture quiet;
+    int status = -1;
+    std::ostringstream out;
+    ScriptDriver driver(world, out, [this] { world.Frame(1.0 / 60); });
+    std::istringstream in(std::string("scene\n") + bad + "\nscene\n");
+    status = driver.Run(in, true);
+    EXPECT_EQ(status, 2) << bad;
+    EXPECT_NE(driver.malformedMessage().find("line 2"), std::string::npos) << bad;
+    EXPECT_EQ(out.str(), "{\"scene\":\"Fixture\",\"index\":0}\n") << bad;  // nothing after it ran
+  }
+}
+
+}  // namespace
+}  // namespace rl
