@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/value.h"
 
@@ -101,6 +102,19 @@ struct ValueTraits<glm::vec3> {
     const auto& a = v.asArray();
     if (a.size() != 3 || !a[0].isNumber() || !a[1].isNumber() || !a[2].isNumber()) return false;
     out = {a[0].asDouble(), a[1].asDouble(), a[2].asDouble()};
+    return true;
+  }
+};
+
+template <>
+struct ValueTraits<glm::vec4> {
+  static Value To(const glm::vec4& v) { return Value(Value::Array{v.x, v.y, v.z, v.w}); }
+  static bool From(const Value& v, glm::vec4& out) {
+    const auto& a = v.asArray();
+    if (a.size() != 4) return false;
+    for (const auto& e : a)
+      if (!e.isNumber()) return false;
+    out = {a[0].asDouble(), a[1].asDouble(), a[2].asDouble(), a[3].asDouble()};
     return true;
   }
 };
