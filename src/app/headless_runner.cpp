@@ -21,6 +21,11 @@ int RunHeadless(const Options& options) {
 
   if (!options.script.empty()) {
     ScriptDriver driver(world, std::cout, step, kStep);
+    driver.AddCommand("screenshot", [](ScriptDriver& d, const auto& a, std::string& e) {
+      if (a.size() != 1) return e = "screenshot needs FILE.png", false;
+      d.Error("screenshot needs a window; this run is headless");
+      return true;
+    });
     if (options.script == "-") return driver.Run(std::cin, options.keepGoing);
     std::ifstream file(options.script);
     if (!file) {
