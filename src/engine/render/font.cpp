@@ -1,0 +1,99 @@
+#include "engine/render/font.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <stb_truetype.h>
+
+#include "platform/log.h"
+
+namespace rl {
+
+struct Font::Impl {
+  std::vector<unsigned char> bytes;
+  stbtt_fontinfo info{};
+  int ascent = 0, descent = 0, line_gap = 0;  // font units
+  mutable std::unordered_map<char32_t, int> glyph_index;
+  mutable std::unordered_map<std::uint64_t, int> kerning;  // by glyph pair, font units
+
+  float Scale(int pixel_size) const {
+    return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixel_size));
+  }
+};
+
+Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    log::Warnf("font '", path, "' cannot be opened; text will not be drawn");
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const int offset = stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
+  if (impl->bytes.empty() || offset < 0 ||
+      !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) {
+    log::Warnf("font '", path, "' is not a TrueType font; text will not be drawn");
+    return nullptr;
+  }
+  stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->line_gap);
+  return std::unique_ptr<Font>(new Font(std::move(impl)));
+}
+
+int Font::GlyphIndex(char32_t cp) const {
+  auto it = impl_->glyph_index.find(cp);
+  if (it != impl_->glyph_index.end()) return it->second;
+  const int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+  impl_->glyph_index.emplace(cp, index);
+  return index;
+}
+
+float Font::Ascent(int pixel_size) const {
+  return static_cast<float>(impl_->ascent) * impl_->Scale(pixel_size);
+}
+
+float Font::LineHeight(int pixel_size) const {
+  return static_cast<float>(impl_->ascent - impl_->descent + impl_->line_gap) *
+         impl_->Scale(pixel_size);
+}
+
+float Font::Advance(char32_t cp, int pixel_size) const {
+  int advance = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(&impl_->info, GlyphIndex(cp), &advance, &bearing);
+  return static_cast<float>(advance) * impl_->Scale(pixel_size);
+}
+
+float Font::Kerning(char32_t left, char32_t right, int pixel_size) const {
+  const int a = GlyphIndex(left), b = GlyphIndex(right);
+  const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
+  auto it = impl_->kerning.find(key);
+  if (it == impl_->kerning.end())
+    it = impl_->kerning.emplace(key, stbtt_GetGlyphKernAdvance(&impl_->info, a, b)).first;
+  return static_cast<float>(it->second) * impl_->Scale(pixel_size);
+}
+
+GlyphBitmap Font::Rasterize(char32_t cp, int pixel_size) const {
+  GlyphBitmap glyph;
+  const float scale = impl_->Scale(pixel_size);
+  const int index = GlyphIndex(cp);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(&impl_->info, index, scale, scale, &x0, &y0, &x1, &y1);
+  if (x1 <= x0 || y1 <= y0) return glyph;
+  glyph.width = x1 - x0;
+  glyph.height = y1 - y0;
+  glyph.offset_x = x0;
+  glyph.offset_y = y0;
+  glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+  stbtt_MakeGlyphBitmap(&impl_->info, glyph.coverage.data(), glyph.width, glyph.height, glyph.width,
+                        scale, scale, index);
+  return glyph;
+}
+
+Font* DefaultFont() {
+  static const std::unique_ptr<Font> font = Font::Load(kDefaultFontPath);
+  return font.get();
+}
+
+}  // namespace rl

@@ -1,0 +1,106 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/camera_math.h"
+#include "platform/log.h"
+
+namespace rl {
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* error) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer(window));
+  std::string reason;
+  if (!(r->scene_ = ScenePass::Create(&reason)) || !(r->sky_ = SkyPass::Create(&reason)) ||
+      !(r->weather_ = WeatherPass::Create(&reason)) ||
+      !(r->overlay_ = OverlayPass::Create(&reason))) {
+    if (error) *error = reason;
+    return nullptr;
+  }
+  ReportGlErrors("renderer set-up");
+  return r;
+}
+
+void GlRenderer::Render(const RenderFrame& frame) {
+  const std::int64_t frame_number = stats_.frames + 1;
+  stats_ = RenderStats{};
+  stats_.frames = frame_number;
+  const glm::ivec2 screen = window_.DrawableSize();
+  if (screen.x <= 0 || screen.y <= 0) return;  // minimised
+  RenderCamera camera = frame.camera;
+  if (camera.viewport.x <= 0 || camera.viewport.y <= 0) camera.viewport = screen;
+  const CameraMatrices matrices = ComputeCameraMatrices(camera);
+
+  glViewport(0, 0, screen.x, screen.y);
+  const glm::vec3 clear = frame.sky.enabled ? frame.sky.horizon : frame.clear_color;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The view mirrors the left-handed world into GL's right-handed eye space,
+  // so outward faces arrive clockwise on screen.
+  glFrontFace(GL_CW);
+  scene_->DrawOpaque(frame, matrices, stats_);
+  if (frame.sky.enabled) sky_->Draw(frame.sky, camera, matrices, stats_);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  scene_->DrawBlended(stats_);
+  glDepthMask(GL_TRUE);
+  const double time =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  weather_->Draw(frame.weather, camera, matrices, time, stats_);
+
+  overlay_->Draw(frame.overlay, screen, frame_number, stats_);
+  ReportGlErrors("frame");
+}
+
+SpriteId GlRenderer::RegisterSprite(std::string_view name, const Image& image) {
+  if (!CheckSpriteImage(name, image)) return kNoSprite;
+  const SpriteId id = sprites_.Assign(name, {image.width, image.height});
+  overlay_->SetSprite(id, image);
+  return id;
+}
+
+SpriteId GlRenderer::LoadSprite(std::string_view name, const std::string& path) {
+  const std::optional<Image> image = LoadImageFile(path);
+  return image ? RegisterSprite(name, *image) : kNoSprite;
+}
+
+Image GlRenderer::CaptureFrame() const {
+  const glm::ivec2 size = window_.DrawableSize();
+  Image image;
+  if (size.x <= 0 || size.y <= 0) return image;
+  image.width = size.x;
+  image.height = size.y;
+  const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+  std::vector<std::uint8_t> bottom_up(row * size.y);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  // GL's rows start at the bottom; pictures start at the top.
+  image.rgba.resize(bottom_up.size());
+  for (int y = 0; y < size.y; ++y)
+    std::copy_n(bottom_up.data() + row * (size.y - 1 - y), row, image.rgba.data() + row * y);
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  ReportGlErrors("frame capture");
+  return image;
+}
+
+bool GlRenderer::Screenshot(const std::string& png_path) {
+  const Image image = CaptureFrame();
+  if (image.rgba.empty()) {
+    log::Warnf("screenshot '", png_path, "' skipped: the window has no drawable area");
+    return false;
+  }
+  return WritePng(png_path, image);
+}
+
+void GlRenderer::Finish() const { glFinish(); }
+
+}  // namespace rl

@@ -1,0 +1,48 @@
+#pragma once
+// The OpenGL renderer: sky, meshes, weather and the overlay, into the window's back buffer.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/render/gl/overlay_pass.h"
+#include "engine/render/gl/scene_pass.h"
+#include "engine/render/gl/sky_pass.h"
+#include "engine/render/gl/weather_pass.h"
+#include "engine/render/sdl/window.h"
+#include "engine/render/sprite_table.h"
+#include "platform/render.h"
+
+namespace rl {
+
+class GlRenderer final : public Renderer {
+ public:
+  /// Builds the passes in the window's (current) context; nullptr and a reason on failure.
+  /// The window must outlive the renderer.
+  static std::unique_ptr<GlRenderer> Create(Window& window, std::string* error);
+
+  void Render(const RenderFrame& frame) override;
+  SpriteId RegisterSprite(std::string_view name, const Image& image) override;
+  SpriteId LoadSprite(std::string_view name, const std::string& path) override;
+  SpriteId FindSprite(std::string_view name) const override { return sprites_.Find(name); }
+  glm::ivec2 SpriteSize(SpriteId id) const override { return sprites_.Size(id); }
+  bool Screenshot(const std::string& png_path) override;
+  const RenderStats& stats() const override { return stats_; }
+
+  /// The back buffer as an image, rows from the top (before Present).
+  Image CaptureFrame() const;
+  /// Waits until the GPU has finished every command (benchmarks time real work).
+  void Finish() const;
+
+ private:
+  explicit GlRenderer(Window& window) : window_(window) {}
+  Window& window_;
+  std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<SkyPass> sky_;
+  std::unique_ptr<WeatherPass> weather_;
+  std::unique_ptr<OverlayPass> overlay_;
+  SpriteTable sprites_;
+  RenderStats stats_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace rl

@@ -1,0 +1,71 @@
+#pragma once
+// Draws the 2D overlay: quads (solid, sprite, partly filled) and text, batched
+// by atlas page and clip rectangle, in the order given.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl/gl_atlas.h"
+#include "engine/render/gl/gl_resources.h"
+#include "engine/render/text_layout.h"
+#include "platform/render.h"
+
+namespace rl {
+
+class OverlayPass {
+ public:
+  /// nullptr and a reason when the shaders do not build.
+  static std::unique_ptr<OverlayPass> Create(std::string* error);
+
+  /// Stores a sprite's pixels under its id (replacing them if it had some).
+  void SetSprite(SpriteId id, const Image& image);
+  /// Draws the items over whatever is in the framebuffer.
+  void Draw(const std::vector<OverlayItem>& items, glm::ivec2 screen, std::int64_t frame,
+            RenderStats& stats);
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    std::uint8_t r, g, b, a;
+  };
+  struct Batch {
+    int page;
+    Rect clip;
+    int first, count;
+  };
+  struct Glyph {
+    bool visible = false;
+    AtlasRegion region;
+    glm::ivec2 offset{0};
+  };
+  struct CachedLayout {
+    TextLayout layout;
+    std::int64_t last_used = 0;
+  };
+
+  OverlayPass() = default;
+  void AddQuad(const OverlayQuad& quad);
+  void AddText(const OverlayText& text, std::int64_t frame);
+  // Starts a new batch unless the last one already uses this page and clip.
+  void UseBatch(int page, const Rect& clip);
+  void Push(glm::vec2 position, glm::vec2 uv, glm::u8vec4 color);
+  const Glyph& GlyphFor(char32_t cp, int pixel_size);
+  const TextLayout& LayoutFor(const OverlayText& text, std::int64_t frame);
+  void ForgetOldLayouts(std::int64_t frame);
+
+  GlProgram program_;
+  GLint u_screen_ = -1;
+  GlVertexArray vao_;
+  GlBuffer vbo_;
+  GlAtlas atlas_;
+  std::vector<AtlasRegion> sprites_;  // index id - 1; size 0 until set
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::unordered_map<std::string, CachedLayout> layouts_;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  std::vector<SpriteId> warned_sprites_;
+};
+
+}  // namespace rl

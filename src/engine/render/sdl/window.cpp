@@ -1,0 +1,182 @@
+#include "engine/render/sdl/window.h"
+
+#include <charconv>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/log.h"
+
+namespace rl {
+namespace {
+
+constexpr int kMinSize = 64;
+constexpr int kMaxSize = 16384;
+
+bool ParseSize(std::string_view text, int* out) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  if (value < kMinSize || value > kMaxSize) return false;
+  *out = value;
+  return true;
+}
+
+std::string CurrentGlDescription() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string(version ? version : "unknown version") + " (" +
+         (renderer ? renderer : "unknown renderer") + ")";
+}
+
+void RequestCoreContext() {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+// After the core context failed: what does the driver give when asked for
+// nothing in particular? Only to tell the user which version they have.
+std::string ProbeDefaultGlVersion(SDL_Window* window) {
+  SDL_GL_ResetAttributes();
+  SDL_GLContext probe = SDL_GL_CreateContext(window);
+  if (!probe) return "none";
+  std::string description = CurrentGlDescription();
+  SDL_GL_DeleteContext(probe);
+  return description;
+}
+
+}  // namespace
+
+WindowArgument ApplyWindowArgument(std::string_view arg, WindowOptions& options) {
+  const auto value_of = [&](std::string_view prefix, std::string_view* value) {
+    if (arg.substr(0, prefix.size()) != prefix) return false;
+    *value = arg.substr(prefix.size());
+    return true;
+  };
+  std::string_view value;
+  if (arg == "--fullscreen") {
+    options.fullscreen = true;
+  } else if (arg == "--windowed") {
+    options.fullscreen = false;
+  } else if (arg == "--vsync") {
+    options.vsync = true;
+  } else if (arg == "--no-vsync") {
+    options.vsync = false;
+  } else if (value_of("--width=", &value)) {
+    if (!ParseSize(value, &options.width)) return WindowArgument::Invalid;
+  } else if (value_of("--height=", &value)) {
+    if (!ParseSize(value, &options.height)) return WindowArgument::Invalid;
+  } else if (value_of("--size=", &value)) {
+    const std::size_t x = value.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !ParseSize(value.substr(0, x), &w) ||
+        !ParseSize(value.substr(x + 1), &h))
+      return WindowArgument::Invalid;
+    options.width = w;
+    options.height = h;
+  } else {
+    return WindowArgument::NotWindowOption;
+  }
+  return WindowArgument::Applied;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+  const auto fail = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Infof("SDL video: ", SDL_GetError());
+    return fail(std::string(kNoDisplayError));
+  }
+  std::unique_ptr<Window> w(new Window());  // from here on its destructor cleans up
+  const std::string driver = w->video_driver();
+  if (driver == "dummy")
+    return fail("SDL video driver 'dummy' has no OpenGL (use offscreen, x11 or wayland)");
+
+  RequestCoreContext();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!w->window_)
+    return fail("the window cannot be created (video driver '" + driver + "'): " + SDL_GetError());
+  w->fullscreen_ = options.fullscreen;
+
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    const std::string reason = SDL_GetError();
+    return fail("OpenGL 3.3 core is needed but the context failed (" + reason +
+                "); the driver offers " + ProbeDefaultGlVersion(w->window_));
+  }
+  w->gl_description_ = CurrentGlDescription();
+  if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33)
+    return fail("OpenGL 3.3 core is needed; got " + w->gl_description_);
+  if (!w->SetVsync(options.vsync) && options.vsync)
+    log::Warnf("vsync could not be turned on: ", SDL_GetError());
+  log::Infof("window ", options.width, "x", options.height, " on '", driver, "', OpenGL ",
+             w->gl_description_);
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::Present() { SDL_GL_SwapWindow(window_); }
+
+bool Window::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::Warnf("fullscreen switch refused: ", SDL_GetError());
+    return false;
+  }
+  fullscreen_ = fullscreen;
+  return true;
+}
+
+bool Window::SetVsync(bool on) {
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) return false;
+  vsync_ = on;
+  return true;
+}
+
+glm::ivec2 Window::Size() const {
+  glm::ivec2 size(0);
+  SDL_GetWindowSize(window_, &size.x, &size.y);
+  return size;
+}
+
+void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+glm::ivec2 Window::DrawableSize() const {
+  glm::ivec2 size(0);
+  SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+  return size;
+}
+
+bool Window::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+    ToggleFullscreen();
+    return true;
+  }
+  return false;
+}
+
+std::string Window::video_driver() const {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "none";
+}
+
+}  // namespace rl

@@ -1,0 +1,35 @@
+#include "engine/render/weather_look.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rl {
+
+WeatherLook LookOf(WeatherKind kind) {
+  WeatherLook look;
+  switch (kind) {
+    case WeatherKind::None:
+      break;
+    case WeatherKind::Snow:
+      look = {3000, 30.0f, {0.0f, -1.2f, 0.0f}, {0.05f, 0.05f}, false, 0.4f, {1, 1, 1, 0.9f}};
+      break;
+    case WeatherKind::Rain:
+      look = {kMaxWeatherParticles,        30.0f, {0.0f, -14.0f, 0.0f}, {0.008f, 0.35f}, true, 0.0f,
+              {0.72f, 0.76f, 0.85f, 0.45f}};
+      break;
+    case WeatherKind::Dust:
+      look = {2000,  40.0f, {1.5f, 0.1f, 0.4f},         {0.18f, 0.18f},
+              false, 1.5f,  {0.76f, 0.63f, 0.46f, 0.3f}};
+      break;
+  }
+  return look;
+}
+
+int ParticleCount(const Weather& weather) {
+  const float intensity = std::isfinite(weather.intensity) ? weather.intensity : 0.0f;
+  const float scaled =
+      static_cast<float>(LookOf(weather.kind).max_particles) * std::clamp(intensity, 0.0f, 1.0f);
+  return static_cast<int>(std::lround(scaled));
+}
+
+}  // namespace rl

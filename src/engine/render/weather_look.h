@@ -1,0 +1,28 @@
+#pragma once
+// How each kind of weather looks and moves.
+#include <glm/glm.hpp>
+
+#include "platform/render.h"
+
+namespace rl {
+
+struct WeatherLook {
+  int max_particles = 0;      ///< at intensity 1
+  float box = 30.0f;          ///< edge of the cube around the camera the particles fill
+  glm::vec3 velocity{0.0f};   ///< metres per second, before wind
+  glm::vec2 half_size{0.0f};  ///< half width, half length (streaks) or radius (flakes)
+  bool streak = false;        ///< stretched along the motion (rain) rather than round
+  float sway = 0.0f;          ///< metres of side-to-side drift
+  glm::vec4 color{1.0f};
+};
+
+/// The largest particle count any kind uses.
+inline constexpr int kMaxWeatherParticles = 6000;
+
+/// The look of a kind (max_particles 0 for None).
+WeatherLook LookOf(WeatherKind kind);
+
+/// Particles to draw: the kind's maximum scaled by intensity clamped to 0..1.
+int ParticleCount(const Weather& weather);
+
+}  // namespace rl

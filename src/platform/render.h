@@ -1,0 +1,229 @@
+#pragma once
+// What the game hands the renderer each frame, and the few drawing services it
+// may call without a window: rays from the camera, text measuring, images.
+//
+// World convention (the same as Transform): Y up, an object's forward is +Z and
+// its right +X, so the world is left-handed. The camera looks along its +Z.
+// Overlay coordinates are window pixels, origin at the top-left, Y down.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace rl {
+
+// ---------------------------------------------------------------------------
+// 3D content
+
+/// Procedural meshes, centred on the origin: box 1x1x1; plane 1x1 in XZ facing
+/// +Y; sphere of diameter 1; cylinder and capsule of diameter 1 and height 2
+/// along Y (the common engine primitives, so authored scales carry over).
+enum class MeshKind : std::uint8_t { Box, Plane, Sphere, Cylinder, Capsule };
+inline constexpr int kMeshKindCount = 5;
+
+/// Surface look. Instances that share mesh and every field but `color` are
+/// drawn in one instanced call, so vary colour freely and the rest sparingly.
+struct Material {
+  glm::vec4 color{1.0f};    ///< base colour; alpha < 1 draws blended, sorted far to near
+  float shininess = 32.0f;  ///< specular exponent
+  float specular = 0.2f;    ///< specular strength, 0 for matte
+  float emissive = 0.0f;    ///< 0..1: how much of the colour glows regardless of light
+  bool unlit = false;       ///< plain colour (still fogged): markers, glows, sky props
+};
+
+/// One mesh drawn once.
+struct MeshInstance {
+  MeshKind mesh = MeshKind::Box;
+  Material material;
+  glm::mat4 world{1.0f};  ///< local-to-world matrix (translation * rotation * scale)
+};
+
+/// A perspective camera placed in the world.
+struct RenderCamera {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< looks along rotation * +Z, up rotation * +Y
+  float fov_y_degrees = 60.0f;                 ///< vertical field of view
+  float near_plane = 0.1f;
+  float far_plane = 1000.0f;
+  glm::ivec2 viewport{1280, 720};  ///< pixels; the aspect ratio comes from it
+};
+
+/// One sun-like light.
+struct DirectionalLight {
+  glm::vec3 direction{0.3f, -1.0f, 0.5f};  ///< the way the light travels (need not be unit)
+  glm::vec3 color{1.0f, 0.96f, 0.9f};
+  float intensity = 1.0f;
+};
+
+/// Linear distance fog, from nothing at `start` to full `color` at `end`.
+struct Fog {
+  bool enabled = false;
+  glm::vec3 color{0.7f, 0.75f, 0.8f};
+  float start = 50.0f;
+  float end = 300.0f;
+};
+
+/// Background gradient by view elevation: bottom (straight down), horizon, top.
+struct Sky {
+  bool enabled = true;
+  glm::vec3 top{0.25f, 0.45f, 0.8f};
+  glm::vec3 horizon{0.75f, 0.82f, 0.9f};
+  glm::vec3 bottom{0.35f, 0.33f, 0.3f};
+};
+
+enum class WeatherKind : std::uint8_t { None, Snow, Rain, Dust };
+
+/// Falling particles around the camera; the renderer animates them on its own clock.
+struct Weather {
+  WeatherKind kind = WeatherKind::None;
+  float intensity = 1.0f;  ///< 0..1, scales the particle count
+  glm::vec3 wind{0.0f};    ///< metres per second added to the fall
+};
+
+// ---------------------------------------------------------------------------
+// 2D overlay
+
+/// Names a registered sprite; kNoSprite draws a solid quad.
+using SpriteId = std::uint32_t;
+inline constexpr SpriteId kNoSprite = 0;
+
+/// A rectangle in window pixels, (x, y) its top-left corner.
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+/// How a quad is partly shown (a bar, a loader, a cooldown).
+enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
+
+/// Where the fill starts. Horizontal uses Left/Right, Vertical Bottom/Top, and
+/// Radial360 any of the four as the edge its sweep starts from.
+enum class FillOrigin : std::uint8_t { Left, Right, Bottom, Top };
+
+/// A solid or textured quad.
+struct OverlayQuad {
+  Rect rect;
+  SpriteId sprite = kNoSprite;
+  glm::vec4 color{1.0f};  ///< tint, multiplied with the sprite
+  FillMethod fill = FillMethod::None;
+  float fill_amount = 1.0f;  ///< 0..1
+  FillOrigin fill_origin = FillOrigin::Left;
+  bool clockwise = true;  ///< radial sweep direction as seen on screen
+  Rect clip;              ///< drawn only inside it; w or h <= 0 means no clip
+};
+
+enum class TextAlignH : std::uint8_t { Left, Center, Right };
+enum class TextAlignV : std::uint8_t { Top, Middle, Bottom };
+
+/// A block of text laid out inside a rectangle (it may overflow it).
+struct OverlayText {
+  std::string text;  ///< UTF-8; '\n' breaks lines
+  float pixel_size = 16.0f;
+  glm::vec4 color{1.0f};
+  Rect rect;
+  TextAlignH align_h = TextAlignH::Left;
+  TextAlignV align_v = TextAlignV::Top;
+  bool wrap = false;  ///< break lines at spaces to fit rect.w
+  Rect clip;          ///< as for quads
+};
+
+/// Overlay items are drawn in list order, later ones on top.
+using OverlayItem = std::variant<OverlayQuad, OverlayText>;
+
+// ---------------------------------------------------------------------------
+// The frame
+
+/// Everything drawn in one frame: the 3D view first, then the overlay.
+struct RenderFrame {
+  RenderCamera camera;
+  DirectionalLight light;
+  glm::vec3 ambient{0.35f, 0.37f, 0.42f};
+  Fog fog;
+  Sky sky;
+  glm::vec3 clear_color{0.0f};  ///< background when the sky is off
+  Weather weather;
+  std::vector<MeshInstance> instances;
+  std::vector<OverlayItem> overlay;
+
+  /// Empties the lists but keeps their memory, for reuse next frame.
+  void ClearLists() {
+    instances.clear();
+    overlay.clear();
+  }
+};
+
+/// Counters of the last rendered frame.
+struct RenderStats {
+  int draw_calls = 0;           ///< every glDraw* call, all passes
+  int instances_submitted = 0;  ///< instances in the frame
+  int instances_drawn = 0;      ///< after frustum culling
+  int mesh_batches = 0;         ///< instanced calls for meshes
+  int overlay_items = 0;
+  int overlay_batches = 0;
+  int particles = 0;
+  std::int64_t frames = 0;  ///< frames rendered so far
+};
+
+/// An RGBA8 picture, rows from the top.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes
+};
+
+/// Draws frames. The real one is OpenGL; the headless one draws nothing but
+/// keeps the sprite table so layout code that asks for sprite sizes still works.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  /// Draws the frame into the back buffer (the window shows it on Present).
+  virtual void Render(const RenderFrame& frame) = 0;
+  /// Adds or replaces (same name, same id) a sprite from pixels.
+  virtual SpriteId RegisterSprite(std::string_view name, const Image& image) = 0;
+  /// Loads a PNG (or any format stb_image reads) as a sprite; kNoSprite and a warning on failure.
+  virtual SpriteId LoadSprite(std::string_view name, const std::string& path) = 0;
+  /// The id registered under the name, or kNoSprite.
+  virtual SpriteId FindSprite(std::string_view name) const = 0;
+  /// Size in pixels of a registered sprite; (0, 0) for kNoSprite or an unknown id.
+  virtual glm::ivec2 SpriteSize(SpriteId id) const = 0;
+  /// Writes the last rendered frame to a PNG; call it before the window's Present.
+  virtual bool Screenshot(const std::string& png_path) = 0;
+  /// Counters of the last frame.
+  virtual const RenderStats& stats() const = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Services usable without a window
+
+/// A ray in world space.
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  ///< unit length
+};
+
+/// The ray through a viewport point ((0,0) bottom-left, (1,1) top-right),
+/// starting on the near plane.
+Ray ViewportPointToRay(const RenderCamera& camera, glm::vec2 viewport_point);
+
+/// Where a world point lands: x, y as viewport point (as above), z its distance
+/// in front of the camera along the view axis (negative behind it).
+glm::vec3 WorldToViewportPoint(const RenderCamera& camera, const glm::vec3& world);
+
+/// Size in pixels the text takes with the game font (DejaVu Sans) at a pixel
+/// size, wrapped at `wrap_width` when it is > 0. Matches what the renderer draws.
+glm::vec2 MeasureText(std::string_view utf8, float pixel_size, float wrap_width = 0.0f);
+
+/// Decodes a PNG/JPEG/... held in memory (a downloaded picture); nullopt if unreadable.
+std::optional<Image> DecodeImage(std::span<const std::uint8_t> encoded);
+/// Reads a picture file; nullopt and a warning naming the file if unreadable.
+std::optional<Image> LoadImageFile(const std::string& path);
+/// Writes a PNG; false and a warning on failure.
+bool WritePng(const std::string& path, const Image& image);
+
+}  // namespace rl

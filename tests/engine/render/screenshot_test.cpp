@@ -1,0 +1,369 @@
+// Renders a real frame with Mesa's software rasteriser and checks its pixels:
+// once with SDL's offscreen driver (EGL, no X server), and once under an Xvfb
+// this test starts itself (GLX), by re-running the first case in a child process.
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/sdl/window.h"
+#include "engine/render/weather_look.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+extern char** environ;
+
+namespace rl {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+const glm::vec4 kButton(0.1f, 0.3f, 0.9f, 1.0f);
+const Rect kButtonRect{40, 270, 200, 60};
+const Rect kBarRect{400, 40, 200, 40};
+const Rect kHalfRadialRect{400, 140, 80, 80};
+const Rect kQuarterRadialRect{520, 140, 80, 80};
+const glm::vec3 kSkyTop(0.1f, 0.2f, 0.9f), kSkyBottom(0.6f, 0.1f, 0.1f);
+
+std::string EnvOr(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : fallback;
+}
+
+// A loaded PNG with pixel access by window coordinates.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  glm::ivec3 At(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  glm::ivec3 At(glm::vec2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
+};
+
+Picture LoadPng(const std::string& path) {
+  Picture picture;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
+  if (!data) return picture;
+  picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
+  stbi_image_free(data);
+  return picture;
+}
+
+glm::ivec3 Bytes(glm::vec3 c) { return glm::ivec3(glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+testing::AssertionResult Near(glm::ivec3 got, glm::ivec3 want, int tolerance) {
+  const glm::ivec3 d = glm::abs(got - want);
+  if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "pixel (" << got.x << "," << got.y << "," << got.z << ") is not within " << tolerance
+         << " of (" << want.x << "," << want.y << "," << want.z << ")";
+}
+
+glm::vec2 CentreOf(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+
+Image TwoToneSprite() {
+  // Top half cyan, bottom half white: shows the sprite is sampled the right way up.
+  Image image{4, 4, std::vector<std::uint8_t>(64, 255)};
+  for (int i = 0; i < 8; ++i) image.rgba[i * 4] = 0;
+  return image;
+}
+
+OverlayQuad Quad(const Rect& rect, const glm::vec4& color, SpriteId sprite = kNoSprite) {
+  OverlayQuad quad;
+  quad.rect = rect;
+  quad.color = color;
+  quad.sprite = sprite;
+  return quad;
+}
+
+RenderFrame BuildScene(SpriteId bar_sprite) {
+  RenderFrame frame;
+  frame.camera.position = {0, 0, -3};
+  frame.camera.viewport = {kWidth, kHeight};
+  frame.light.direction = {0, 0, 1};  // along the view, so the facing side is fully lit
+  frame.light.color = glm::vec3(1.0f);
+  frame.ambient = glm::vec3(0.2f);
+  frame.sky = {true, kSkyTop, glm::vec3(0.8f), kSkyBottom};
+  MeshInstance cube;
+  cube.material.color = {0.6f, 0.2f, 0.1f, 1.0f};
+  cube.material.specular = 0.2f;
+  frame.instances.push_back(cube);
+  cube.world = glm::translate(glm::mat4(1.0f), {0, 0, -10});  // behind the camera
+  frame.instances.push_back(cube);
+
+  frame.overlay.push_back(Quad(kButtonRect, kButton));
+  OverlayText label;
+  label.text = "PLAY";
+  label.pixel_size = 32;
+  label.rect = kButtonRect;
+  label.align_h = TextAlignH::Center;
+  label.align_v = TextAlignV::Middle;
+  frame.overlay.push_back(label);
+  frame.overlay.push_back(Quad({380, 30, 240, 300}, {0, 0, 0, 1}));
+  OverlayQuad bar = Quad(kBarRect, glm::vec4(1.0f), bar_sprite);
+  bar.fill = FillMethod::Horizontal;
+  bar.fill_amount = 0.5f;
+  frame.overlay.push_back(bar);
+  for (const auto& [rect, amount] :
+       {std::pair{kHalfRadialRect, 0.5f}, {kQuarterRadialRect, 0.25f}}) {
+    OverlayQuad radial = Quad(rect, {1, 0.5f, 0, 1});
+    radial.fill = FillMethod::Radial360;
+    radial.fill_amount = amount;
+    radial.fill_origin = FillOrigin::Top;
+    frame.overlay.push_back(radial);
+  }
+  return frame;
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string driver = EnvOr("RL_RENDER_TEST_DRIVER", "offscreen");
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+    std::string error;
+    window_ = Window::Open(options, &error);
+    if (window_) renderer_ = GlRenderer::Create(*window_, &error);
+    if (renderer_) return;
+    if (EnvOr("RL_RENDER_TEST_REQUIRE", "0") == "1")
+      FAIL() << "no GL window on driver '" << driver << "': " << error;
+    GTEST_SKIP() << "no GL window on SDL driver '" << driver << "' (" << error << ")";
+  }
+  void TearDown() override {
+    renderer_.reset();  // GL objects go before their context
+    window_.reset();
+  }
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+};
+
+TEST_F(ScreenshotTest, DrawsSceneButtonTextAndFills) {
+  const SpriteId bar = renderer_->RegisterSprite("bar", TwoToneSprite());
+  const RenderFrame frame = BuildScene(bar);
+  renderer_->Render(frame);
+  // RL_RENDER_TEST_SHOT_DIR keeps the picture for a person to look at.
+  const std::string keep_dir = EnvOr("RL_RENDER_TEST_SHOT_DIR", "");
+  const std::string path =
+      (std::filesystem::path(keep_dir.empty() ? std::filesystem::temp_directory_path().string()
+                                              : keep_dir) /
+       ("rl_render_shot_" + EnvOr("RL_RENDER_TEST_DRIVER", "offscreen") + "_" +
+        std::to_string(getpid()) + ".png"))
+          .string();
+  ASSERT_TRUE(renderer_->Screenshot(path));
+  window_->Present();
+  const Picture shot = LoadPng(path);
+  if (keep_dir.empty()) std::filesystem::remove(path);
+  ASSERT_EQ(shot.width, kWidth);
+  ASSERT_EQ(shot.height, kHeight);
+
+  // The cube's lit side: base * (ambient + light) + specular at the centre.
+  EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), Bytes({0.92f, 0.44f, 0.32f}), 8));
+  // Sky: blue above, the bottom colour below; so the picture is the right way up.
+  // At the frame's edges the view is 30 degrees off the horizon: colour = horizon
+  // mixed towards top or bottom by sqrt(sin 30).
+  const float t = std::sqrt(0.5f);
+  EXPECT_TRUE(Near(shot.At(kWidth / 2, 0), Bytes(glm::mix(glm::vec3(0.8f), kSkyTop, t)), 10));
+  EXPECT_TRUE(
+      Near(shot.At(kWidth / 2, kHeight - 1), Bytes(glm::mix(glm::vec3(0.8f), kSkyBottom, t)), 10));
+
+  // The label: glyph pixels unlike the button, all inside the measured text box.
+  const glm::vec2 text = MeasureText("PLAY", 32);
+  const glm::vec2 text_min = CentreOf(kButtonRect) - text * 0.5f - 3.0f;
+  const glm::vec2 text_max = CentreOf(kButtonRect) + text * 0.5f + 3.0f;
+  int differing = 0, stray = 0, white = 0;
+  for (int y = static_cast<int>(kButtonRect.y); y < kButtonRect.y + kButtonRect.h; ++y) {
+    for (int x = static_cast<int>(kButtonRect.x); x < kButtonRect.x + kButtonRect.w; ++x) {
+      const glm::ivec3 p = shot.At(x, y);
+      if (Near(p, Bytes(kButton), 24)) continue;
+      ++differing;
+      if (p.x > 220 && p.y > 220 && p.z > 220) ++white;
+      if (x < text_min.x || x > text_max.x || y < text_min.y || y > text_max.y) ++stray;
+    }
+  }
+  EXPECT_GT(differing, 200);
+  EXPECT_GT(white, 60);
+  EXPECT_EQ(stray, 0);
+  EXPECT_TRUE(Near(shot.At(kButtonRect.x + 4, kButtonRect.y + 4), Bytes(kButton), 3));
+
+  // The bar is filled to its middle: the sprite left of it, the black backdrop right.
+  const float boundary = kBarRect.x + kBarRect.w * 0.5f;
+  const float top_row = kBarRect.y + 4, bottom_row = kBarRect.y + kBarRect.h - 4;
+  EXPECT_TRUE(Near(shot.At(boundary - 3, top_row), {0, 255, 255}, 10));
+  EXPECT_TRUE(Near(shot.At(kBarRect.x + 3, top_row), {0, 255, 255}, 10));
+  EXPECT_TRUE(Near(shot.At(boundary - 3, bottom_row), {255, 255, 255}, 10));
+  EXPECT_TRUE(Near(shot.At(boundary + 3, top_row), {0, 0, 0}, 3));
+  EXPECT_TRUE(Near(shot.At(kBarRect.x + kBarRect.w - 3, bottom_row), {0, 0, 0}, 3));
+
+  // Radial fills from the top, clockwise: half covers the right side, a quarter the top right.
+  const glm::ivec3 orange(255, 128, 0), black(0, 0, 0);
+  const glm::vec2 tr(20, -20), br(20, 20), bl(-20, 20), tl(-20, -20);
+  const glm::vec2 half = CentreOf(kHalfRadialRect), quarter = CentreOf(kQuarterRadialRect);
+  EXPECT_TRUE(Near(shot.At(half + tr), orange, 3));
+  EXPECT_TRUE(Near(shot.At(half + br), orange, 3));
+  EXPECT_TRUE(Near(shot.At(half + glm::vec2(35, 0)), orange, 3));
+  EXPECT_TRUE(Near(shot.At(half + bl), black, 3));
+  EXPECT_TRUE(Near(shot.At(half + tl), black, 3));
+  EXPECT_TRUE(Near(shot.At(quarter + tr), orange, 3));
+  EXPECT_TRUE(Near(shot.At(quarter + br), black, 3));
+  EXPECT_TRUE(Near(shot.At(quarter + bl), black, 3));
+  EXPECT_TRUE(Near(shot.At(quarter + tl), black, 3));
+
+  // Culling dropped the cube behind the camera; sprite, glyphs and solids share one page.
+  const RenderStats& stats = renderer_->stats();
+  EXPECT_EQ(stats.instances_submitted, 2);
+  EXPECT_EQ(stats.instances_drawn, 1);
+  EXPECT_EQ(stats.mesh_batches, 1);
+  EXPECT_EQ(stats.overlay_batches, 1);
+  EXPECT_EQ(stats.overlay_items, static_cast<int>(frame.overlay.size()));
+}
+
+TEST_F(ScreenshotTest, BatchesThousandsOfInstancesIntoFewCalls) {
+  RenderFrame frame;
+  frame.camera.position = {0, 5, -40};
+  frame.camera.viewport = {kWidth, kHeight};
+  frame.weather = {WeatherKind::Snow, 1.0f, {}};
+  for (int i = 0; i < 1000; ++i) {
+    MeshInstance box;
+    box.mesh = i % 2 ? MeshKind::Box : MeshKind::Sphere;
+    box.material.color = {0.5f, (i % 7) / 7.0f, 0.3f, 1.0f};  // colour varies per instance
+    box.world = glm::translate(glm::mat4(1.0f), {(i % 40) - 20.0f, 0.0f, (i / 40) * 2.0f});
+    frame.instances.push_back(box);
+  }
+  renderer_->Render(frame);
+  const RenderStats& stats = renderer_->stats();
+  EXPECT_EQ(stats.mesh_batches, 2);
+  EXPECT_EQ(stats.instances_drawn, 1000);
+  EXPECT_EQ(stats.particles, LookOf(WeatherKind::Snow).max_particles);
+  EXPECT_EQ(stats.draw_calls, 4) << "two mesh batches, the sky and the snow";
+}
+
+TEST_F(ScreenshotTest, UnknownSpriteDrawsSolidWithAWarning) {
+  RenderFrame frame;
+  frame.sky.enabled = false;
+  frame.overlay.push_back(Quad({0, 0, 50, 50}, {0, 1, 0, 1}, 77));
+  log::Capture capture;
+  renderer_->Render(frame);
+  EXPECT_TRUE(capture.Contains("77"));
+  const Image image = renderer_->CaptureFrame();
+  ASSERT_EQ(image.width, kWidth);
+  EXPECT_EQ(image.rgba[(10 * kWidth + 10) * 4 + 1], 255);
+  EXPECT_EQ(image.rgba[(100 * kWidth + 100) * 4 + 1], 0) << "the clear colour is black";
+}
+
+// ---------------------------------------------------------------------------
+// Under Xvfb
+
+std::string FindInPath(const char* program) {
+  std::string path = EnvOr("PATH", "/usr/bin:/bin");
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    const std::filesystem::path candidate =
+        std::filesystem::path(path.substr(start, end - start)) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return {};
+}
+
+// Waits up to `seconds` for the child; kills it if it overruns. Returns its wait status.
+int WaitFor(pid_t pid, int seconds) {
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return status;
+}
+
+// An Xvfb server of our own, stopped by its PID when the test ends.
+class XvfbServer {
+ public:
+  explicit XvfbServer(const std::string& binary) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {binary, "-displayfd",  fd,          "-screen",
+                                     "0",    "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    close(fds[1]);
+    // Xvfb writes the display number it picked once it accepts connections.
+    pollfd p{fds[0], POLLIN, 0};
+    std::string number;
+    char c;
+    while (pid_ && poll(&p, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~XvfbServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      if (WaitFor(pid_, 10) == -1) std::fprintf(stderr, "Xvfb %d had to be killed\n", pid_);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+TEST(ScreenshotUnderXvfb, SameChecksPassWithGlx) {
+  if (std::getenv("RL_RENDER_TEST_DRIVER")) GTEST_SKIP() << "already the child of this test";
+  const std::string xvfb = FindInPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb)";
+  XvfbServer server(xvfb);
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not report a display";
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
+        entry.rfind("GTEST_", 0) != 0)
+      env.push_back(entry);
+  }
+  env.push_back("DISPLAY=" + server.display());
+  env.push_back("RL_RENDER_TEST_DRIVER=x11");
+  env.push_back("RL_RENDER_TEST_REQUIRE=1");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=ScreenshotTest.*";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  const int status = WaitFor(child, 240);
+  ASSERT_NE(status, -1) << "the child timed out";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the screenshot checks failed under Xvfb (see the child's output above)";
+}
+
+}  // namespace
+}  // namespace rl

@@ -1,0 +1,145 @@
+// The small pieces around the renderer: atlas packing, weather amounts, sprite
+// tables, images and the headless renderer.
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/render/null/null_renderer.h"
+#include "engine/render/shelf_packer.h"
+#include "engine/render/weather_look.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace rl {
+namespace {
+
+TEST(ShelfPacker, PlacesWithoutOverlapUntilFull) {
+  ShelfPacker packer(64, 64);
+  struct Placed {
+    glm::ivec2 at, size;
+  };
+  std::vector<Placed> placed;
+  const glm::ivec2 sizes[] = {{10, 12}, {20, 12}, {7, 30}, {33, 9}, {12, 12}};
+  for (int round = 0; round < 40; ++round) {
+    const glm::ivec2 s = sizes[round % 5];
+    if (auto at = packer.Insert(s.x, s.y)) placed.push_back({*at, s});
+  }
+  ASSERT_GT(placed.size(), 5u);
+  ASSERT_LT(placed.size(), 40u) << "the page should fill up";
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& a = placed[i];
+    EXPECT_TRUE(a.at.x >= 0 && a.at.y >= 0 && a.at.x + a.size.x <= 64 && a.at.y + a.size.y <= 64);
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      const Placed& b = placed[j];
+      const bool apart = a.at.x + a.size.x <= b.at.x || b.at.x + b.size.x <= a.at.x ||
+                         a.at.y + a.size.y <= b.at.y || b.at.y + b.size.y <= a.at.y;
+      EXPECT_TRUE(apart) << i << " overlaps " << j;
+    }
+  }
+  EXPECT_FALSE(packer.Insert(65, 1));
+  EXPECT_FALSE(packer.Insert(0, 5));
+}
+
+TEST(ParticleCount, ScalesWithClampedIntensity) {
+  struct Case {
+    WeatherKind kind;
+    float intensity;
+    int expected;
+  };
+  const int snow = LookOf(WeatherKind::Snow).max_particles;
+  const Case cases[] = {
+      {WeatherKind::None, 1.0f, 0},
+      {WeatherKind::Snow, 1.0f, snow},
+      {WeatherKind::Snow, 0.5f, snow / 2},
+      {WeatherKind::Snow, 3.0f, snow},
+      {WeatherKind::Snow, -1.0f, 0},
+      {WeatherKind::Snow, std::numeric_limits<float>::quiet_NaN(), 0},
+      {WeatherKind::Rain, 1.0f, kMaxWeatherParticles},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParticleCount({c.kind, c.intensity, {}}), c.expected) << c.intensity;
+  for (WeatherKind k : {WeatherKind::Snow, WeatherKind::Rain, WeatherKind::Dust})
+    EXPECT_LE(LookOf(k).max_particles, kMaxWeatherParticles);
+}
+
+Image Checker(int w, int h) {
+  Image image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
+  for (int i = 0; i < w * h; ++i) {
+    const std::uint8_t v = ((i % w) + (i / w)) % 2 ? 255 : 0;
+    std::fill_n(image.rgba.begin() + i * 4, 4, v);
+  }
+  return image;
+}
+
+class NullRendererTest : public ::testing::Test {
+ protected:
+  std::string TempPath(const char* name) const {
+    return (std::filesystem::temp_directory_path() /
+            ("rl_render_" + std::to_string(getpid()) + "_" + name))
+        .string();
+  }
+  NullRenderer renderer_;
+};
+
+TEST_F(NullRendererTest, SpritesKeepTheirIdAcrossReplacement) {
+  const SpriteId a = renderer_.RegisterSprite("icon", Checker(8, 4));
+  const SpriteId b = renderer_.RegisterSprite("other", Checker(2, 2));
+  EXPECT_NE(a, kNoSprite);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(renderer_.RegisterSprite("icon", Checker(16, 16)), a);
+  EXPECT_EQ(renderer_.SpriteSize(a), glm::ivec2(16, 16));
+  EXPECT_EQ(renderer_.FindSprite("other"), b);
+  EXPECT_EQ(renderer_.FindSprite("missing"), kNoSprite);
+  EXPECT_EQ(renderer_.SpriteSize(kNoSprite), glm::ivec2(0));
+  EXPECT_EQ(renderer_.SpriteSize(99), glm::ivec2(0));
+}
+
+TEST_F(NullRendererTest, RefusesBadImagesAndFilesWithAWarning) {
+  log::Capture capture;
+  Image short_data{4, 4, std::vector<std::uint8_t>(10)};
+  EXPECT_EQ(renderer_.RegisterSprite("broken", short_data), kNoSprite);
+  EXPECT_TRUE(capture.Contains("broken"));
+  EXPECT_EQ(renderer_.LoadSprite("ghost", "/nonexistent/ghost.png"), kNoSprite);
+  EXPECT_TRUE(capture.Contains("/nonexistent/ghost.png"));
+  EXPECT_EQ(renderer_.FindSprite("ghost"), kNoSprite);
+  EXPECT_FALSE(renderer_.Screenshot(TempPath("never.png")));
+}
+
+TEST_F(NullRendererTest, PngRoundTripThroughLoadSprite) {
+  const std::string path = TempPath("checker.png");
+  ASSERT_TRUE(WritePng(path, Checker(5, 3)));
+  const SpriteId id = renderer_.LoadSprite("checker", path);
+  EXPECT_EQ(renderer_.SpriteSize(id), glm::ivec2(5, 3));
+  const std::optional<Image> back = LoadImageFile(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->rgba, Checker(5, 3).rgba);
+  std::filesystem::remove(path);
+}
+
+TEST_F(NullRendererTest, CountsWhatItWasGiven) {
+  RenderFrame frame;
+  frame.instances.resize(3);
+  frame.overlay.push_back(OverlayQuad{});
+  renderer_.Render(frame);
+  renderer_.Render(frame);
+  EXPECT_EQ(renderer_.stats().frames, 2);
+  EXPECT_EQ(renderer_.stats().instances_submitted, 3);
+  EXPECT_EQ(renderer_.stats().overlay_items, 1);
+  EXPECT_EQ(renderer_.stats().draw_calls, 0);
+}
+
+TEST(DecodeImage, RejectsGarbage) {
+  const std::uint8_t garbage[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_FALSE(DecodeImage(garbage));
+  EXPECT_FALSE(DecodeImage({}));
+  log::Capture capture;
+  EXPECT_FALSE(WritePng("/nonexistent/dir/x.png", Checker(2, 2)));
+  EXPECT_FALSE(WritePng("/tmp/never.png", Image{}));
+  EXPECT_EQ(capture.Count(log::Level::Warning), 2);
+}
+
+}  // namespace
+}  // namespace rl

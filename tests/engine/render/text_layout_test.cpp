@@ -1,0 +1,121 @@
+#include "engine/render/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/utf8.h"
+#include "platform/render.h"
+
+namespace rl {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!DefaultFont()) GTEST_SKIP() << "the game font " << kDefaultFontPath << " is not installed";
+  }
+  static float Width(const char* text, float size = 20.0f) { return MeasureText(text, size).x; }
+  static float LineHeight(float size = 20.0f) {
+    return DefaultFont()->LineHeight(QuantizePixelSize(size));
+  }
+};
+
+TEST_F(TextLayoutTest, EmptyTextIsOneEmptyLine) {
+  const glm::vec2 size = MeasureText("", 20.0f);
+  EXPECT_EQ(size.x, 0.0f);
+  EXPECT_FLOAT_EQ(size.y, LineHeight());
+  EXPECT_GT(LineHeight(), 20.0f) << "DejaVu's line is taller than its em";
+}
+
+TEST_F(TextLayoutTest, WidthAddsUpAndScalesWithSize) {
+  EXPECT_GT(Width("A"), 5.0f);
+  EXPECT_NEAR(Width("HHHH"), 4.0f * Width("H"), 0.01f);
+  EXPECT_NEAR(Width("Hello", 40.0f), 2.0f * Width("Hello", 20.0f), 0.5f);
+  EXPECT_EQ(Width("ab   "), Width("ab")) << "trailing spaces take no width";
+  EXPECT_GT(Width("a b"), Width("ab"));
+}
+
+TEST_F(TextLayoutTest, KerningTightensPairs) { EXPECT_LT(Width("AV"), Width("A") + Width("V")); }
+
+TEST_F(TextLayoutTest, NewlinesStartLines) {
+  const glm::vec2 size = MeasureText("wide line\nab\n", 20.0f);
+  EXPECT_FLOAT_EQ(size.y, 3.0f * LineHeight());
+  EXPECT_FLOAT_EQ(size.x, Width("wide line"));
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheWidth) {
+  const float width = Width("alpha beta") + 1.0f;
+  const TextLayout layout = LayoutText(DefaultFont(), "alpha beta gamma", 20.0f, width);
+  ASSERT_EQ(layout.lines.size(), 2u);
+  EXPECT_FLOAT_EQ(layout.lines[0].width, Width("alpha beta"));
+  EXPECT_FLOAT_EQ(layout.lines[1].width, Width("gamma"));
+  EXPECT_EQ(layout.glyphs.size(), 14u) << "spaces are not drawn";
+  EXPECT_EQ(layout.glyphs[9].codepoint, U'g');
+  EXPECT_EQ(layout.glyphs[9].line, 1);
+  EXPECT_EQ(layout.glyphs[9].pen_x, 0.0f) << "the space at the break is dropped";
+  EXPECT_EQ(LayoutText(DefaultFont(), "alpha beta gamma", 20.0f, 0.0f).lines.size(), 1u)
+      << "no wrap width, no wrapping";
+}
+
+TEST_F(TextLayoutTest, BreaksAWordLongerThanTheWidth) {
+  const float width = Width("abc") + 0.5f;
+  const TextLayout layout = LayoutText(DefaultFont(), "abcdefghij", 20.0f, width);
+  EXPECT_GE(layout.lines.size(), 3u);
+  EXPECT_EQ(layout.glyphs.size(), 10u);
+  for (const TextLine& line : layout.lines) EXPECT_LE(line.width, width);
+}
+
+TEST_F(TextLayoutTest, AVeryNarrowWidthStillPlacesEveryGlyph) {
+  const TextLayout layout = LayoutText(DefaultFont(), "ab cd", 20.0f, 1.0f);
+  EXPECT_EQ(layout.lines.size(), 4u);
+  EXPECT_EQ(layout.glyphs.size(), 4u);
+}
+
+TEST_F(TextLayoutTest, ReadsUtf8) {
+  const TextLayout layout = LayoutText(DefaultFont(), "Größe €", 20.0f, 0.0f);
+  ASSERT_EQ(layout.glyphs.size(), 6u);
+  EXPECT_EQ(layout.glyphs[2].codepoint, U'ö');
+  EXPECT_EQ(layout.glyphs[5].codepoint, U'€');
+}
+
+TEST(TextLayoutWithoutFont, UsesStandInMetrics) {
+  const TextLayout layout = LayoutText(nullptr, "abc\nd", 20.0f, 0.0f);
+  EXPECT_FLOAT_EQ(layout.size.x, 3 * 0.55f * 20.0f);
+  EXPECT_FLOAT_EQ(layout.size.y, 2 * 1.2f * 20.0f);
+}
+
+TEST(QuantizePixelSize, RoundsAndClamps) {
+  EXPECT_EQ(QuantizePixelSize(15.6f), 16);
+  EXPECT_EQ(QuantizePixelSize(0.2f), 1);
+  EXPECT_EQ(QuantizePixelSize(-3.0f), 1);
+  EXPECT_EQ(QuantizePixelSize(5000.0f), 512);
+}
+
+TEST(DecodeUtf8, DecodesAndReplacesMalformedSequences) {
+  struct Case {
+    const char* text;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"Az", U"Az"},
+      {"\xC3\xA9", U"\u00E9"},
+      {"\xE2\x82\xAC", U"\u20AC"},
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},
+      {"\xFF"
+       "a",
+       U"\uFFFDa"},
+      {"\xE2\x82"
+       "A",
+       U"\uFFFDA"},                     // truncated, the next character survives
+      {"\xC0\xAF", U"\uFFFD"},          // overlong '/'
+      {"\xED\xA0\x80", U"\uFFFD"},      // a UTF-16 surrogate
+      {"\xF4\x90\x80\x80", U"\uFFFD"},  // beyond U+10FFFF
+      {"\xE2", U"\uFFFD"},              // cut at the end
+  };
+  for (const Case& c : cases) {
+    const std::vector<char32_t> got = DecodeUtf8(c.text);
+    EXPECT_EQ(std::u32string(got.begin(), got.end()), c.expected) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace rl
