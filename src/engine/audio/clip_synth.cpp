@@ -1,0 +1,158 @@
+#include "engine/audio/clip_synth.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include "engine/audio/synth/dsp.h"
+#include "engine/audio/synth/generators.h"
+
+namespace rl::audio {
+namespace {
+
+using Generator = std::function<std::vector<float>()>;
+
+struct Entry {
+  std::string name;
+  Generator make;
+};
+
+/// The clip table: one row per name. Families are expanded to numbered rows.
+const std::vector<Entry>& Table() {
+  static const std::vector<Entry> table = [] {
+    namespace s = synth;
+    std::vector<Entry> t = {
+        {"rifle_shot", s::RifleShot},
+        {"pistol_shot", s::PistolShot},
+        {"sniper_shot", s::SniperShot},
+        {"shotgun_shot", s::ShotgunShot},
+        {"empty_click", s::EmptyClick},
+        {"reload", s::Reload},
+        {"button_click", s::ButtonClick},
+        {"explosion", s::Explosion},
+        {"cage_hit", s::CageHit},
+        {"head_shot", s::HeadShotDing},
+        {"bomb_planted", s::BombPlanted},
+        {"bomb_defused", s::BombDefused},
+        {"enemy_wins", s::EnemyWinsSting},
+        {"level_complete", s::LevelCompleteJingle},
+        {"level_failed", s::LevelFailedJingle},
+        {"coin_count", s::CoinCount},
+        {"civilian_interaction", s::CivilianInteraction},
+        {"music_menu", s::MenuMusic},
+        {"music_level", s::LevelMusic},
+        {"music_loading", s::LoadingMusic},
+    };
+    auto family = [&t](const char* prefix, int count, std::vector<float> (*make)(int)) {
+      for (int i = 0; i < count; ++i) {
+        t.push_back(
+            {std::string(prefix) + "_" + std::to_string(i + 1), [make, i] { return make(i); }});
+      }
+    };
+    family("whistle", s::kWhistleVariants, s::Whistle);
+    family("alert", s::kAlertVariants, s::AlertShout);
+    family("death", s::kDeathVariants, s::DeathCry);
+    family("voice_over", s::kVoiceOverVariants, s::VoiceOver);
+    family("hostage", s::kHostageVariants, s::HostageVoice);
+    return t;
+  }();
+  return table;
+}
+
+/// Flushes denormal floats to zero while alive. Decaying envelopes and filter tails pass through
+/// the denormal range, where x86 arithmetic is a hundred times slower; zero sounds the same.
+class DenormalsAsZero {
+ public:
+#if defined(__SSE__)
+  DenormalsAsZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }  // FTZ | DAZ
+  ~DenormalsAsZero() { _mm_setcsr(saved_); }
+
+ private:
+  unsigned saved_;
+#endif
+};
+
+const Entry* FindEntry(std::string_view name) {
+  for (const Entry& e : Table()) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+std::mutex& CacheMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::string, ClipPtr, std::less<>>& Cache() {
+  static std::map<std::string, ClipPtr, std::less<>> cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> GenerateClip(std::string_view name) {
+  const Entry* e = FindEntry(name);
+  if (!e) return nullptr;
+  auto clip = std::make_shared<AudioClip>();
+  const DenormalsAsZero fast_tails;
+  clip->name = e->name;
+  clip->sample_rate = synth::kRate;
+  clip->samples = e->make();
+  return clip;
+}
+
+ClipPtr MakeClip(std::string_view name) {
+  {
+    std::lock_guard lock(CacheMutex());
+    auto it = Cache().find(name);
+    if (it != Cache().end()) return it->second;
+  }
+  // Generated outside the lock so that other clips can be made meanwhile; if two threads race
+  // for one name, the first stored copy wins and both get it.
+  ClipPtr made = GenerateClip(name);
+  if (!made) return nullptr;
+  std::lock_guard lock(CacheMutex());
+  return Cache().emplace(std::string(name), std::move(made)).first->second;
+}
+
+const std::vector<std::string_view>& ClipNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> n;
+    for (const Entry& e : Table()) n.push_back(e.name);
+    return n;
+  }();
+  return names;
+}
+
+std::vector<ClipPtr> MakeClipFamily(std::string_view family) {
+  std::vector<ClipPtr> clips;
+  for (int i = 1;; ++i) {
+    ClipPtr c = MakeClip(std::string(family) + "_" + std::to_string(i));
+    if (!c) return clips;
+    clips.push_back(std::move(c));
+  }
+}
+
+void PrewarmClips(int threads) {
+  const std::vector<std::string_view>& names = ClipNames();
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < names.size(); i = next++) MakeClip(names[i]);
+  };
+  const int helpers = std::clamp(threads, 1, 16) - 1;
+  std::vector<std::thread> pool;
+  for (int i = 0; i < helpers; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace rl::audio

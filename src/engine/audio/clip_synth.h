@@ -1,0 +1,29 @@
+#pragma once
+// Every sound the game plays, generated in code at start-up: nothing is loaded from disk.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio_clip.h"
+
+namespace rl::audio {
+
+/// The named clip, generated on first request and shared afterwards; nullptr for an unknown
+/// name. Safe to call from several threads.
+ClipPtr MakeClip(std::string_view name);
+
+/// Every name MakeClip knows, in a fixed order. Numbered variants are "<family>_1" .. "_N".
+const std::vector<std::string_view>& ClipNames();
+
+/// The numbered variants of a family in order ("whistle" gives whistle_1, whistle_2, ...):
+/// the clip arrays that rotate, such as voice-overs and death cries. Empty for an unknown family.
+std::vector<ClipPtr> MakeClipFamily(std::string_view family);
+
+/// Generates the named clip afresh, bypassing the cache; nullptr for an unknown name.
+std::shared_ptr<AudioClip> GenerateClip(std::string_view name);
+
+/// Generates every clip into the cache, spreading the work over up to `threads` threads, so
+/// that the first shot of a level does not pay for its sound.
+void PrewarmClips(int threads = 4);
+
+}  // namespace rl::audio
