@@ -97,11 +97,6 @@ class Osc {
     if (q < 0.f) q += 1.f;
     return v - detail::PolyBlep(q, dt);
   }
-  /// Triangle, -1..1 (naive: its harmonics fall fast enough not to alias audibly).
-  float Triangle(float hz) {
-    const float p = Advance(hz);
-    return p < 0.5f ? 4.f * p - 1.f : 3.f - 4.f * p;
-  }
   double phase() const { return phase_; }
   /// Returns the current phase (0..1) and moves on by one frame.
   float Advance(float hz) {
@@ -116,8 +111,8 @@ class Osc {
   float phase_;
 };
 
-/// Hit() as a running envelope: a linear rise over `attack` seconds, then an exponential fall
-/// with time constant `decay`, one multiply per frame.
+/// A struck envelope: a linear rise over `attack` seconds, then an exponential fall with time
+/// constant `decay`, one multiply per frame.
 class Decay {
  public:
   Decay(float attack, float decay) : rise_(attack * kRate), k_(std::exp(-1.f / (decay * kRate))) {}
@@ -238,12 +233,6 @@ inline float Saturate(float x) {
   if (x > 3.f) return 1.f;
   if (x < -3.f) return -1.f;
   return x * (27.f + x * x) / (27.f + 9.f * x * x);
-}
-/// Attack-then-exponential-decay envelope at time t (seconds).
-inline float Hit(float t, float attack, float decay) {
-  if (t < 0.f) return 0.f;
-  if (t < attack) return t / attack;
-  return std::exp(-(t - attack) / decay);
 }
 /// Frequency of a MIDI note number.
 inline float NoteHz(float midi) { return 440.f * std::exp2((midi - 69.f) / 12.f); }

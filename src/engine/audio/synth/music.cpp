@@ -410,7 +410,7 @@ std::vector<float> LevelCompleteJingle() {
   const size_t chord_at = Frames(0.7);
   MixAt(s, Brass({NoteHz(60), NoteHz(64), NoteHz(67), NoteHz(72)}, 1.3, 0.008f), chord_at, 0.3f);
   MixAt(s, Lead(NoteHz(84), 1.2), chord_at, 0.3f);
-  MixAt(s, Crash(722), chord_at, 0.35f);
+  MixAt(s, Crash(722), chord_at, 0.18f);
   MixAt(s, Timpani(NoteHz(36)), chord_at, 0.6f);
   for (int k = 0; k < 4; ++k)
     MixAt(s, Bell(NoteHz(84 + 4 * (k % 2) + 3 * (k / 2)), 1.0), chord_at + Frames(0.12 * k), 0.15f);
@@ -449,7 +449,7 @@ std::vector<float> EnemyWinsSting() {
   MixAt(s, Lead(NoteHz(74), 0.25), Frames(1.0), 0.15f);
   MixAt(s, Lead(NoteHz(73), 0.9), Frames(1.3), 0.18f);
   s.resize(Frames(2.8));
-  FadeEdges(s, 0.0, 0.35);
+  FadeEdges(s, 0.001, 0.35);
   Normalize(s, 0.9f);
   return s;
 }
