@@ -12,7 +12,7 @@ namespace rl::audio {
 /// Plays through SDL at 44100 Hz float stereo. When the default driver cannot open a device
 /// (no sound card, a sound server that is not running) it logs one warning and runs on SDL's
 /// "dummy" driver instead, which consumes the mix in real time and discards it; the game never
-/// fails for want of sound.
+/// fails for want of sound. One per process: the fallback switches SDL's audio driver for all.
 class SdlAudioDevice final : public AudioDevice {
  public:
   /// Initialises SDL's audio subsystem and opens the default output (or the dummy driver).
