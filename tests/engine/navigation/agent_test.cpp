@@ -170,11 +170,11 @@ TEST_F(NavAgent, WarpMovesAtOnceAndKeepsTheDestination) {
   const NavAgentId id = Spawn({-15, 0, -15});
   ASSERT_TRUE(world_->SetDestination(id, goal));
   Simulate(*world_, 0.5f);
-  ASSERT_TRUE(world_->Warp(id, {10, 0, -15}));
-  EXPECT_LT(Flat(world_->Position(id), {10, 0, -15}), 0.01f);
+  ASSERT_TRUE(world_->Warp(id, {0, 0, -15}));
+  EXPECT_LT(Flat(world_->Position(id), {0, 0, -15}), 0.01f);
   EXPECT_LT(Speed(id), 1e-6f);
   EXPECT_FALSE(world_->Warp(id, {300, 0, 0}));
-  EXPECT_LT(Flat(world_->Position(id), {10, 0, -15}), 0.01f) << "a failed warp changes nothing";
+  EXPECT_LT(Flat(world_->Position(id), {0, 0, -15}), 0.01f) << "a failed warp changes nothing";
   Simulate(*world_, 12.0f);
   EXPECT_LT(Flat(world_->Position(id), goal), 0.1f);
 }

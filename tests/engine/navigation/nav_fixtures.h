@@ -37,13 +37,15 @@ inline bool InsideFootprint(const NavObstacleBox& b, const glm::vec3& p, float m
          std::fabs(local.z) < b.halfExtents.z - margin;
 }
 
-/// 40 x 40 floor centred on the origin: a 3 m pillar, a 1 m crate and a turned wall.
+/// 40 x 40 floor centred on the origin: a 3 m pillar, a 1 m crate, a turned wall, and a
+/// bunker big enough that Recast would keep a walkable floor inside it.
 inline NavBuildInput OpenFloor() {
   NavBuildInput in;
   AddFloor(in, -20, -20, 20, 20);
   in.obstacles.push_back(StandingBox(5, 0, 1.5f, 1.5f, 3.0f));       // pillar
   in.obstacles.push_back(StandingBox(-6, 4, 1.0f, 1.0f, 1.0f));      // crate
   in.obstacles.push_back(StandingBox(0, -8, 4.0f, 0.3f, 2.5f, 30));  // turned wall
+  in.obstacles.push_back(StandingBox(12, -12, 3.0f, 3.0f, 3.0f));    // bunker
   return in;
 }
 

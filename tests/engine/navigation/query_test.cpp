@@ -36,6 +36,8 @@ TEST_F(NavQuery, SamplePositionFindsTheNearestPointWithinTheGivenDistanceOnly) {
       {"inside the crate, 1.2 allowed", {-6, 0.2f, 4}, 1.2f, false, 0},
       {"inside the crate, 3 allowed", {-6, 0.2f, 4}, 3.0f, true, -1.4f},
       {"in the pillar's middle", {5, 1.5f, 0}, 10.0f, true, -2.0f},
+      {"on the bunker's hidden inner floor", {12, 0.1f, -12}, 10.0f, true, -3.4f},
+      {"on the bunker's roof", {12, 3.0f, -12}, 10.0f, true, -4.5f},
       {"zero distance off the mesh", {0, 0.5f, -15}, 0.0f, false, 0},
       {"negative distance", {0, 0, -15}, -1.0f, false, 0},
       {"NaN distance", {0, 0, -15}, NAN, false, 0},

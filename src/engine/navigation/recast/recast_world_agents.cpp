@@ -262,11 +262,7 @@ void RecastNavigationWorld::ResetPath(NavAgentId id) {
   if (!a) return;
   a->hasDestination = false;
   a->goalMoved = false;
-  crowd_->resetMoveTarget(a->slot);
-  // The crowd does not steer an agent without a goal: clear its old wish so it brakes.
-  dtCrowdAgent& ca = *EditableCrowdAgent(*a);
-  dtVset(ca.dvel, 0, 0, 0);
-  dtVset(ca.nvel, 0, 0, 0);
+  crowd_->resetMoveTarget(a->slot);  // the crowd then brakes it at its acceleration
 }
 
 bool RecastNavigationWorld::Warp(NavAgentId id, const glm::vec3& point) {
