@@ -1,0 +1,31 @@
+#pragma once
+// The three objects the in-level input goes through, reachable from anywhere.
+#include <string_view>
+#include <vector>
+
+#include "core/singleton.h"
+
+namespace rl {
+
+// The FPS kit's input state and weapon list, and the in-game control panel.
+class InputControl;
+class UI_Controller;
+class PlayerWeapons;
+
+/// The process-wide input singleton. It has no operations: the kit's input component, the
+/// control panel and the kit's weapon list store themselves here when they start.
+class Game_Controls : public Singleton<Game_Controls> {
+  RL_COMPONENT(Game_Controls)
+ public:
+  // None of these types is complete here: the owner of each describes its field from its own
+  // .cpp (DescribeLateField).
+  Ref<InputControl> ref_input_Controller;
+  Ref<UI_Controller> ref_UI_Controller;
+  Ref<PlayerWeapons> ref_playerWeapons;
+
+  /// Every field name in declaration order (for fields described late).
+  static const std::vector<std::string_view>& FieldOrder();
+  static void Describe(TypeBuilder<Game_Controls>& t);
+};
+
+}  // namespace rl
