@@ -1,0 +1,340 @@
+// Rigid bodies: their shape, mass and flags, placement and forces.
+#include <algorithm>
+
+#include "engine/physics/bullet/bullet_world.h"
+#include "engine/physics/bullet/convert.h"
+#include "platform/log.h"
+
+namespace rl::physics {
+namespace {
+
+btVector3 AngularFactor(glm::bvec3 freeze) {
+  return {freeze.x ? 0.0f : 1.0f, freeze.y ? 0.0f : 1.0f, freeze.z ? 0.0f : 1.0f};
+}
+
+void ApplyGravity(btRigidBody& rigid, bool pulled, const btVector3& gravity) {
+  int flags = rigid.getFlags();
+  rigid.setFlags(pulled ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
+  rigid.setGravity(pulled ? gravity : btVector3(0, 0, 0));
+}
+
+// Fast bodies are swept with a sphere that fits inside them, so they cannot skip a wall.
+void ApplyContinuous(btRigidBody& rigid, bool wanted) {
+  btCollisionShape* shape = rigid.getCollisionShape();
+  if (!wanted || !shape->isConvex()) {
+    rigid.setCcdMotionThreshold(0.0f);
+    return;
+  }
+  btVector3 lo, hi;
+  shape->getAabb(btTransform::getIdentity(), lo, hi);
+  btVector3 half = (hi - lo) * 0.5f;
+  float smallest = std::min({half.x(), half.y(), half.z()});
+  rigid.setCcdMotionThreshold(smallest);
+  rigid.setCcdSweptSphereRadius(smallest * 0.8f);
+}
+
+}  // namespace
+
+BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
+  auto body = std::make_unique<BodyRec>();
+  body->id = BodyId{nextBody_++};
+  body->kinematic = desc.isKinematic;
+  body->mass = desc.mass;
+  if (!body->kinematic && !(desc.mass > 0.0f)) {
+    log::Warnf("physics: body of user ", desc.colliders.empty() ? 0 : desc.colliders[0].userId,
+               ": mass ", desc.mass, " must be above 0; using 1");
+    body->mass = 1.0f;
+  }
+  body->useGravity = desc.useGravity;
+  body->continuous = desc.continuousCollision;
+  body->tag.owner = OwnerKind::Body;
+  body->tag.body = body->id;
+  body->compound = std::make_unique<btCompoundShape>();
+
+  btTransform pose = ToBt(desc.pose);
+  const ColliderRec* material = nullptr;
+  for (const ColliderDesc& cd : desc.colliders) {
+    if (cd.shape == ShapeKind::Mesh) {
+      log::Warnf("physics: body collider of user ", cd.userId,
+                 ": triangle meshes are for static level geometry only; skipped");
+      body->colliders.push_back(ColliderId::None);
+      continue;
+    }
+    auto rec = NewCollider(cd);
+    rec->body = body->id;
+    rec->tag.owner = OwnerKind::Body;
+    rec->tag.body = body->id;
+    if (rec->trigger) {
+      MakeStandaloneObject(*rec, pose * rec->local, btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else if (!material) {
+      material = rec.get();
+    }
+    body->colliders.push_back(rec->id);
+    colliders_.emplace(rec->id, std::move(rec));
+  }
+
+  btRigidBody::btRigidBodyConstructionInfo info(body->kinematic ? 0.0f : body->mass, nullptr,
+                                                body->compound.get());
+  info.m_startWorldTransform = pose;
+  info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
+  info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
+  info.m_friction = material ? material->friction : 0.6f;
+  info.m_restitution = material ? material->restitution : 0.0f;
+  body->rigid = std::make_unique<btRigidBody>(info);
+  body->rigid->setUserPointer(&body->tag);
+  body->rigid->setAngularFactor(AngularFactor(desc.freezeRotation));
+
+  BodyRec& placed = *body;
+  bodies_.emplace(body->id, std::move(body));
+  RebuildCompound(placed);
+  SyncBody(placed);
+  return placed.id;
+}
+
+void BulletWorld::DestroyBody(BodyId id) {
+  BodyRec* body = FindBody(id, "DestroyBody");
+  if (!body) return;
+  std::vector<ColliderId> owned = body->colliders;
+  for (ColliderId cid : owned) {
+    auto it = colliders_.find(cid);
+    if (it != colliders_.end() && it->second->inWorld) {
+      RemoveFromWorld(*it->second->object, it->second->inWorld);
+    }
+  }
+  if (body->inWorld) RemoveFromWorld(*body->rigid, body->inWorld);
+  for (ColliderId cid : owned) {
+    if (cid != ColliderId::None) EndPairsOf(cid, false);
+  }
+  bodies_.erase(id);
+  for (ColliderId cid : owned) colliders_.erase(cid);
+}
+
+std::vector<ColliderId> BulletWorld::BodyColliders(BodyId id) const {
+  const BodyRec* body = FindBody(id, "BodyColliders");
+  return body ? body->colliders : std::vector<ColliderId>{};
+}
+
+void BulletWorld::RebuildCompound(BodyRec& body) {
+  btCompoundShape& compound = *body.compound;
+  while (compound.getNumChildShapes() > 0) {
+    compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+  }
+  body.children.clear();
+  std::uint32_t layers = 0;
+  const ColliderRec* last = nullptr;
+  for (ColliderId id : body.colliders) {
+    const ColliderRec* rec = Collider(id);
+    if (!rec || rec->trigger || !rec->enabled) continue;
+    compound.addChildShape(rec->local, rec->shape.shape.get());
+    body.children.push_back(id);
+    layers |= LayerBit(rec->layer);
+    last = rec;
+  }
+  // A lone collider at the body's origin is used directly: Bullet sweeps fast bodies only
+  // when their shape is convex, which a compound is not.
+  btCollisionShape* shape = &compound;
+  if (body.children.size() == 1 && last->local == btTransform::getIdentity() &&
+      last->shape.shape->isConvex()) {
+    shape = last->shape.shape.get();
+  }
+  body.tag.layers = layers;
+  body.rigid->setCollisionShape(shape);
+  ApplyMassAndFlags(body);
+  Refilter(*body.rigid, body.inWorld);
+}
+
+void BulletWorld::ApplyMassAndFlags(BodyRec& body) {
+  btRigidBody& rigid = *body.rigid;
+  if (body.kinematic) {
+    rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+    rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rigid.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (!body.children.empty())
+      rigid.getCollisionShape()->calculateLocalInertia(body.mass, inertia);
+    rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    rigid.setMassProps(body.mass, inertia);
+    rigid.updateInertiaTensor();
+    if (rigid.getActivationState() == DISABLE_DEACTIVATION) rigid.forceActivationState(ACTIVE_TAG);
+    rigid.activate(true);
+  }
+  body.tag.dynamic = !body.kinematic;
+  ApplyGravity(rigid, body.useGravity && !body.kinematic, ToBt(gravity_));
+  ApplyContinuous(rigid, body.continuous && !body.kinematic);
+}
+
+void BulletWorld::SyncBody(BodyRec& body) {
+  if (body.enabled != body.inWorld) {
+    if (body.enabled) {
+      world_->addRigidBody(body.rigid.get());
+      body.inWorld = true;
+      ApplyMassAndFlags(body);
+      WakeAround(*body.rigid);
+    } else {
+      RemoveFromWorld(*body.rigid, body.inWorld);
+      for (ColliderId id : body.children) EndPairsOf(id, true);
+    }
+  }
+  for (ColliderId id : body.colliders) {
+    auto it = colliders_.find(id);
+    if (it != colliders_.end() && it->second->object) SyncStandalone(*it->second);
+  }
+}
+
+void BulletWorld::PlaceBodyTriggers(const BodyRec& body) {
+  const btTransform& pose = body.rigid->getWorldTransform();
+  for (ColliderId id : body.colliders) {
+    auto it = colliders_.find(id);
+    if (it == colliders_.end() || !it->second->object) continue;
+    ColliderRec& rec = *it->second;
+    btTransform world = pose * rec.local;
+    rec.object->setWorldTransform(world);
+    rec.object->setInterpolationWorldTransform(world);
+  }
+}
+
+// --- placement -----------------------------------------------------------------------------------
+
+void BulletWorld::SetBodyPose(BodyId id, const Pose& pose) {
+  BodyRec* body = FindBody(id, "SetBodyPose");
+  if (!body) return;
+  btRigidBody& rigid = *body->rigid;
+  if (body->inWorld) WakeAround(rigid);
+  btTransform t = ToBt(pose);
+  rigid.setWorldTransform(t);
+  rigid.setInterpolationWorldTransform(t);  // a teleport: no sweep, no kinematic push
+  if (!body->kinematic) rigid.activate(true);
+  PlaceBodyTriggers(*body);
+  if (!body->inWorld) return;
+  world_->updateSingleAabb(&rigid);
+  for (ColliderId cid : body->colliders) {
+    auto it = colliders_.find(cid);
+    if (it != colliders_.end() && it->second->inWorld) {
+      world_->updateSingleAabb(it->second->object.get());
+    }
+  }
+  WakeAround(rigid);
+}
+
+void BulletWorld::MoveKinematicBody(BodyId id, const Pose& pose) {
+  BodyRec* body = FindBody(id, "MoveKinematicBody");
+  if (!body) return;
+  if (!body->kinematic) {
+    log::Errorf("physics: MoveKinematicBody: body ", static_cast<std::uint32_t>(id),
+                " is dynamic; teleport it with SetBodyPose or push it with forces");
+    return;
+  }
+  // Only the target changes: the step derives the body's velocity from the way it moved.
+  body->rigid->setWorldTransform(ToBt(pose));
+  PlaceBodyTriggers(*body);
+  if (!body->inWorld) return;
+  world_->updateSingleAabb(body->rigid.get());
+  for (ColliderId cid : body->colliders) {
+    auto it = colliders_.find(cid);
+    if (it != colliders_.end() && it->second->inWorld) {
+      world_->updateSingleAabb(it->second->object.get());
+    }
+  }
+}
+
+Pose BulletWorld::BodyPose(BodyId id) const {
+  const BodyRec* body = FindBody(id, "BodyPose");
+  return body ? ToPose(body->rigid->getWorldTransform()) : Pose{};
+}
+
+void BulletWorld::SetBodyEnabled(BodyId id, bool enabled) {
+  BodyRec* body = FindBody(id, "SetBodyEnabled");
+  if (!body || body->enabled == enabled) return;
+  body->enabled = enabled;
+  SyncBody(*body);
+}
+
+void BulletWorld::SetBodyKinematic(BodyId id, bool kinematic) {
+  BodyRec* body = FindBody(id, "SetBodyKinematic");
+  if (!body || body->kinematic == kinematic) return;
+  // Bullet sorts bodies into static and moving lists when they are added: re-add.
+  bool wasIn = body->inWorld;
+  if (wasIn) RemoveFromWorld(*body->rigid, body->inWorld);
+  body->kinematic = kinematic;
+  ApplyMassAndFlags(*body);
+  body->rigid->setLinearVelocity(btVector3(0, 0, 0));
+  body->rigid->setAngularVelocity(btVector3(0, 0, 0));
+  body->rigid->setInterpolationWorldTransform(body->rigid->getWorldTransform());
+  if (wasIn) {
+    world_->addRigidBody(body->rigid.get());
+    body->inWorld = true;
+    ApplyMassAndFlags(*body);
+  }
+}
+
+bool BulletWorld::IsBodyKinematic(BodyId id) const {
+  const BodyRec* body = FindBody(id, "IsBodyKinematic");
+  return body && body->kinematic;
+}
+
+// --- motion ------------------------------------------------------------------------------------
+
+glm::vec3 BulletWorld::Velocity(BodyId id) const {
+  const BodyRec* body = FindBody(id, "Velocity");
+  return body ? ToGlm(body->rigid->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void BulletWorld::SetVelocity(BodyId id, const glm::vec3& velocity) {
+  BodyRec* body = FindBody(id, "SetVelocity");
+  if (!body || body->kinematic) return;
+  body->rigid->setLinearVelocity(ToBt(velocity));
+  body->rigid->activate(true);
+}
+
+glm::vec3 BulletWorld::AngularVelocity(BodyId id) const {
+  const BodyRec* body = FindBody(id, "AngularVelocity");
+  return body ? ToGlm(body->rigid->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void BulletWorld::SetAngularVelocity(BodyId id, const glm::vec3& radiansPerSecond) {
+  BodyRec* body = FindBody(id, "SetAngularVelocity");
+  if (!body || body->kinematic) return;
+  body->rigid->setAngularVelocity(ToBt(radiansPerSecond) * body->rigid->getAngularFactor());
+  body->rigid->activate(true);
+}
+
+void BulletWorld::AddForce(BodyId id, const glm::vec3& force) {
+  BodyRec* body = FindBody(id, "AddForce");
+  if (!body || body->kinematic) return;
+  body->rigid->applyCentralForce(ToBt(force));
+  body->rigid->activate(true);
+}
+
+void BulletWorld::AddImpulse(BodyId id, const glm::vec3& impulse) {
+  BodyRec* body = FindBody(id, "AddImpulse");
+  if (!body || body->kinematic) return;
+  body->rigid->applyCentralImpulse(ToBt(impulse));
+  body->rigid->activate(true);
+}
+
+void BulletWorld::AddImpulseAtPoint(BodyId id, const glm::vec3& impulse, const glm::vec3& point) {
+  BodyRec* body = FindBody(id, "AddImpulseAtPoint");
+  if (!body || body->kinematic) return;
+  btVector3 arm = ToBt(point) - body->rigid->getCenterOfMassPosition();
+  body->rigid->applyImpulse(ToBt(impulse), arm);
+  body->rigid->activate(true);
+}
+
+void BulletWorld::SetUseGravity(BodyId id, bool useGravity) {
+  BodyRec* body = FindBody(id, "SetUseGravity");
+  if (!body || body->useGravity == useGravity) return;
+  body->useGravity = useGravity;
+  ApplyGravity(*body->rigid, useGravity && !body->kinematic, ToBt(gravity_));
+  if (!body->kinematic) body->rigid->activate(true);
+}
+
+void BulletWorld::SetFreezeRotation(BodyId id, glm::bvec3 freeze) {
+  BodyRec* body = FindBody(id, "SetFreezeRotation");
+  if (!body) return;
+  btVector3 factor = AngularFactor(freeze);
+  body->rigid->setAngularFactor(factor);
+  body->rigid->setAngularVelocity(body->rigid->getAngularVelocity() * factor);
+}
+
+}  // namespace rl::physics
