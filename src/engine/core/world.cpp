@@ -39,6 +39,8 @@ World& World::Current() {
 World* World::CurrentOrNull() { return g_current; }
 void World::MakeCurrent() { g_current = this; }
 
+void World::RemoveService(FrameService* s) { std::erase(services_, s); }
+
 // ---------------------------------------------------------------- the frame
 
 void World::Frame(double realDelta) {
