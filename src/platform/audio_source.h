@@ -17,7 +17,8 @@ class AudioSource : public Component {
  public:
   /// The clip Play starts; replacing it takes effect at the next Play.
   ClipPtr clip;
-  /// 0..1; applies to the next Play and one-shot.
+  /// 0..1; a change also reaches what the source is already playing, its one-shots included,
+  /// by the end of the frame.
   float volume = 1.0f;
   /// Play's clip starts again from the beginning when it ends.
   bool loop = false;
@@ -44,6 +45,14 @@ class AudioSource : public Component {
 
  private:
   bool mute_ = false;
+};
+
+/// The player's ears: one volume over every source, for the whole process.
+class AudioListener {
+ public:
+  /// 0..1, 1 at start; a change is heard by the end of the frame.
+  static float volume();
+  static void set_volume(float volume);
 };
 
 /// Finds a clip by name for values that travel as text (the scenario driver, data loaders).

@@ -15,8 +15,9 @@ class AudioBackend {
   virtual void Play(const AudioSource& source) = 0;
   /// The source stops what Play started.
   virtual void Stop(const AudioSource& source) = 0;
-  /// The source lays `clip` (never null) over everything it plays, once, at `volume`.
-  virtual void PlayOneShot(const AudioSource& source, const ClipPtr& clip, float volume) = 0;
+  /// The source lays `clip` (never null) over everything it plays, once, at its `volume` times
+  /// `volumeScale`; a later change of the source's volume scales the one-shot too.
+  virtual void PlayOneShot(const AudioSource& source, const ClipPtr& clip, float volumeScale) = 0;
   /// The source's mute flag changed; what it plays goes silent or audible, still advancing.
   virtual void MuteChanged(const AudioSource& source) = 0;
   /// True while the clip the source started with Play sounds.

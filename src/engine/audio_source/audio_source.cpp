@@ -10,6 +10,7 @@
 namespace rl {
 namespace {
 AudioBackend* g_backend = nullptr;
+float g_listener_volume = 1.0f;
 
 ClipResolver& Resolver() {
   static ClipResolver resolver;
@@ -22,6 +23,13 @@ AudioBackend& CurrentAudioBackend() {
 }
 
 AudioBackend* SetAudioBackend(AudioBackend* backend) { return std::exchange(g_backend, backend); }
+
+float AudioListener::volume() { return g_listener_volume; }
+
+void AudioListener::set_volume(float volume) {
+  // NaN and out-of-range values land inside 0..1, so a bad setting can never blow up the mix.
+  g_listener_volume = volume > 0.0f ? (volume < 1.0f ? volume : 1.0f) : 0.0f;
+}
 
 void SetClipResolver(ClipResolver resolver) { Resolver() = std::move(resolver); }
 
@@ -53,7 +61,7 @@ void AudioSource::PlayOneShot(const ClipPtr& shot, float volumeScale) {
                "'");
     return;
   }
-  CurrentAudioBackend().PlayOneShot(*this, shot, volume * volumeScale);
+  CurrentAudioBackend().PlayOneShot(*this, shot, volumeScale);
 }
 
 bool AudioSource::isPlaying() const {

@@ -51,8 +51,8 @@ void RecordingAudioBackend::Stop(const AudioSource& source) {
 }
 
 void RecordingAudioBackend::PlayOneShot(const AudioSource& source, const ClipPtr& clip,
-                                        float volume) {
-  Add(source, clip, AudioPlayKind::OneShot, volume);
+                                        float volumeScale) {
+  Add(source, clip, AudioPlayKind::OneShot, source.volume * volumeScale);
 }
 
 void RecordingAudioBackend::MuteChanged(const AudioSource&) {

@@ -40,7 +40,7 @@ class RecordingAudioBackend : public AudioBackend {
 
   void Play(const AudioSource& source) override;
   void Stop(const AudioSource& source) override;
-  void PlayOneShot(const AudioSource& source, const ClipPtr& clip, float volume) override;
+  void PlayOneShot(const AudioSource& source, const ClipPtr& clip, float volumeScale) override;
   void MuteChanged(const AudioSource& source) override;
   bool IsPlaying(const AudioSource& source) const override;
   void Release(const AudioSource& source) override;

@@ -13,36 +13,10 @@
 
 #include "engine/audio/clip_synth.h"
 #include "platform/log.h"
+#include "scoped_env.h"
 
 namespace rl::audio {
 namespace {
-
-/// Sets environment variables for one test and puts the old values back afterwards.
-class ScopedEnv {
- public:
-  void Set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old != nullptr, old ? old : ""});
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->had) {
-        setenv(it->name.c_str(), it->value.c_str(), 1);
-      } else {
-        unsetenv(it->name.c_str());
-      }
-    }
-  }
-
- private:
-  struct Saved {
-    std::string name;
-    bool had;
-    std::string value;
-  };
-  std::vector<Saved> saved_;
-};
 
 /// Waits up to `seconds` of real time for the voice to finish; true if it did.
 bool WaitUntilDone(const AudioDevice& device, VoiceId voice, double seconds) {
