@@ -1,6 +1,9 @@
 // Renders a real frame with Mesa's software rasteriser and checks its pixels:
 // once with SDL's offscreen driver (EGL, no X server), and once under an Xvfb
 // this test starts itself (GLX), by re-running the first case in a child process.
+// GCC 12 warns falsely about std::string moves inside vector growth (its bug 105651).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -113,7 +116,7 @@ RenderFrame BuildScene(SpriteId bar_sprite) {
   label.rect = kButtonRect;
   label.align_h = TextAlignH::Center;
   label.align_v = TextAlignV::Middle;
-  frame.overlay.push_back(label);
+  frame.overlay.push_back(std::move(label));
   frame.overlay.push_back(Quad({380, 30, 240, 300}, {0, 0, 0, 1}));
   OverlayQuad bar = Quad(kBarRect, glm::vec4(1.0f), bar_sprite);
   bar.fill = FillMethod::Horizontal;

@@ -45,7 +45,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   // so outward faces arrive clockwise on screen.
   glFrontFace(GL_CW);
   scene_->DrawOpaque(frame, matrices, stats_);
-  if (frame.sky.enabled) sky_->Draw(frame.sky, camera, matrices, stats_);
+  if (frame.sky.enabled) sky_->Draw(frame.sky, matrices, stats_);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -57,6 +57,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   weather_->Draw(frame.weather, camera, matrices, time, stats_);
 
   overlay_->Draw(frame.overlay, screen, frame_number, stats_);
+  presents_at_render_ = window_.presents();
   ReportGlErrors("frame");
 }
 
@@ -72,10 +73,15 @@ SpriteId GlRenderer::LoadSprite(std::string_view name, const std::string& path) 
   return image ? RegisterSprite(name, *image) : kNoSprite;
 }
 
-Image GlRenderer::CaptureFrame() const {
+Image GlRenderer::CaptureFrame() {
   const glm::ivec2 size = window_.DrawableSize();
   Image image;
   if (size.x <= 0 || size.y <= 0) return image;
+  if (window_.presents() != presents_at_render_ && !warned_late_capture_) {
+    log::Warn(
+        "frame captured after Present: the picture may be stale or empty; render again first");
+    warned_late_capture_ = true;
+  }
   image.width = size.x;
   image.height = size.y;
   const std::size_t row = static_cast<std::size_t>(size.x) * 4;

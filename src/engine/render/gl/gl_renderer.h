@@ -28,8 +28,9 @@ class GlRenderer final : public Renderer {
   bool Screenshot(const std::string& png_path) override;
   const RenderStats& stats() const override { return stats_; }
 
-  /// The back buffer as an image, rows from the top (before Present).
-  Image CaptureFrame() const;
+  /// The back buffer as an image, rows from the top. Call it after Render and
+  /// before the window's Present: a swap leaves the back buffer undefined.
+  Image CaptureFrame();
   /// Waits until the GPU has finished every command (benchmarks time real work).
   void Finish() const;
 
@@ -42,6 +43,8 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<OverlayPass> overlay_;
   SpriteTable sprites_;
   RenderStats stats_;
+  std::uint64_t presents_at_render_ = 0;
+  bool warned_late_capture_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

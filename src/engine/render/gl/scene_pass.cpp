@@ -1,6 +1,7 @@
 #include "engine/render/gl/scene_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "engine/render/frustum.h"
@@ -12,13 +13,29 @@ namespace {
 
 constexpr GLuint kWorldAttribute = 2;  // four columns: 2..5
 constexpr GLuint kColorAttribute = 6;
+constexpr GLuint kNormalAttribute = 7;  // three columns: 7..9
 
 auto BatchKey(const MeshInstance& i) {
   const Material& m = i.material;
   return std::make_tuple(i.mesh, m.unlit, m.shininess, m.specular, m.emissive);
 }
 
+// Inverse transpose keeps normals right under non-uniform scale (walls, floors).
+// A flattened object (a zero scale) keeps its plain rotation instead of NaNs.
+glm::mat3 NormalMatrix(const glm::mat4& world) {
+  const glm::mat3 m(world);
+  if (std::abs(glm::determinant(m)) < 1e-12f) return m;
+  return glm::transpose(glm::inverse(m));
+}
+
 }  // namespace
+
+glm::vec2 FogFactor(const Fog& fog) {
+  if (!fog.enabled) return glm::vec2(0.0f);
+  // A fog that starts and ends at once is a wall: full fog from that depth on.
+  const float span = std::max(fog.end - fog.start, 1e-3f);
+  return {1.0f / span, -fog.start / span};
+}
 
 void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrices& camera,
                  const glm::vec3& camera_position, BatchPlan& plan) {
@@ -32,13 +49,18 @@ void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrice
     if (!frustum.Intersects(TransformAabb(MeshBounds(instance.mesh), instance.world))) continue;
     (instance.material.color.a < 1.0f ? blended : plan.order).push_back(i);
   }
-  std::sort(plan.order.begin(), plan.order.end(),
-            [&](int a, int b) { return BatchKey(instances[a]) < BatchKey(instances[b]); });
-  const auto depth = [&](int i) {
-    return glm::distance(glm::vec3(instances[i].world[3]), camera_position);
-  };
-  std::stable_sort(blended.begin(), blended.end(),
-                   [&](int a, int b) { return depth(a) > depth(b); });
+  std::vector<float>& depths = plan.depth_scratch;
+  depths.resize(instances.size());
+  for (const std::vector<int>* list : {&plan.order, &blended})
+    for (int i : *list)
+      depths[i] = glm::distance(glm::vec3(instances[i].world[3]), camera_position);
+  std::sort(plan.order.begin(), plan.order.end(), [&](int a, int b) {
+    const auto ka = BatchKey(instances[a]), kb = BatchKey(instances[b]);
+    if (ka != kb) return ka < kb;
+    return depths[a] < depths[b];
+  });
+  std::sort(blended.begin(), blended.end(),
+            [&](int a, int b) { return depths[a] != depths[b] ? depths[a] > depths[b] : a < b; });
   const int opaque_count = static_cast<int>(plan.order.size());
   plan.order.insert(plan.order.end(), blended.begin(), blended.end());
 
@@ -57,22 +79,37 @@ void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrice
   }
 }
 
+bool ScenePass::BuildMeshProgram(bool specular, Program& out, std::string* error) {
+  const std::string header =
+      std::string("#version 330 core\n") + (specular ? "#define SPECULAR 1\n" : "");
+  const std::string vertex = header + shaders::kMeshVertex;
+  const std::string fragment = header + shaders::kMeshFragment;
+  out.program =
+      BuildProgram(specular ? "mesh (specular)" : "mesh", vertex.c_str(), fragment.c_str(), error);
+  if (!out.program) return false;
+  const GlProgram& p = out.program;
+  out.view_projection = UniformLocation(p, "u_view_projection");
+  out.camera = UniformLocation(p, "u_camera");
+  out.forward = UniformLocation(p, "u_forward");
+  out.to_light = UniformLocation(p, "u_to_light");
+  out.light_color = UniformLocation(p, "u_light_color");
+  out.ambient = UniformLocation(p, "u_ambient");
+  out.fog_color = UniformLocation(p, "u_fog_color");
+  out.fog = UniformLocation(p, "u_fog");
+  out.emissive = UniformLocation(p, "u_emissive");
+  out.unlit = UniformLocation(p, "u_unlit");
+  if (specular) {
+    out.shininess = UniformLocation(p, "u_shininess");
+    out.specular = UniformLocation(p, "u_specular");
+  }
+  return true;
+}
+
 std::unique_ptr<ScenePass> ScenePass::Create(std::string* error) {
   std::unique_ptr<ScenePass> pass(new ScenePass());
-  pass->program_ = BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
-  if (!pass->program_) return nullptr;
-  const GlProgram& p = pass->program_;
-  pass->u_ = {UniformLocation(p, "u_view_projection"),
-              UniformLocation(p, "u_camera"),
-              UniformLocation(p, "u_to_light"),
-              UniformLocation(p, "u_light_color"),
-              UniformLocation(p, "u_ambient"),
-              UniformLocation(p, "u_fog_color"),
-              UniformLocation(p, "u_fog"),
-              UniformLocation(p, "u_shininess"),
-              UniformLocation(p, "u_specular"),
-              UniformLocation(p, "u_emissive"),
-              UniformLocation(p, "u_unlit")};
+  if (!BuildMeshProgram(false, pass->matte_, error) ||
+      !BuildMeshProgram(true, pass->glossy_, error))
+    return nullptr;
   pass->instance_buffer_ = GlBuffer::Create();
   for (int kind = 0; kind < kMeshKindCount; ++kind) {
     const MeshData data = GenerateMesh(static_cast<MeshKind>(kind));
@@ -95,7 +132,7 @@ std::unique_ptr<ScenePass> ScenePass::Create(std::string* error) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    for (GLuint a = kWorldAttribute; a <= kColorAttribute; ++a) {
+    for (GLuint a = kWorldAttribute; a <= kNormalAttribute + 2; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
@@ -105,26 +142,40 @@ std::unique_ptr<ScenePass> ScenePass::Create(std::string* error) {
 }
 
 void ScenePass::SetFrameUniforms(const RenderFrame& frame, const CameraMatrices& camera) {
-  glUseProgram(program_.id());
-  glUniformMatrix4fv(u_.view_projection, 1, GL_FALSE, &camera.view_projection[0][0]);
   const glm::vec3& eye = frame.camera.position;
-  glUniform3f(u_.camera, eye.x, eye.y, eye.z);
+  const glm::vec3 forward = glm::normalize(frame.camera.rotation * glm::vec3(0, 0, 1));
   const glm::vec3 dir = frame.light.direction;
   const glm::vec3 to_light = glm::dot(dir, dir) > 0.0f ? -glm::normalize(dir) : glm::vec3(0, 1, 0);
-  glUniform3fv(u_.to_light, 1, &to_light[0]);
   const glm::vec3 light = frame.light.color * frame.light.intensity;
-  glUniform3fv(u_.light_color, 1, &light[0]);
-  glUniform3fv(u_.ambient, 1, &frame.ambient[0]);
-  glUniform3fv(u_.fog_color, 1, &frame.fog.color[0]);
-  glUniform3f(u_.fog, frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f);
+  const glm::vec2 fog = FogFactor(frame.fog);
+  for (const Program* p : {&matte_, &glossy_}) {
+    glUseProgram(p->program.id());
+    glUniformMatrix4fv(p->view_projection, 1, GL_FALSE, &camera.view_projection[0][0]);
+    glUniform3fv(p->camera, 1, &eye[0]);
+    glUniform3fv(p->forward, 1, &forward[0]);
+    glUniform3fv(p->to_light, 1, &to_light[0]);
+    glUniform3fv(p->light_color, 1, &light[0]);
+    glUniform3fv(p->ambient, 1, &frame.ambient[0]);
+    glUniform3fv(p->fog_color, 1, &frame.fog.color[0]);
+    glUniform2fv(p->fog, 1, &fog[0]);
+  }
 }
 
 void ScenePass::DrawRun(const BatchPlan::Run& run, RenderStats& stats) {
   const Material& m = *run.material;
-  glUniform1f(u_.shininess, std::max(m.shininess, 1.0f));
-  glUniform1f(u_.specular, m.specular);
-  glUniform1f(u_.emissive, glm::clamp(m.emissive, 0.0f, 1.0f));
-  glUniform1i(u_.unlit, m.unlit ? 1 : 0);
+  const float emissive = glm::clamp(m.emissive, 0.0f, 1.0f);
+  const float specular = m.unlit ? 0.0f : std::max(m.specular, 0.0f) * (1.0f - emissive);
+  const Program& program = specular > 0.0f ? glossy_ : matte_;
+  if (current_ != &program) {
+    glUseProgram(program.program.id());
+    current_ = &program;
+  }
+  glUniform1f(program.emissive, emissive);
+  glUniform1i(program.unlit, m.unlit ? 1 : 0);
+  if (specular > 0.0f) {
+    glUniform1f(program.shininess, std::max(m.shininess, 1.0f));
+    glUniform1f(program.specular, specular);
+  }
   const Mesh& mesh = meshes_[static_cast<int>(run.mesh)];
   glBindVertexArray(mesh.vao.id());
   // GL 3.3 has no base instance, so the run's slice is chosen by attribute offsets.
@@ -135,6 +186,10 @@ void ScenePass::DrawRun(const BatchPlan::Run& run, RenderStats& stats) {
                           reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
   glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                         reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+  for (GLuint column = 0; column < 3; ++column)
+    glVertexAttribPointer(kNormalAttribute + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, normal_matrix) +
+                                                  column * sizeof(glm::vec3)));
   glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr, run.count);
   ++stats.draw_calls;
   ++stats.mesh_batches;
@@ -149,26 +204,27 @@ void ScenePass::DrawOpaque(const RenderFrame& frame, const CameraMatrices& camer
   instance_data_.resize(plan_.order.size());
   for (std::size_t k = 0; k < plan_.order.size(); ++k) {
     const MeshInstance& instance = frame.instances[plan_.order[k]];
-    instance_data_[k] = {instance.world, instance.material.color};
+    instance_data_[k] = {instance.world, instance.material.color, NormalMatrix(instance.world)};
   }
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.id());
   glBufferData(GL_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(instance_data_.size() * sizeof(InstanceData)),
                instance_data_.data(), GL_STREAM_DRAW);
   SetFrameUniforms(frame, camera);
-  for (const BatchPlan::Run& run : plan_.runs)
-    if (!run.blended) DrawRun(run, stats);
-  glBindVertexArray(0);
+  DrawRuns(false, stats);
 }
 
-void ScenePass::DrawBlended(RenderStats& stats) {
-  const bool any = std::any_of(plan_.runs.begin(), plan_.runs.end(),
-                               [](const BatchPlan::Run& r) { return r.blended; });
-  if (!any) return;
-  glUseProgram(program_.id());
-  for (const BatchPlan::Run& run : plan_.runs)
-    if (run.blended) DrawRun(run, stats);
-  glBindVertexArray(0);
+void ScenePass::DrawBlended(RenderStats& stats) { DrawRuns(true, stats); }
+
+void ScenePass::DrawRuns(bool blended, RenderStats& stats) {
+  bool any = false;
+  current_ = nullptr;  // other passes may have used their own programs since
+  for (const BatchPlan::Run& run : plan_.runs) {
+    if (run.blended != blended) continue;
+    DrawRun(run, stats);
+    any = true;
+  }
+  if (any) glBindVertexArray(0);
 }
 
 }  // namespace rl

@@ -22,10 +22,15 @@ struct BatchPlan {
   };
   std::vector<int> order;  ///< indices into the frame's instances
   std::vector<Run> runs;
+  std::vector<float> depth_scratch;  ///< distances by instance index, reused between frames
 };
 
-/// Culls and sorts: opaque instances grouped by mesh and material, then blended
-/// ones (colour alpha < 1) far to near, grouped only where neighbours match.
+/// The fog amount at a view depth d is clamp(d * x + y, 0, 1); (0, 0) without fog.
+glm::vec2 FogFactor(const Fog& fog);
+
+/// Culls and sorts: opaque instances grouped by mesh and material, near to far
+/// inside a group (so hidden pixels skip shading), then blended ones (colour
+/// alpha < 1) far to near, grouped only where neighbours match.
 void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrices& camera,
                  const glm::vec3& camera_position, BatchPlan& plan);
 
@@ -41,21 +46,29 @@ class ScenePass {
   struct InstanceData {
     glm::mat4 world;
     glm::vec4 color;
+    glm::mat3 normal_matrix;  // per instance, not per vertex: the software rasteriser shades
+                              // vertices on one thread
   };
   struct Mesh {
     GlVertexArray vao;
     GlBuffer vertices, indices;
     GLsizei index_count = 0;
   };
+  // One build of the mesh shaders and where its uniforms are (-1: not in this build).
+  struct Program {
+    GlProgram program;
+    GLint view_projection = -1, camera = -1, forward = -1, to_light = -1, light_color = -1;
+    GLint ambient = -1, fog_color = -1, fog = -1, emissive = -1, unlit = -1;
+    GLint shininess = -1, specular = -1;
+  };
   ScenePass() = default;
+  static bool BuildMeshProgram(bool specular, Program& out, std::string* error);
   void SetFrameUniforms(const RenderFrame& frame, const CameraMatrices& camera);
   void DrawRun(const BatchPlan::Run& run, RenderStats& stats);
+  void DrawRuns(bool blended, RenderStats& stats);
 
-  GlProgram program_;
-  struct {
-    GLint view_projection, camera, to_light, light_color, ambient, fog_color, fog;
-    GLint shininess, specular, emissive, unlit;
-  } u_{};
+  Program matte_, glossy_;  // without and with the per-pixel highlight
+  const Program* current_ = nullptr;
   std::array<Mesh, kMeshKindCount> meshes_;
   GlBuffer instance_buffer_;
   std::vector<InstanceData> instance_data_;

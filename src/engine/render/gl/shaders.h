@@ -3,88 +3,106 @@
 
 namespace rl::shaders {
 
-// Meshes: per-vertex position/normal, per-instance world matrix and colour.
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// Meshes: per-vertex position/normal, per-instance world matrix, normal matrix
+// and colour. Both sources start after the #version line: the pass builds them
+// twice, with and without `#define SPECULAR`.
+//
+// Ambient and diffuse light are computed per vertex: on the software rasteriser
+// the game must run on without a GPU, every per-pixel operation is paid a
+// million times a frame, and for flat faces under one directional light the
+// vertex result is exact. A specular highlight is not (it would vanish from the
+// middle of a wall), so materials with one get the SPECULAR build, which adds
+// the highlight per pixel. Fog is linear in the view depth, which is itself
+// linear across a triangle, so the unclamped fog amount interpolates exactly.
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-layout(location = 2) in mat4 a_world;  // locations 2..5
+layout(location = 2) in mat4 a_world;          // locations 2..5
 layout(location = 6) in vec4 a_color;
+layout(location = 7) in mat3 a_normal_matrix;  // locations 7..9: inverse transpose of a_world
 uniform mat4 u_view_projection;
-out vec3 v_world;
+uniform vec3 u_camera;
+uniform vec3 u_forward;      // unit view axis
+uniform vec3 u_to_light;     // unit, towards the light
+uniform vec3 u_light_color;  // colour * intensity
+uniform vec3 u_ambient;
+uniform vec2 u_fog;          // fog amount = view depth * x + y; (0, 0) when there is no fog
+uniform float u_emissive;
+uniform int u_unlit;
+out vec4 v_lit;   // rgb: colour before specular and fog; a: alpha
+out float v_fog;  // unclamped
+#ifdef SPECULAR
 out vec3 v_normal;
-out vec4 v_color;
+out vec3 v_to_eye;
+#endif
 void main() {
   vec4 world = a_world * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  // Inverse transpose keeps normals right under non-uniform scale (walls, floors).
-  v_normal = transpose(inverse(mat3(a_world))) * a_normal;
-  v_color = a_color;
+  vec3 base = a_color.rgb;
+  vec3 color = base;
+  vec3 n = normalize(a_normal_matrix * a_normal);
+  if (u_unlit == 0) {
+    float diffuse = max(dot(n, u_to_light), 0.0);
+    color = mix(base * (u_ambient + u_light_color * diffuse), base, u_emissive);
+  }
+#ifdef SPECULAR
+  v_normal = n;
+  v_to_eye = u_camera - world.xyz;
+#endif
+  v_lit = vec4(color, a_color.a);
+  v_fog = dot(world.xyz - u_camera, u_forward) * u_fog.x + u_fog.y;
   gl_Position = u_view_projection * world;
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-uniform vec3 u_camera;
-uniform vec3 u_to_light;     // unit, towards the light
-uniform vec3 u_light_color;  // colour * intensity
-uniform vec3 u_ambient;
+inline constexpr const char* kMeshFragment = R"(
+in vec4 v_lit;
+in float v_fog;
 uniform vec3 u_fog_color;
-uniform vec3 u_fog;          // start, end, enabled
+#ifdef SPECULAR
+in vec3 v_normal;
+in vec3 v_to_eye;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
 uniform float u_shininess;
-uniform float u_specular;
-uniform float u_emissive;
-uniform int u_unlit;
+uniform float u_specular;  // strength, already scaled down by the emissive share
+#endif
 out vec4 o_color;
 void main() {
-  vec3 base = v_color.rgb;
-  vec3 color = base;
-  if (u_unlit == 0) {
-    vec3 n = normalize(v_normal);
-    float diffuse = max(dot(n, u_to_light), 0.0);
-    vec3 to_eye = normalize(u_camera - v_world);
-    vec3 half_way = normalize(u_to_light + to_eye);
-    float spec = diffuse > 0.0 ? pow(max(dot(n, half_way), 0.0), u_shininess) * u_specular : 0.0;
-    color = base * (u_ambient + u_light_color * diffuse) + u_light_color * spec;
-    color = mix(color, base, u_emissive);
+  vec3 color = v_lit.rgb;
+#ifdef SPECULAR
+  vec3 n = normalize(v_normal);
+  if (dot(n, u_to_light) > 0.0) {
+    vec3 half_way = normalize(u_to_light + normalize(v_to_eye));
+    color += u_light_color * (pow(max(dot(n, half_way), 0.0), u_shininess) * u_specular);
   }
-  if (u_fog.z > 0.5) {
-    float f = clamp((distance(u_camera, v_world) - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
-    color = mix(color, u_fog_color, f);
-  }
-  o_color = vec4(color, v_color.a);
+#endif
+  o_color = vec4(mix(color, u_fog_color, clamp(v_fog, 0.0, 1.0)), v_lit.a);
 }
 )";
 
-// Sky: one triangle covering the screen at the far plane, drawn after opaque
-// geometry so only uncovered pixels pay for it.
+// Sky: a dome of directions (w = 0, so it sits at infinity around the camera)
+// pushed onto the far plane and drawn after opaque geometry, so only
+// uncovered pixels pay for it. The gradient is computed per vertex; the rings
+// crowd the horizon, where it changes fastest.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+layout(location = 0) in vec3 a_direction;  // unit
+uniform mat4 u_view_projection;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+out vec3 v_color;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  v_ndc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  float h = a_direction.y;
+  v_color = h >= 0.0 ? mix(u_horizon, u_top, sqrt(h)) : mix(u_horizon, u_bottom, sqrt(-h));
+  vec4 clip = u_view_projection * vec4(a_direction, 0.0);
+  gl_Position = clip.xyww;
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_projection;
-uniform vec3 u_camera;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
-uniform vec3 u_bottom;
+in vec3 v_color;
 out vec4 o_color;
-void main() {
-  vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far_point.xyz / far_point.w - u_camera);
-  float h = dir.y;
-  vec3 color = h >= 0.0 ? mix(u_horizon, u_top, pow(h, 0.5))
-                        : mix(u_horizon, u_bottom, pow(-h, 0.5));
-  o_color = vec4(color, 1.0);
-}
+void main() { o_color = vec4(v_color, 1.0); }
 )";
 
 // Weather: particles wrap inside a box that follows the camera, so the world

@@ -13,14 +13,15 @@ class SkyPass {
  public:
   static std::unique_ptr<SkyPass> Create(std::string* error);
   /// Fills pixels still at the far plane; expects the depth test on.
-  void Draw(const Sky& sky, const RenderCamera& camera, const CameraMatrices& matrices,
-            RenderStats& stats);
+  void Draw(const Sky& sky, const CameraMatrices& matrices, RenderStats& stats);
 
  private:
   SkyPass() = default;
   GlProgram program_;
-  GlVertexArray vao_;  // core profile needs one bound even with no attributes
-  GLint u_inverse_ = -1, u_camera_ = -1, u_top_ = -1, u_horizon_ = -1, u_bottom_ = -1;
+  GlVertexArray vao_;
+  GlBuffer vertices_, indices_;
+  GLsizei index_count_ = 0;
+  GLint u_view_projection_ = -1, u_top_ = -1, u_horizon_ = -1, u_bottom_ = -1;
 };
 
 }  // namespace rl

@@ -1,5 +1,6 @@
 #pragma once
 // The game window and its OpenGL 3.3 core context (SDL2, functions through libepoxy).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,8 +43,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Shows the back buffer.
+  /// Shows the back buffer; afterwards its contents are undefined until the next render.
   void Present();
+  /// How many times Present was called.
+  std::uint64_t presents() const { return presents_; }
   /// Switches between desktop fullscreen and windowed; false if SDL refused.
   bool SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
@@ -71,6 +74,7 @@ class Window {
   void* context_ = nullptr;
   bool fullscreen_ = false;
   bool vsync_ = false;
+  std::uint64_t presents_ = 0;
   std::string gl_description_;
 };
 
