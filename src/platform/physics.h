@@ -94,7 +94,7 @@ using CharacterCollisionFlags = std::uint32_t;
 enum class TriggerQuery { Include, Ignore };
 
 /// What a ray hit. body / character say who owns the collider (None for a static one).
-struct RaycastHit {
+struct RayHit {
   ColliderId collider = ColliderId::None;
   BodyId body = BodyId::None;
   CharacterId character = CharacterId::None;
@@ -206,12 +206,12 @@ class PhysicsWorld {
   /// The nearest hit along the ray within maxDistance (cut to 10 km). A box, sphere or capsule
   /// the ray starts inside is not hit; mesh triangles are hit from either side. A zero
   /// direction or a distance <= 0 hits nothing.
-  virtual std::optional<RaycastHit> Raycast(
+  virtual std::optional<RayHit> Raycast(
       const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
       std::uint32_t layerMask = kAllPhysicsLayers,
       TriggerQuery triggers = TriggerQuery::Include) const = 0;
   /// Every collider along the ray within maxDistance, once each, nearest first.
-  virtual std::vector<RaycastHit> RaycastAll(
+  virtual std::vector<RayHit> RaycastAll(
       const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
       std::uint32_t layerMask = kAllPhysicsLayers,
       TriggerQuery triggers = TriggerQuery::Include) const = 0;

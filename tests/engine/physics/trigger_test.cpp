@@ -132,7 +132,7 @@ TEST_F(TriggerTest, DestroyedBodyIsNeverNamedAgain) {
     world->Step(kStep);
     EXPECT_FALSE(AnyEventNames(world->TakeEvents(), ballCollider));
   }
-  for (const RaycastHit& h : world->RaycastAll({0, 0, -5}, {0, 0, 1}, 10.0f)) {
+  for (const RayHit& h : world->RaycastAll({0, 0, -5}, {0, 0, 1}, 10.0f)) {
     EXPECT_NE(h.userId, 60u);
   }
 }

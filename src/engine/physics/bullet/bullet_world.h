@@ -108,10 +108,10 @@ class BulletWorld final : public PhysicsWorld {
   void SetUseGravity(BodyId id, bool useGravity) override;
   void SetFreezeRotation(BodyId id, glm::bvec3 freeze) override;
 
-  std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+  std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                     float maxDistance, std::uint32_t layerMask,
                                     TriggerQuery triggers) const override;
-  std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+  std::vector<RayHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                      float maxDistance, std::uint32_t layerMask,
                                      TriggerQuery triggers) const override;
   std::vector<OverlapHit> OverlapSphere(const glm::vec3& center, float radius,

@@ -101,10 +101,10 @@ void FillOwner(const ColliderRec& rec, Hit& hit) {
 
 }  // namespace
 
-std::vector<RaycastHit> BulletWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+std::vector<RayHit> BulletWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, std::uint32_t layerMask,
                                                 TriggerQuery triggers) const {
-  std::vector<RaycastHit> out;
+  std::vector<RayHit> out;
   float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(length)) return out;
   glm::vec3 dir = direction / length;
@@ -116,20 +116,20 @@ std::vector<RaycastHit> BulletWorld::RaycastAll(const glm::vec3& origin, const g
   RayCollector collector(filter, true);
   world_->rayTest(from, to, collector);
   for (const auto& [id, hit] : collector.hits) {
-    RaycastHit h;
+    RayHit h;
     FillOwner(*Collider(id), h);
     h.distance = hit.fraction * reach;
     h.point = origin + dir * h.distance;
     h.normal = glm::normalize(ToGlm(hit.normal));
     out.push_back(h);
   }
-  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+  std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.collider < b.collider;
   });
   return out;
 }
 
-std::optional<RaycastHit> BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+std::optional<RayHit> BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                float maxDistance, std::uint32_t layerMask,
                                                TriggerQuery triggers) const {
   float length = glm::length(direction);
@@ -145,7 +145,7 @@ std::optional<RaycastHit> BulletWorld::Raycast(const glm::vec3& origin, const gl
   auto best = std::min_element(
       collector.hits.begin(), collector.hits.end(),
       [](const auto& a, const auto& b) { return a.second.fraction < b.second.fraction; });
-  RaycastHit h;
+  RayHit h;
   FillOwner(*Collider(best->first), h);
   h.distance = best->second.fraction * reach;
   h.point = origin + dir * h.distance;
