@@ -47,6 +47,18 @@ const std::vector<Entry>& Table() {
         {"level_failed", s::LevelFailedJingle},
         {"coin_count", s::CoinCount},
         {"civilian_interaction", s::CivilianInteraction},
+        {"enemy_shot", s::EnemyShot},
+        {"weapon_switch", s::WeaponSwitch},
+        {"scope_zoom", s::ScopeZoom},
+        {"grenade_pin", s::GrenadePin},
+        {"grenade_bounce", s::GrenadeBounce},
+        {"land", s::Land},
+        {"pickup", s::Pickup},
+        {"medikit", s::Medikit},
+        {"vo_level_start", [] { return s::Stinger(s::kStingerLevelStart); }},
+        {"vo_mission_complete", [] { return s::Stinger(s::kStingerComplete); }},
+        {"vo_mission_failed", [] { return s::Stinger(s::kStingerFailed); }},
+        {"splash", s::SplashSting},
         {"music_menu", s::MenuMusic},
         {"music_level", s::LevelMusic},
         {"music_loading", s::LoadingMusic},
@@ -62,6 +74,9 @@ const std::vector<Entry>& Table() {
     family("death", s::kDeathVariants, s::DeathCry);
     family("voice_over", s::kVoiceOverVariants, s::VoiceOver);
     family("hostage", s::kHostageVariants, s::HostageVoice);
+    family("footstep", s::kFootstepVariants, s::Footstep);
+    family("impact", s::kImpactVariants, s::BulletImpact);
+    family("hurt", s::kHurtVariants, s::PlayerHurt);
     return t;
   }();
   return table;

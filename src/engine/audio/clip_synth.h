@@ -13,6 +13,17 @@ namespace rl::audio {
 ClipPtr MakeClip(std::string_view name);
 
 /// Every name MakeClip knows, in a fixed order. Numbered variants are "<family>_1" .. "_N".
+///   weapons     pistol_shot rifle_shot shotgun_shot sniper_shot (the player's, by weapon class),
+///               enemy_shot (a soldier's rifle from afar), reload, empty_click, weapon_switch,
+///               scope_zoom, grenade_pin, grenade_bounce, explosion, impact_1..3 (earth, steel,
+///               concrete)
+///   player      footstep_1..4, land, hurt_1..3, pickup, medikit
+///   interface   button_click, coin_count (a seamless loop), splash (the logo sting)
+///   level       cage_hit (enemy attack), head_shot, bomb_planted, bomb_defused, whistle_1..5
+///   voices      alert_1..5, death_1..4, hostage_1..3, civilian_interaction, voice_over_1..8
+///               (radio chatter), vo_level_start, vo_mission_complete, vo_mission_failed
+///   music       level_complete, level_failed, enemy_wins (stings), music_menu, music_level,
+///               music_loading (seamless loops)
 const std::vector<std::string_view>& ClipNames();
 
 /// The numbered variants of a family in order ("whistle" gives whistle_1, whistle_2, ...):

@@ -7,17 +7,46 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace rl::audio {
 namespace {
 
-// The names the game's sound controller, weapons and screens are wired to.
-const char* const kRequiredNames[] = {
-    "rifle_shot",   "pistol_shot",  "sniper_shot",  "shotgun_shot",   "empty_click",
-    "reload",       "button_click", "explosion",    "cage_hit",       "head_shot",
-    "bomb_planted", "bomb_defused", "enemy_wins",   "level_complete", "level_failed",
-    "music_menu",   "music_level",  "music_loading"};
+// The names the game's sound controller, weapons, player, screens and scenes are wired to.
+const char* const kRequiredNames[] = {"rifle_shot",
+                                      "pistol_shot",
+                                      "sniper_shot",
+                                      "shotgun_shot",
+                                      "enemy_shot",
+                                      "empty_click",
+                                      "reload",
+                                      "weapon_switch",
+                                      "scope_zoom",
+                                      "grenade_pin",
+                                      "grenade_bounce",
+                                      "button_click",
+                                      "explosion",
+                                      "cage_hit",
+                                      "head_shot",
+                                      "bomb_planted",
+                                      "bomb_defused",
+                                      "enemy_wins",
+                                      "level_complete",
+                                      "level_failed",
+                                      "land",
+                                      "pickup",
+                                      "medikit",
+                                      "vo_level_start",
+                                      "vo_mission_complete",
+                                      "vo_mission_failed",
+                                      "splash",
+                                      "coin_count",
+                                      "civilian_interaction",
+                                      "music_menu",
+                                      "music_level",
+                                      "music_loading"};
 
 float Peak(const AudioClip& c) {
   float peak = 0.f;
@@ -29,6 +58,75 @@ float Rms(const AudioClip& c) {
   double sum = 0;
   for (float s : c.samples) sum += static_cast<double>(s) * s;
   return static_cast<float>(std::sqrt(sum / std::max<size_t>(1, c.samples.size())));
+}
+
+/// Seconds until the clip first reaches half its peak: a few milliseconds for a struck sound.
+double AttackSeconds(const AudioClip& c) {
+  const float half = 0.5f * Peak(c);
+  size_t i = 0;
+  while (i < c.samples.size() && std::fabs(c.samples[i]) < half) ++i;
+  return static_cast<double>(i) / c.sample_rate;
+}
+
+/// Seconds until the clip falls for good below 1 % of its peak: how long it rings out.
+double RingSeconds(const AudioClip& c) {
+  const float floor = 0.01f * Peak(c);
+  size_t last = 0;
+  for (size_t i = 0; i < c.samples.size(); ++i)
+    if (std::fabs(c.samples[i]) > floor) last = i;
+  return static_cast<double>(last) / c.sample_rate;
+}
+
+/// The clip's root-mean-square frequency, from the energy of its slope against its own
+/// (exact for a sine): where the weight of its spectrum lies.
+double RmsHz(const AudioClip& c) {
+  double e = 0, d = 0;
+  for (size_t i = 1; i < c.samples.size(); ++i) {
+    const double x = c.samples[i], dx = x - c.samples[i - 1];
+    e += x * x;
+    d += dx * dx;
+  }
+  return c.sample_rate / M_PI * std::asin(std::min(1.0, std::sqrt(d / e) / 2));
+}
+
+struct Pitch {
+  double hz = 0;
+  double clarity = 0;  // normalised autocorrelation at that period, 1 for a perfect repeat
+};
+
+/// The strongest period between 70 and 450 Hz in the loudest 40 ms of the clip: a voice's
+/// pitch, and how clearly it is voiced.
+Pitch VoicePitch(const AudioClip& c) {
+  const std::vector<float>& s = c.samples;
+  const size_t window = static_cast<size_t>(0.04 * c.sample_rate);
+  const int min_lag = c.sample_rate / 450, max_lag = c.sample_rate / 70;
+  if (s.size() < window + max_lag) return {};
+  size_t loudest = 0;
+  double most = -1;
+  for (size_t at = 0; at + window + max_lag < s.size(); at += window / 4) {
+    double e = 0;
+    for (size_t i = at; i < at + window; ++i) e += s[i] * s[i];
+    if (e > most) most = e, loudest = at;
+  }
+  Pitch best;
+  for (int lag = min_lag; lag <= max_lag; ++lag) {
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = loudest; i < loudest + window; ++i) {
+      xy += s[i] * s[i + lag];
+      xx += s[i] * s[i];
+      yy += s[i + lag] * s[i + lag];
+    }
+    const double r = xy / std::sqrt(xx * yy + 1e-12);
+    if (r > best.clarity) best = {static_cast<double>(c.sample_rate) / lag, r};
+  }
+  return best;
+}
+
+std::vector<std::string> NamesStartingWith(std::string_view prefix) {
+  std::vector<std::string> out;
+  for (std::string_view n : ClipNames())
+    if (n.substr(0, prefix.size()) == prefix) out.emplace_back(n);
+  return out;
 }
 
 TEST(ClipSynth, EveryNameGivesAnAudibleCleanClip) {
@@ -59,7 +157,8 @@ TEST(ClipSynth, FamiliesHoldTheirNumberedVariantsInOrder) {
   struct Case {
     const char* family;
     size_t at_least;
-  } cases[] = {{"whistle", 3}, {"alert", 3}, {"death", 3}, {"voice_over", 8}, {"hostage", 2}};
+  } cases[] = {{"whistle", 3}, {"alert", 3},    {"death", 3},  {"voice_over", 8},
+               {"hostage", 2}, {"footstep", 4}, {"impact", 3}, {"hurt", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family);
     const std::vector<ClipPtr> clips = MakeClipFamily(c.family);
@@ -125,6 +224,69 @@ TEST(ClipSynth, MusicLoopsJoinWithoutAClick) {
     float opening = 0.f;
     for (size_t i = 0; i < 64; ++i) opening = std::max(opening, std::fabs(s[i]));
     EXPECT_GT(opening, 0.01f) << name;
+  }
+}
+
+TEST(ClipSynth, StruckSoundsHitAtOnce) {
+  std::vector<std::string> names = {"rifle_shot",     "pistol_shot", "sniper_shot",  "shotgun_shot",
+                                    "enemy_shot",     "empty_click", "button_click", "explosion",
+                                    "grenade_bounce", "land",        "scope_zoom",   "head_shot"};
+  for (const char* family : {"footstep_", "impact_"})
+    for (std::string& n : NamesStartingWith(family)) names.push_back(std::move(n));
+  for (const std::string& name : names) {
+    EXPECT_LT(AttackSeconds(*MakeClip(name)), 0.003) << name;
+  }
+}
+
+TEST(ClipSynth, WeaponClassesRingOutInOrderOfCalibre) {
+  // A pistol barks and is gone; a rifle cracks longer; a shotgun booms; a sniper's report rolls
+  // back off the hills.
+  const char* order[] = {"pistol_shot", "rifle_shot", "shotgun_shot", "sniper_shot"};
+  for (int i = 0; i + 1 < 4; ++i) {
+    EXPECT_LT(RingSeconds(*MakeClip(order[i])), RingSeconds(*MakeClip(order[i + 1])))
+        << order[i] << " vs " << order[i + 1];
+  }
+  // Heard from afar a rifle is darker than the player's own.
+  EXPECT_LT(RmsHz(*MakeClip("enemy_shot")), RmsHz(*MakeClip("rifle_shot")));
+  EXPECT_GT(RingSeconds(*MakeClip("explosion")), RingSeconds(*MakeClip("sniper_shot")));
+}
+
+TEST(ClipSynth, VoicesAreVoicedAtAHumanPitch) {
+  struct Case {
+    const char* prefix;
+    double min_hz, max_hz;
+  } cases[] = {{"alert_", 100, 260},     {"death_", 90, 260}, {"hurt_", 90, 260},
+               {"voice_over_", 80, 200}, {"vo_", 75, 200},    {"hostage_", 200, 400},
+               {"civilian_", 150, 350}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> names = NamesStartingWith(c.prefix);
+    ASSERT_FALSE(names.empty()) << c.prefix;
+    for (const std::string& name : names) {
+      const Pitch p = VoicePitch(*MakeClip(name));
+      EXPECT_GT(p.clarity, 0.75) << name;
+      EXPECT_GE(p.hz, c.min_hz) << name;
+      EXPECT_LE(p.hz, c.max_hz) << name;
+    }
+  }
+  // The hostages are heard as other people than the soldiers: higher voices.
+  double highest_soldier = 0;
+  for (const std::string& n : NamesStartingWith("alert_"))
+    highest_soldier = std::max(highest_soldier, VoicePitch(*MakeClip(n)).hz);
+  for (const std::string& n : NamesStartingWith("hostage_"))
+    EXPECT_GT(VoicePitch(*MakeClip(n)).hz, highest_soldier) << n;
+}
+
+TEST(ClipSynth, WhistlesAndRadioCallsSitInTheirBands) {
+  // Whistles are high tones; radio calls are speech squeezed through a narrow radio band, so
+  // their weight sits well above that of voices heard in the open.
+  for (const std::string& n : NamesStartingWith("whistle_")) {
+    EXPECT_GT(RmsHz(*MakeClip(n)), 1000) << n;
+    EXPECT_LT(RmsHz(*MakeClip(n)), 3000) << n;
+  }
+  for (const char* prefix : {"voice_over_", "vo_"}) {
+    for (const std::string& n : NamesStartingWith(prefix)) {
+      EXPECT_GT(RmsHz(*MakeClip(n)), 2 * RmsHz(*MakeClip("death_1"))) << n;
+    }
   }
 }
 

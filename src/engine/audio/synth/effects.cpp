@@ -371,3 +371,238 @@ std::vector<float> Whistle(int variant) {
 }
 
 }  // namespace rl::audio::synth
+
+// ---- Movement, handling and impacts ----
+
+namespace rl::audio::synth {
+namespace {
+
+/// A low body thud: a sine falling in pitch under a burst of dark noise (a boot, a body, a box).
+std::vector<float> Thud(std::uint64_t seed, float hz_from, float hz_to, float decay,
+                        float noise_cutoff) {
+  std::vector<float> s(Frames(decay * 6.0 + 0.01));
+  Rng rng(seed);
+  Osc osc;
+  OnePole dark(noise_cutoff), dark2(noise_cutoff);
+  Sweep pitch(hz_from, hz_to, decay * 2.0);
+  Decay body(0.002f, decay), grit(0.001f, decay * 0.7f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float noise = dark2.Low(dark.Low(rng.Bipolar())) * 3.f;
+    s[i] = osc.Sine(pitch.Next()) * body.Next() + noise * grit.Next();
+  }
+  return s;
+}
+
+/// Grit underfoot: a band of noise broken into sparse grains, fading over `decay` seconds.
+std::vector<float> Crunch(std::uint64_t seed, float centre_hz, float decay, float density) {
+  std::vector<float> s(Frames(decay * 5.0));
+  Rng rng(seed);
+  Svf band(centre_hz, 0.9f);
+  Decay env(0.004f, decay);
+  float grain = 0.f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    // Each grain is a tiny noise burst that dies in about a millisecond.
+    if (rng.Unit() < density) grain = rng.Range(0.4f, 1.f);
+    grain *= 0.985f;
+    s[i] = band.Band(rng.Bipolar()) * grain * env.Next();
+  }
+  return s;
+}
+
+/// Cloth or air moving: band noise whose centre sweeps and whose level swells and falls.
+std::vector<float> Swish(std::uint64_t seed, float from_hz, float to_hz, double seconds) {
+  std::vector<float> s(Frames(seconds));
+  Rng rng(seed);
+  Svf band(from_hz, 1.4f);
+  Sweep centre(from_hz, to_hz, seconds);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float u = static_cast<float>(i) / s.size();
+    const float hz = centre.Next();
+    if (i % 32 == 0) band.Set(hz, 1.4f);
+    const float swell = std::sin(kPi * u);
+    s[i] = band.Band(rng.Bipolar()) * swell * swell;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::vector<float> Footstep(int variant) {
+  // Heel, then the roll onto the toe grinding the gravel; each variant its own weight and timing.
+  const float weight = 1.f - 0.08f * (variant % 3);
+  std::vector<float> s(Frames(0.3));
+  MixAt(s, Thud(900 + variant, 95.f * weight, 55.f, 0.022f, 700.f), 0, 0.9f);
+  MixAt(s, Crunch(910 + variant, 2600.f + 300.f * variant, 0.035f, 0.08f), Frames(0.004), 0.9f);
+  const double toe = 0.07 + 0.012 * variant;
+  MixAt(s, Thud(920 + variant, 130.f, 80.f, 0.012f, 1200.f), Frames(toe), 0.35f);
+  MixAt(s, Crunch(930 + variant, 3400.f - 200.f * variant, 0.05f, 0.05f), Frames(toe), 0.7f);
+  s.resize(Frames(0.3));
+  FadeEdges(s, 0.0, 0.03);
+  Normalize(s, 0.7f);
+  return s;
+}
+
+std::vector<float> Land() {
+  // Both boots hitting the ground at once and the kit on the body rattling.
+  std::vector<float> s(Frames(0.5));
+  MixAt(s, Thud(941, 80.f, 38.f, 0.07f, 450.f), 0, 1.f);
+  MixAt(s, Crunch(942, 2200.f, 0.07f, 0.12f), 0, 0.8f);
+  MixAt(s, Tick(943, 1900, 0.01f, {1.f, 1.62f, 2.5f}, 0.5f), Frames(0.03), 0.3f);
+  MixAt(s, Tick(944, 2500, 0.008f, {1.f, 1.8f}, 0.5f), Frames(0.075), 0.22f);
+  s.resize(Frames(0.5));
+  FadeEdges(s, 0.0, 0.05);
+  Normalize(s, 0.85f);
+  return s;
+}
+
+std::vector<float> WeaponSwitch() {
+  // The weapon swung up from the sling, then its sling swivel and the safety catch.
+  std::vector<float> s(Frames(0.45));
+  MixAt(s, Swish(951, 700.f, 2600.f, 0.2), 0, 0.6f);
+  MixAt(s, Tick(952, 2100, 0.012f, {1.f, 1.57f, 2.8f}), Frames(0.2), 0.8f);
+  MixAt(s, Tick(953, 3300, 0.008f, {1.f, 1.41f, 2.3f}, 0.8f), Frames(0.3), 0.9f);
+  s.resize(Frames(0.45));
+  FadeEdges(s, 0.005, 0.03);
+  Normalize(s, 0.7f);
+  return s;
+}
+
+std::vector<float> GrenadePin() {
+  // The pin drawn out with a scrape and a ring, then the spoon flying off with a higher ping.
+  std::vector<float> s(Frames(0.7));
+  MixAt(s, Crunch(961, 4200.f, 0.02f, 0.3f), 0, 0.5f);
+  MixAt(s, Tick(962, 3100, 0.09f, {1.f, 2.76f, 5.4f}, 0.4f), Frames(0.03), 0.6f);
+  MixAt(s, Swish(963, 1500.f, 3500.f, 0.12), Frames(0.3), 0.3f);
+  MixAt(s, Tick(964, 4300, 0.06f, {1.f, 2.3f, 3.9f}, 0.5f), Frames(0.34), 0.55f);
+  s.resize(Frames(0.7));
+  FadeEdges(s, 0.0, 0.05);
+  Normalize(s, 0.7f);
+  return s;
+}
+
+std::vector<float> GrenadeBounce() {
+  // A heavy iron body knocking against the ground: dull, short, barely ringing.
+  std::vector<float> s(Frames(0.28));
+  MixAt(s, Thud(971, 180.f, 120.f, 0.02f, 900.f), 0, 0.8f);
+  MixAt(s, Tick(972, 1150, 0.025f, {1.f, 2.41f, 3.93f}, 0.9f), 0, 0.7f);
+  s.resize(Frames(0.28));
+  FadeEdges(s, 0.0, 0.03);
+  Normalize(s, 0.7f);
+  return s;
+}
+
+std::vector<float> BulletImpact(int variant) {
+  std::vector<float> s;
+  switch (variant) {
+    case 0: {  // into earth: a dull thwack and clods falling back
+      s.assign(Frames(0.35), 0.f);
+      MixAt(s, Thud(981, 260.f, 90.f, 0.015f, 1500.f), 0, 1.f);
+      MixAt(s, Crunch(982, 1800.f, 0.06f, 0.05f), Frames(0.01), 0.8f);
+      break;
+    }
+    case 1: {  // off steel: a sharp tick and the whine of the ricochet
+      s.assign(Frames(0.6), 0.f);
+      MixAt(s, Tick(983, 2700, 0.02f, {1.f, 1.73f, 2.9f, 4.1f}, 1.f), 0, 0.8f);
+      std::vector<float> whine = Beep(3600, 1700, 0.42, 0.1f);
+      Decay fade(0.0f, 0.2f);
+      for (float& v : whine) v *= fade.Next();
+      MixAt(s, whine, Frames(0.015), 0.45f);
+      break;
+    }
+    default: {  // into concrete: a bright crack and a spray of grit
+      s.assign(Frames(0.4), 0.f);
+      Rng rng(984);
+      OnePole hp(3000);
+      Decay env(0.0002f, 0.006f);
+      std::vector<float> crack(Frames(0.05));
+      for (float& v : crack) v = hp.High(rng.Bipolar()) * env.Next() * 2.f;
+      MixAt(s, crack, 0, 1.f);
+      MixAt(s, Crunch(985, 3800.f, 0.07f, 0.1f), Frames(0.006), 0.9f);
+      break;
+    }
+  }
+  FadeEdges(s, 0.0, 0.04);
+  Normalize(s, 0.85f);
+  return s;
+}
+
+std::vector<float> Pickup() {
+  // Rounds rattling in their box, then a short bright chirp that says it was taken.
+  std::vector<float> s(Frames(0.45));
+  for (int k = 0; k < 3; ++k) {
+    MixAt(s, Tick(991 + k, 2300.f + 400.f * k, 0.01f, {1.f, 1.66f, 2.35f}, 0.7f), Frames(0.03 * k),
+          0.7f - 0.12f * k);
+  }
+  MixAt(s, Beep(1320, 1760, 0.09), Frames(0.15), 0.5f);
+  MixAt(s, Beep(1760, 1760, 0.12), Frames(0.25), 0.45f);
+  s.resize(Frames(0.45));
+  Normalize(s, 0.7f);
+  return s;
+}
+
+std::vector<float> Medikit() {
+  // The pouch's hook-and-loop strap torn open, then a soft rising chime as health returns.
+  std::vector<float> s(Frames(0.8));
+  {
+    Rng rng(995);
+    Svf band(2600, 0.8f);
+    Osc rip;
+    const size_t n = Frames(0.3);
+    for (size_t i = 0; i < n; ++i) {
+      const float u = static_cast<float>(i) / n;
+      const float teeth = 0.5f + 0.5f * rip.Sine(70.f + 40.f * u);  // the strap's hooks letting go
+      s[i] = band.Band(rng.Bipolar()) * teeth * teeth * std::sin(kPi * u) * 1.2f;
+    }
+  }
+  MixAt(s, Beep(660, 660, 0.15), Frames(0.36), 0.35f);
+  MixAt(s, Beep(990, 990, 0.3), Frames(0.46), 0.35f);
+  s.resize(Frames(0.8));
+  FadeEdges(s, 0.0, 0.05);
+  Normalize(s, 0.7f);
+  return s;
+}
+
+std::vector<float> ScopeZoom() {
+  // The scope's ring turned: a detent click and a short whir of the lens moving.
+  std::vector<float> s(Frames(0.3));
+  MixAt(s, Tick(1001, 2900, 0.006f, {1.f, 1.5f}), 0, 0.7f);
+  {
+    Osc motor;
+    Svf lp(1400, 0.8f);
+    Sweep hz(190, 240, 0.16);
+    const size_t from = Frames(0.03), n = Frames(0.16);
+    for (size_t i = 0; i < n; ++i) {
+      const float u = static_cast<float>(i) / n;
+      s[from + i] += lp.Low(motor.Saw(hz.Next())) * std::sin(kPi * u) * 0.35f;
+    }
+  }
+  MixAt(s, Tick(1002, 3300, 0.005f, {1.f, 1.7f}), Frames(0.21), 0.5f);
+  s.resize(Frames(0.3));
+  FadeEdges(s, 0.0, 0.02);
+  Normalize(s, 0.6f);
+  return s;
+}
+
+std::vector<float> EnemyShot() {
+  // A rifle fired some way off: less crack, a darker blast and more of the valley answering.
+  std::vector<float> s = Gunshot({.seed = 15,
+                                  .seconds = 0.9,
+                                  .crack_hp = 3000,
+                                  .crack_decay = 0.002f,
+                                  .body_from = 3200,
+                                  .body_to = 380,
+                                  .body_decay = 0.03f,
+                                  .thump_from = 140,
+                                  .thump_to = 50,
+                                  .thump_decay = 0.05f,
+                                  .tail_cutoff = 650,
+                                  .tail_decay = 0.28f,
+                                  .tail_gain = 0.6f,
+                                  .drive = 1.8f});
+  Echo(s, 0.17, 0.3, 0.35f);
+  FadeEdges(s, 0.0, 0.1);
+  Normalize(s, 0.9f);
+  return s;
+}
+
+}  // namespace rl::audio::synth

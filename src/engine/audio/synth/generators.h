@@ -23,6 +23,30 @@ std::vector<float> BombDefused();
 /// A seamless loop of coins ticking, for counting gold up on screen.
 std::vector<float> CoinCount();
 
+// Movement, handling and impacts.
+inline constexpr int kFootstepVariants = 4;
+/// One boot on gravel; the variants alternate so that walking does not drum.
+std::vector<float> Footstep(int variant);
+/// Landing after a jump.
+std::vector<float> Land();
+/// Bringing the next weapon up.
+std::vector<float> WeaponSwitch();
+/// A grenade's pin pulled and its spoon flying off.
+std::vector<float> GrenadePin();
+/// A thrown grenade knocking against the ground.
+std::vector<float> GrenadeBounce();
+inline constexpr int kImpactVariants = 3;
+/// A bullet striking earth (0), steel with a ricochet (1), concrete (2).
+std::vector<float> BulletImpact(int variant);
+/// Ammunition or a weapon picked up.
+std::vector<float> Pickup();
+/// A medikit used.
+std::vector<float> Medikit();
+/// The scope's magnification turned.
+std::vector<float> ScopeZoom();
+/// An enemy soldier's rifle, heard from a distance.
+std::vector<float> EnemyShot();
+
 inline constexpr int kWhistleVariants = 5;
 std::vector<float> Whistle(int variant);
 
@@ -37,11 +61,21 @@ std::vector<float> DeathCry(int variant);
 std::vector<float> VoiceOver(int variant);
 std::vector<float> HostageVoice(int variant);
 std::vector<float> CivilianInteraction();
+inline constexpr int kHurtVariants = 3;
+/// The player's grunt when hit.
+std::vector<float> PlayerHurt(int variant);
+/// Command's radio calls at the turning points of a level.
+inline constexpr int kStingerLevelStart = 0;
+inline constexpr int kStingerComplete = 1;
+inline constexpr int kStingerFailed = 2;
+std::vector<float> Stinger(int which);
 
 // Music.
 std::vector<float> LevelCompleteJingle();
 std::vector<float> LevelFailedJingle();
 std::vector<float> EnemyWinsSting();
+/// The studio sting under the splash screen's logo.
+std::vector<float> SplashSting();
 /// Seamless loops: the last frame runs straight into the first.
 std::vector<float> MenuMusic();
 std::vector<float> LevelMusic();

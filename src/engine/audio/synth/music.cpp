@@ -455,3 +455,21 @@ std::vector<float> EnemyWinsSting() {
 }
 
 }  // namespace rl::audio::synth
+
+namespace rl::audio::synth {
+
+std::vector<float> SplashSting() {
+  // One low hit and a bright open fifth ringing out under the logo.
+  std::vector<float> s(Frames(2.2), 0.f);
+  MixAt(s, Kick(), 0, 0.8f);
+  MixAt(s, Timpani(NoteHz(33)), 0, 0.7f);
+  MixAt(s, Brass({NoteHz(45), NoteHz(52), NoteHz(57)}, 0.9, 0.004f), Frames(0.02), 0.35f);
+  for (int k = 0; k < 3; ++k)
+    MixAt(s, Bell(NoteHz(81 + 7 * (k % 2) + 12 * (k / 2)), 1.4), Frames(0.25 + 0.09 * k), 0.18f);
+  s.resize(Frames(2.2));
+  FadeEdges(s, 0.0, 0.3);
+  Normalize(s, 0.9f);
+  return s;
+}
+
+}  // namespace rl::audio::synth

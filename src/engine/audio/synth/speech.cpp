@@ -384,3 +384,135 @@ std::vector<float> CivilianInteraction() {
 }
 
 }  // namespace rl::audio::synth
+
+namespace rl::audio::synth {
+
+std::vector<float> PlayerHurt(int variant) {
+  // The player's own grunts when hit: close, breathy, short, never a word.
+  Speaker player{.seed = 700u + variant,
+                 .base_hz = 112.f + 9.f * variant,
+                 .formant_scale = 0.97f,
+                 .breath = 0.2f,
+                 .bright = 1.5f,
+                 .jitter = 0.05f};
+  std::vector<Syllable> grunt;
+  switch (variant) {
+    case 0:  // "Ugh!"
+      grunt = {{.vowel = V::kUh,
+                .vowel_end = V::kUh,
+                .seconds = 0.16f,
+                .pitch = 1.35f,
+                .pitch_end = 0.95f,
+                .coda = C::kH}};
+      break;
+    case 1:  // "Agh!"
+      grunt = {{.vowel = V::kAe,
+                .vowel_end = V::kA,
+                .seconds = 0.2f,
+                .pitch = 1.5f,
+                .pitch_end = 1.05f,
+                .coda = C::kH}};
+      break;
+    default:  // a sharp breath in, then "hnn"
+      grunt = {{.onset = C::kH, .seconds = 0.f, .gap = 0.05f},
+               {.onset = C::kN,
+                .vowel = V::kUh,
+                .vowel_end = V::kU,
+                .seconds = 0.18f,
+                .pitch = 1.2f,
+                .pitch_end = 0.9f,
+                .loud = 0.8f}};
+      break;
+  }
+  return Speak(player, grunt);
+}
+
+namespace {
+
+/// "Mission", the word all three stingers open with.
+std::vector<Syllable> Mission() {
+  return {{.onset = C::kM,
+           .vowel = V::kI,
+           .vowel_end = V::kI,
+           .seconds = 0.1f,
+           .pitch = 1.1f,
+           .pitch_end = 1.15f,
+           .gap = 0.f},
+          {.onset = C::kSh,
+           .vowel = V::kUh,
+           .vowel_end = V::kUh,
+           .seconds = 0.09f,
+           .pitch = 1.05f,
+           .pitch_end = 1.f,
+           .coda = C::kN,
+           .gap = 0.07f}};
+}
+
+}  // namespace
+
+std::vector<float> Stinger(int which) {
+  // Command on the radio, a little slower and lower than the soldiers' chatter.
+  Speaker command{.seed = 800u + which,
+                  .base_hz = 98.f,
+                  .formant_scale = 0.98f,
+                  .breath = 0.03f,
+                  .bright = 1.3f,
+                  .jitter = 0.02f};
+  std::vector<Syllable> call = Mission();
+  switch (which) {
+    case kStingerLevelStart:  // "Mission start. Move out!"
+      call.push_back({.onset = C::kS,
+                      .onset2 = C::kT,
+                      .vowel = V::kA,
+                      .vowel_end = V::kA,
+                      .seconds = 0.2f,
+                      .pitch = 1.15f,
+                      .pitch_end = 0.95f,
+                      .coda = C::kT,
+                      .gap = 0.22f});
+      call.push_back({.onset = C::kM,
+                      .vowel = V::kU,
+                      .vowel_end = V::kU,
+                      .seconds = 0.15f,
+                      .pitch = 1.2f,
+                      .coda = C::kF,
+                      .gap = 0.02f});
+      call.push_back({.vowel = V::kA,
+                      .vowel_end = V::kU,
+                      .seconds = 0.24f,
+                      .pitch = 1.35f,
+                      .pitch_end = 1.f,
+                      .coda = C::kT});
+      break;
+    case kStingerComplete:  // "Mission complete."
+      call.push_back({.onset = C::kK,
+                      .vowel = V::kUh,
+                      .vowel_end = V::kUh,
+                      .seconds = 0.08f,
+                      .coda = C::kM,
+                      .gap = 0.f});
+      call.push_back({.onset = C::kP,
+                      .onset2 = C::kL,
+                      .vowel = V::kI,
+                      .vowel_end = V::kI,
+                      .seconds = 0.26f,
+                      .pitch = 1.2f,
+                      .pitch_end = 0.88f,
+                      .coda = C::kT});
+      break;
+    default:  // "Mission failed."
+      call.push_back({.onset = C::kF,
+                      .vowel = V::kE,
+                      .vowel_end = V::kI,
+                      .seconds = 0.3f,
+                      .pitch = 1.05f,
+                      .pitch_end = 0.78f,
+                      .coda = C::kD});
+      break;
+  }
+  std::vector<float> s = Speak(command, call);
+  Radio(s, 810u + which);
+  return s;
+}
+
+}  // namespace rl::audio::synth
