@@ -130,7 +130,7 @@ SdlInput::SdlInput(InputState& state) : state_(state) {
 }
 
 SdlInput::~SdlInput() {
-  if (world_) world_->RemoveService(this);
+  if (ui_) ui_->set_eventPump({});
   for (Pad& p : pads_) SDL_GameControllerClose(p.controller);
   pads_.clear();
   if (padSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -141,7 +141,7 @@ void SdlInput::SetWindowSize(glm::ivec2 window, glm::ivec2 pixels) {
   mouseScale_ = window.x > 0 && window.y > 0 ? pixels_ / glm::vec2(window) : glm::vec2(1.0f);
 }
 
-void SdlInput::OnInput() {
+void SdlInput::Poll() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) Application::Quit();
@@ -386,11 +386,11 @@ void SdlInput::HandlePadButton(const SDL_Event& e) {
     state_.InjectGamepadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
 }
 
-std::unique_ptr<SdlInput> InstallSdlInput(World& world, InputState& state) {
-  state.MakeCurrent();
-  auto input = std::make_unique<SdlInput>(state);
-  world.AddService(input.get());
-  input->world_ = &world;
+std::unique_ptr<SdlInput> InstallSdlInput(ui::UiSystem& ui) {
+  auto input = std::make_unique<SdlInput>(ui.input());
+  SdlInput* pump = input.get();
+  ui.set_eventPump([pump] { pump->Poll(); });
+  input->ui_ = &ui;
   return input;
 }
 

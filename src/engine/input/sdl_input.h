@@ -23,15 +23,15 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/world.h"
 #include "engine/ui/input_state.h"
+#include "engine/ui/ui_system.h"
 
 union SDL_Event;
 struct _SDL_GameController;
 
 namespace rl {
 
-class SdlInput : public FrameService {
+class SdlInput {
  public:
   /// Finger ids of SDL touches start here; 0 is the mouse.
   static constexpr int kFirstFingerId = 1;
@@ -43,7 +43,7 @@ class SdlInput : public FrameService {
   /// Feeds `state`. Opens SDL's game controller subsystem (a warning, and no
   /// gamepads, when it cannot).
   explicit SdlInput(InputState& state);
-  ~SdlInput() override;
+  ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
@@ -54,9 +54,9 @@ class SdlInput : public FrameService {
   /// Window size in screen coordinates and the drawable's size in pixels.
   void SetWindowSize(glm::ivec2 window, glm::ivec2 pixels);
 
-  /// Frame phase 1: polls SDL's queue and translates every event (quit
-  /// requests reach Application::Quit).
-  void OnInput() override;
+  /// Polls SDL's queue and translates every event (quit requests reach
+  /// Application::Quit). Run at the start of each input phase.
+  void Poll();
 
   /// Translates one event into the input state (no polling).
   void Handle(const SDL_Event& e);
@@ -92,9 +92,9 @@ class SdlInput : public FrameService {
   void DropFingers();
   glm::vec2 MousePoint(int x, int y) const;
 
-  friend std::unique_ptr<SdlInput> InstallSdlInput(World&, InputState&);
+  friend std::unique_ptr<SdlInput> InstallSdlInput(ui::UiSystem&);
   InputState& state_;
-  World* world_ = nullptr;  // set when installed
+  ui::UiSystem* ui_ = nullptr;  // whose event pump this is, once installed
   bool padSubsystem_ = false;
   glm::vec2 mouseScale_{1.0f};
   glm::vec2 pixels_{1280.0f, 720.0f};
@@ -103,8 +103,9 @@ class SdlInput : public FrameService {
   std::vector<Pad> pads_;  // pads_.front() drives the state
 };
 
-/// Adds SDL input to a windowed world, feeding `state` (made current). The
-/// service leaves the world when destroyed, so destroy it before the world.
-std::unique_ptr<SdlInput> InstallSdlInput(World& world, InputState& state);
+/// Makes SDL input the interface's event pump: every input phase polls SDL
+/// first, then the interface applies the input and routes the pointers. It
+/// stops pumping when destroyed, so destroy it before the interface.
+std::unique_ptr<SdlInput> InstallSdlInput(ui::UiSystem& ui);
 
 }  // namespace rl

@@ -1,5 +1,6 @@
 // The virtual joystick: named on-screen sticks held by a finger or by Deflect.
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -16,11 +17,15 @@ Signal<const std::string&> VirtualStick::onMoveEnd;
 
 namespace {
 
-/// A stick that has awoken, and the name it was held under at the last step
-/// (so that a stick destroyed while held still reports its release).
+/// A stick that has awoken, and the name it was held under at its last step,
+/// so that a stick destroyed while held still reports its release at the
+/// next step. Only at the very next one: a world that died with a held stick
+/// owes nothing to the next world (which may even have the same address).
 struct StickEntry {
   Ref<VirtualStick> stick;
   std::optional<std::string> heldAs;
+  const World* world;
+  std::int64_t lastFrame = -1;
 };
 
 std::vector<StickEntry>& Sticks() {
@@ -53,7 +58,7 @@ void VirtualStick::Awake() {
     return true;
   }();
   (void)subscribed;
-  Sticks().push_back({Ref<VirtualStick>(this), std::nullopt});
+  Sticks().push_back({Ref<VirtualStick>(this), std::nullopt, World::CurrentOrNull()});
   // A stick with no pictures of its own brings a base and a knob.
   if (!gameObject()->GetComponent<Graphic>()) {
     auto* base = gameObject()->AddComponent<Image>();
@@ -151,19 +156,26 @@ RL_REGISTER(VirtualStick);
 
 void StepVirtualSticks() {
   auto& sticks = Sticks();
+  const World* world = World::CurrentOrNull();
+  const std::int64_t frame = world ? world->frameCount() : 0;
+  std::erase_if(sticks, [&](const StickEntry& e) { return e.world != world; });
   // Listeners may create or destroy sticks: walk the ones present at the start.
   const size_t n = sticks.size();
   for (size_t i = 0; i < n; ++i) {
-    VirtualStick* s = sticks[i].stick.get();
+    StickEntry& e = sticks[i];
+    VirtualStick* s = e.stick.get();
     if (!s) {
-      if (sticks[i].heldAs) VirtualStick::onMoveEnd.Invoke(*sticks[i].heldAs);
-      sticks[i].heldAs.reset();
+      const std::optional<std::string> name = std::move(e.heldAs);
+      e.heldAs.reset();
+      if (name && frame == e.lastFrame + 1) VirtualStick::onMoveEnd.Invoke(*name);
       continue;
     }
     s->Step();
-    // Re-read: a listener may have destroyed this stick.
-    if (VirtualStick* again = sticks[i].stick.get())
-      sticks[i].heldAs = again->held() ? std::optional(again->stickName) : std::nullopt;
+    // Re-read: a listener may have destroyed this stick (or added sticks).
+    StickEntry& again = sticks[i];
+    VirtualStick* still = again.stick.get();
+    again.heldAs = still && still->held() ? std::optional(still->stickName) : std::nullopt;
+    again.lastFrame = frame;
   }
   std::erase_if(sticks, [](const StickEntry& e) { return !e.stick && !e.heldAs; });
 }

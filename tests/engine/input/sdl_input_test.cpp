@@ -246,10 +246,11 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfKeysFingersAndTheMouseTouch) {
   EXPECT_TRUE(state.touches().empty());
 }
 
-TEST_F(SdlInputTest, TheInputPhasePollsSdlQueueConsumersFirst) {
+TEST_F(SdlInputTest, TheInterfacesInputPhasePollsSdlWithTheWindowFirst) {
   Application::ResetForTests();
   World world;
-  auto installed = InstallSdlInput(world, state);
+  auto ui = ui::InstallUi(world);
+  auto installed = InstallSdlInput(*ui);
   int seen = 0;
   installed->onEvent = [&](const SDL_Event& e) {
     ++seen;
@@ -262,14 +263,22 @@ TEST_F(SdlInputTest, TheInputPhasePollsSdlQueueConsumersFirst) {
   SDL_PushEvent(&f11);
   SDL_PushEvent(&w);
   SDL_PushEvent(&quit);
-  world.Frame(1.0 / 60);  // polls; the state takes them at its next frame
-  state.BeginFrame();
+  world.Frame(1.0 / 60);  // polled and applied in the same input phase
+  const InputState& now = InputState::Current();
+  EXPECT_EQ(&now, &ui->input());
   EXPECT_GE(seen, 3);
-  EXPECT_TRUE(state.keyDown(KeyCode::W));
-  EXPECT_FALSE(state.key(KeyCode::F11)) << "consumed by the window";
+  EXPECT_TRUE(now.keyDown(KeyCode::W));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
+  EXPECT_FALSE(now.key(KeyCode::F11)) << "consumed by the window";
   EXPECT_TRUE(Application::quitRequested());
   Application::ResetForTests();
-  EXPECT_EQ(&InputState::Current(), &state);
+
+  // Once the pump is gone, the interface still runs but nothing is polled.
+  installed.reset();
+  SDL_Event up = Key(false, SDL_SCANCODE_W);
+  SDL_PushEvent(&up);
+  world.Frame(1.0 / 60);
+  EXPECT_TRUE(now.key(KeyCode::W));
 }
 
 // A virtual controller is a real SDL game controller: hot plug, axes, buttons.
@@ -300,7 +309,7 @@ struct SdlGamepadTest : SdlInputTest {
       if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
   }
   void Pump() {
-    input.OnInput();
+    input.Poll();
     state.BeginFrame();
   }
 };
