@@ -503,7 +503,7 @@ std::vector<float> BulletImpact(int variant) {
     case 1: {  // off steel: a sharp tick and the whine of the ricochet
       s.assign(Frames(0.6), 0.f);
       MixAt(s, Tick(983, 2700, 0.02f, {1.f, 1.73f, 2.9f, 4.1f}, 1.f), 0, 0.8f);
-      std::vector<float> whine = Beep(3600, 1700, 0.42, 0.1f);
+      std::vector<float> whine = Beep(3600, 1700, 0.42);
       Decay fade(0.0f, 0.2f);
       for (float& v : whine) v *= fade.Next();
       MixAt(s, whine, Frames(0.015), 0.45f);
