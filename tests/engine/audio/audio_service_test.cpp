@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -68,9 +69,14 @@ TEST(AudioService, SourcesPlayThroughTheSdlDeviceAndMixTogether) {
       s->loop = true;
       s->playOnAwake = false;
     }
-    // Each change holds for a good while of real time, so its level shows as a plateau.
+    // Each change holds until the output has mixed `ms` more of sound (whatever the machine's
+    // load), so its level shows as a plateau.
     auto hold = [&](int ms) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      const std::uint64_t until =
+          sdl->frames_mixed() + static_cast<std::uint64_t>(ms) * kRate / 1000;
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (sdl->frames_mixed() < until && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
       world.Frame(1.0 / 60);
     };
     s->Play();

@@ -69,6 +69,7 @@ void SdlAudioDevice::OnAudio(void* self, std::uint8_t* stream, int bytes) {
   const int frames = bytes / static_cast<int>(kChannels * sizeof(float));
   std::lock_guard lock(device->mutex_);
   device->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+  device->frames_mixed_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
 }
 
 VoiceId SdlAudioDevice::Play(ClipPtr clip, float volume, bool loop) {

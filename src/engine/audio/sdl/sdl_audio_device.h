@@ -1,5 +1,6 @@
 #pragma once
 // The real audio device: SDL's audio callback pulls the mix from a Mixer.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -32,6 +33,8 @@ class SdlAudioDevice final : public AudioDevice {
 
   /// True while a device is open and its callback is mixing.
   bool is_open() const { return device_ != 0; }
+  /// Frames the callback has mixed since the device opened: the output's own clock.
+  std::uint64_t frames_mixed() const { return frames_mixed_.load(std::memory_order_relaxed); }
   /// The SDL driver in use ("pulseaudio", "alsa", "dummy", "disk", ...), empty when none.
   const std::string& driver() const { return driver_; }
 
@@ -48,6 +51,7 @@ class SdlAudioDevice final : public AudioDevice {
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when closed
   bool subsystem_ = false;    // this object holds a reference on SDL's audio subsystem
   std::string driver_;
+  std::atomic<std::uint64_t> frames_mixed_{0};
 };
 
 }  // namespace rl::audio
