@@ -1,0 +1,100 @@
+#pragma once
+// The level's on-screen control panel: it writes the kit's input flags from its buttons, shows
+// health, medikits, ammunition and the enemy counter, follows the automatic-fire setting, and
+// answers the kit's hook calls (damage, ammunition, the empty-gun video, the pick-up button).
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+
+namespace rl {
+
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+class FPSPlayer;
+class InputControl;
+class PlayerWeapons;
+class WeaponBehavior;
+
+class UI_Controller : public Component {
+  RL_COMPONENT(UI_Controller)
+ public:
+  std::vector<Ref<WeaponBehavior>> weaponBehaviour;
+  // Gates: false while their button is held.
+  bool can_pick = true;
+  bool can_Switch = true;
+  bool can_Throw = true;
+  bool can_Fire = true;
+  bool can_Zoom = true;
+  bool can_jump = true;
+  bool can_Reload = true;  // no handler changes it: reload is always a one-frame pulse
+  bool change_Player = true;
+  Ref<GameObject> ref_painObj;
+  Ref<GameObject> ref_pickUP_btn;
+  Ref<GameObject> autoFire;
+  Ref<FPSPlayer> ref_FPSPlayer_component;
+  Ref<ui::Text> ref_bullets;
+  Ref<ui::Text> ref_enemy_counter;
+  Ref<ui::Text> ref_painKiller;
+  /// Filled horizontally: its fill amount is the health shown.
+  Ref<ui::Image> ref_Health;
+  Ref<ui::Image> ref_Health_bg;
+  float default_heal_value = 25.0f;
+  /// Action buttons hidden while sprinting.
+  std::vector<Ref<GameObject>> ref_btns_controls;
+  Ref<GameObject> bulletVideoPanel;
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  /// Clears the held flags, so each press reaches the kit as a one-frame pulse.
+  void Update() override;
+
+  void weapon_Fire_Hold(bool can_firee);
+  void weapon_Fire_UP();
+  void weapon_Zoom_Down();
+  void weapon_Zoom_UP();
+  void Reload_Down();
+  void Reload_Up();
+  void Jump_Pressed();
+  void Jump_UP();
+  void weapon_gernade_Down();
+  void weapon_gernade_Up();
+  void weapon_Switch_Down();
+  void weapon_Switch_UP();
+  void switch_Player_Down();
+  void switch_Player_UP();
+  void switch_Player(bool status);
+  void invenotry_Pick_Down();
+  void invenotry_Pick_Up();
+
+  void show_controls(bool status);
+  void damage_HealthBAR(float damge);
+  void reset_HealthBAR();
+  void consume_Health();
+  void update_Health();
+  void ref_remaimaningBullets(float total_Ammos, float bullets_Left);
+  void get_remaimaningEnemies(int total_enemies, int killed_enemies);
+  void AutoFireSelection();
+  void IncementInBullet();
+  void OnBulletCalculate();
+  void OffBulletPanel();
+  void TakeDelay();
+  /// The kit found the gun empty with no reserve: pause and offer ammunition for a video.
+  void ShowVideoPanel();
+  void ButtonClicked(std::string name);
+
+  static void Describe(TypeBuilder<UI_Controller>& t);
+
+ private:
+  InputControl* input() const;
+  void SetBurstFire(bool on);
+  void ColourBackground(float fill);
+  void BindKitHooks();
+};
+
+}  // namespace rl

@@ -1,0 +1,119 @@
+// The level's flow controller and its failure panel: buttons act 0.1 s of game time after the
+// press, the first of completion and failure wins, and the failed panel pays for videos.
+#include "level_fixture.h"
+
+#include "core/pref_keys.h"
+#include "engine/ui/input_state.h"
+#include "platform/input.h"
+
+namespace rl::test {
+namespace {
+
+class FlowControllerTest : public LevelTest {
+ protected:
+  void PressBack() {
+    InputState::Current().InjectKey(KeyCode::Escape, true);
+    InputState::Current().BeginFrame();
+    world.Frame(kFrame);
+    InputState::Current().InjectKey(KeyCode::Escape, false);
+    InputState::Current().BeginFrame();
+  }
+};
+
+TEST_F(FlowControllerTest, PauseActsAfterTheWaitAndResumeWaitsForTimeToRun) {
+  Build();
+  flow->ButtonClicked("Pause");
+  Seconds(0.05);
+  EXPECT_FALSE(PanelShown(0));
+  Seconds(0.1);
+  EXPECT_TRUE(PanelShown(0));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+
+  // The routine's wait is in game time: while paused, "Resume" alone never acts.
+  flow->ButtonClicked("Resume");
+  Seconds(1.0);
+  EXPECT_TRUE(PanelShown(0));
+  flow->ResetTime();  // bound beside "Resume" on the pause panel
+  Seconds(0.2);
+  EXPECT_FALSE(PanelShown(0));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(FlowControllerTest, FirstOutcomeWinsAndLaterReportsAreIgnored) {
+  Build();
+  flow->GameCompleted();
+  flow->GameFailed();
+  Seconds(0.5);
+  EXPECT_TRUE(PanelShown(1));
+  EXPECT_FALSE(PanelShown(2));
+  EXPECT_TRUE(flow->can_call_Status);
+}
+
+TEST_F(FlowControllerTest, BackKeyPausesOnlyWhileTheLevelIsUndecided) {
+  Build();
+  PressBack();
+  EXPECT_TRUE(PanelShown(0));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+
+  Time::set_timeScale(1.0f);
+  flow->ref_gameStatusPanel[0]->SetActive(false);
+  flow->GameFailed();
+  PressBack();
+  EXPECT_FALSE(PanelShown(0));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(FlowControllerTest, NextOnTheLastLevelKeepsTheLastLevelAndStoresIt) {
+  Build();
+  Game_Controller* gc = Game_Controller::Instance();
+  gc->totalLevels = 2;
+  gc->selected_Level = 2;
+  flow->ButtonClicked("Next");
+  Seconds(0.2);
+  EXPECT_EQ(gc->selected_Level, 2);
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kLevelSelected, 0), 2);
+  EXPECT_TRUE(gc->showLevelScreen);
+}
+
+TEST_F(FlowControllerTest, SkipStartsTheLevelAndHidesTheSkipButton) {
+  Build();
+  flow->ref_skip = GameObject::Create("Skip");
+  flow->ButtonClicked("Skip");
+  Seconds(0.2);
+  EXPECT_FALSE(flow->ref_skip->activeSelf());
+  EXPECT_TRUE(sc->can_Start);
+  EXPECT_TRUE(level1->ref_World->activeSelf());
+}
+
+TEST_F(FlowControllerTest, FailedPanelPausesAndPaysForEachVideo) {
+  Build();
+  LevelFailedPanel* failed = nullptr;
+  {
+    World::Batch batch(world);
+    failed = flow->ref_gameStatusPanel[2]->AddComponent<LevelFailedPanel>();
+    failed->Gold_text = Child(flow->ref_gameStatusPanel[2].get(), "Gold")->AddComponent<ui::Text>();
+  }
+  PlayerPrefs::SetInt(pref_keys::kGold, 40);
+  flow->GameFailed();
+  Seconds(0.3);
+  EXPECT_TRUE(PanelShown(2));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(failed->Gold_text->text, "40");
+  failed->EarnCoins();
+  failed->EarnCoins();
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), 1040);
+  EXPECT_EQ(failed->Gold_text->text, "1040");
+}
+
+TEST_F(FlowControllerTest, HealthBarDamageColoursAndFailsAtZero) {
+  Build();
+  auto* bar = GameObject::Create("Bar")->AddComponent<ui::Image>();
+  flow->ref_HealthBar = bar;
+  flow->damage_HealthBAR(40);
+  EXPECT_NEAR(bar->fillAmount(), 0.6f, 1e-5);
+  flow->damage_HealthBAR(100);
+  EXPECT_EQ(flow->ref_gameStatus, UIController::GameStatus::Complete);
+}
+
+}  // namespace
+}  // namespace rl::test
