@@ -125,6 +125,9 @@ TEST_F(DeviceBackendTest, StopSilencesTheClipButLetsOneShotsFinish) {
   EXPECT_FLOAT_EQ(out[399], 0.3f);
   EXPECT_FLOAT_EQ(out[400], 0.0f);
   s->Stop();  // stopping twice is harmless
+  // The level-end voice comes on the music's source right after the music stops.
+  s->PlayOneShot(Level("voice", 0.25f, 100));
+  EXPECT_FLOAT_EQ(device.Pull(1)[0], 0.25f);
 }
 
 TEST_F(DeviceBackendTest, MuteSilencesEveryVoiceOfTheSourceWhileTheyAdvance) {
