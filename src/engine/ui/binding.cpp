@@ -21,6 +21,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::optional<Action> Parse(std::string_view text) {
+  text = Trim(text);
   Action a;
   const size_t dot = text.find('.');
   if (dot == std::string_view::npos || dot == 0) return std::nullopt;
