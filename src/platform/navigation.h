@@ -5,6 +5,7 @@
 // src/engine/navigation (CreateRecastNavigation in engine/navigation/recast_navigation.h).
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -28,12 +29,15 @@ struct NavHit {
   float distance = std::numeric_limits<float>::infinity();
 };
 
-/// A solid box the mesh goes around: never walkable, neither its top nor its inside.
+/// A solid box the mesh goes around. By default never walkable, neither its top nor its
+/// inside (crates, walls, pillars). With walkableTop its upward faces are walked like any
+/// floor flat enough (ground slabs, platforms, ramps) and only its inside is cut away.
 /// rotation is identity for an axis-aligned box.
 struct NavObstacleBox {
   glm::vec3 center{0.0f};
   glm::vec3 halfExtents{0.5f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool walkableTop = false;
 };
 
 /// The body the mesh is baked for: every agent that walks it should be about this size.
@@ -55,6 +59,7 @@ struct NavBuildInput {
   float cellSize = 0.0f;    ///< horizontal voxel size; 0 picks agent.radius / 2
   float cellHeight = 0.0f;  ///< vertical voxel size; 0 picks cellSize / 2
   float tileSize = 0.0f;    ///< tile edge in world units; 0 picks one suited to the level's size
+  std::string name;         ///< what is baked (a level world's name), for the bake's log line
 };
 
 /// What a bake did, for logs and benchmarks.
@@ -75,7 +80,13 @@ struct NavAgentParams {
   float height = 2.0f;
   float speed = 3.5f;         ///< top speed, units per second
   float acceleration = 8.0f;  ///< units per second squared, also used to brake
-  bool avoidOthers = true;    ///< steer around other agents (they still push each other apart)
+  /// Within this distance of its path's end (measured along the path) the agent brakes and
+  /// stands, keeping the path; 0 walks all the way.
+  float stoppingDistance = 0.0f;
+  bool avoidOthers = true;  ///< steer around other agents (they still push each other apart)
+  /// Re-plan on its own: retry a path that could not be found and refresh a path bent
+  /// towards a wandering goal, now and then. Off, only new destinations plan.
+  bool autoRepath = true;
 };
 
 /// The navigation service: one baked mesh, queries on it and the agents walking it.
@@ -113,6 +124,8 @@ class NavigationWorld {
   virtual bool SetDestination(NavAgentId id, const glm::vec3& point) = 0;
   virtual void SetSpeed(NavAgentId id, float speed) = 0;
   virtual void SetAcceleration(NavAgentId id, float acceleration) = 0;
+  /// Replaces every movement parameter at once (bad numbers are reported and replaced).
+  virtual void SetParams(NavAgentId id, const NavAgentParams& params) = 0;
   /// A stopped agent brakes and stands but keeps its path and destination; clearing the flag
   /// resumes the walk.
   virtual void SetStopped(NavAgentId id, bool stopped) = 0;

@@ -64,6 +64,12 @@ void AddTriangle(BakeGeometry& g, int a, int b, int c, unsigned char area) {
   g.triBounds.insert(g.triBounds.end(), b4, b4 + 4);
 }
 
+bool FlatEnough(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float cosSlope) {
+  const glm::vec3 n = glm::cross(b - a, c - a);
+  const float len = glm::length(n);
+  return len > 0.0f && n.y / len > cosSlope;
+}
+
 void AddSoup(const NavBuildInput& input, BakeGeometry& g) {
   for (const auto& v : input.vertices) g.verts.insert(g.verts.end(), {v.x, v.y, v.z});
   const size_t nv = input.vertices.size();
@@ -83,27 +89,35 @@ void AddSoup(const NavBuildInput& input, BakeGeometry& g) {
       log::Warnf("navigation bake: triangle ", t / 3, " has a non-finite vertex; skipped");
       continue;
     }
-    const glm::vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    const bool walkable = len > 0.0f && n.y / len > cosSlope;
+    const bool walkable = FlatEnough(a, b, c, cosSlope);
     AddTriangle(g, int(i0), int(i1), int(i2), walkable ? RC_WALKABLE_AREA : RC_NULL_AREA);
   }
 }
 
 // Box faces are rasterised so that erosion keeps agents a radius away from them; they
-// are never walkable themselves.
-void AddBox(const NavObstacleBox& box, BakeGeometry& g) {
+// are never walkable themselves, except the upward faces of a box with a walkable top.
+void AddBox(const NavObstacleBox& box, float cosSlope, BakeGeometry& g) {
+  // Corner quads wound so that (b - a) x (c - a) points out of the box.
   static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
                                    {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
   const std::vector<glm::vec3> corners = BoxCorners(box);
   const int base = g.VertexCount();
   for (const auto& c : corners) g.verts.insert(g.verts.end(), {c.x, c.y, c.z});
   for (const auto& f : kFaces) {
-    AddTriangle(g, base + f[0], base + f[1], base + f[2], RC_NULL_AREA);
-    AddTriangle(g, base + f[0], base + f[2], base + f[3], RC_NULL_AREA);
+    const int tris[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
+    for (const auto& t : tris) {
+      const bool walkable =
+          box.walkableTop && FlatEnough(corners[t[0]], corners[t[1]], corners[t[2]], cosSlope);
+      AddTriangle(g, base + t[0], base + t[1], base + t[2],
+                  walkable ? RC_WALKABLE_AREA : RC_NULL_AREA);
+    }
   }
 
   ObstacleVolume vol;
+  vol.keepTop = box.walkableTop;
+  vol.center = box.center;
+  vol.halfExtents = box.halfExtents;
+  vol.rotation = box.rotation;
   vol.axisAligned = IsAxisAligned(box.rotation);
   for (int k = 0; k < 3; ++k) {
     vol.bmin[k] = std::numeric_limits<float>::max();
@@ -135,6 +149,7 @@ std::vector<glm::vec3> BoxCorners(const NavObstacleBox& box) {
 BakeGeometry PrepareBakeGeometry(const NavBuildInput& input) {
   BakeGeometry g;
   AddSoup(input, g);
+  const float cosSlope = std::cos(input.agent.maxSlopeDegrees / 180.0f * RC_PI);
   for (size_t i = 0; i < input.obstacles.size(); ++i) {
     const auto& box = input.obstacles[i];
     const glm::vec3 h = box.halfExtents;
@@ -147,7 +162,7 @@ BakeGeometry PrepareBakeGeometry(const NavBuildInput& input) {
     }
     NavObstacleBox normalised = box;
     normalised.rotation = glm::normalize(q);
-    AddBox(normalised, g);
+    AddBox(normalised, cosSlope, g);
   }
   if (g.TriangleCount() == 0) return g;
   // Bounds over the triangles only: skipped triangles may hold non-finite vertices.

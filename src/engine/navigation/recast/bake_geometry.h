@@ -10,6 +10,12 @@ namespace rl::nav {
 /// An obstacle volume to mark non-walkable: an exact box when axis-aligned, otherwise
 /// the prism over its footprint's convex hull.
 struct ObstacleVolume {
+  /// A solid with a walkable top: only spans strictly inside the box are cut, tested
+  /// exactly against the oriented box below (the bounds still give the cells to visit).
+  bool keepTop = false;
+  glm::vec3 center{0.0f};
+  glm::vec3 halfExtents{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool axisAligned = true;
   float bmin[3] = {0, 0, 0};
   float bmax[3] = {0, 0, 0};
@@ -30,7 +36,8 @@ struct BakeGeometry {
 };
 
 /// Validates and flattens the input. Bad triangles and boxes are skipped with a warning
-/// naming their index; slopes above maxSlopeDegrees and every box face are non-walkable.
+/// naming their index; slopes above maxSlopeDegrees and every box face are non-walkable,
+/// except the upward faces of boxes with a walkable top.
 BakeGeometry PrepareBakeGeometry(const NavBuildInput& input);
 
 /// The eight corners of a box, bottom four first.

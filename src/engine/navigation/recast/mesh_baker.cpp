@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -59,7 +60,8 @@ BakeResult BakeNavMesh(const NavBuildInput& input, int threads) {
   BakeResult result;
   const BakeGeometry g = PrepareBakeGeometry(input);
   if (g.TriangleCount() == 0) {
-    log::Warn("navigation bake: no usable triangles or obstacle boxes; no mesh built");
+    log::Warnf("navigation bake", input.name.empty() ? "" : " of '" + input.name + "'",
+               ": no usable triangles or obstacle boxes; no mesh built");
     return result;
   }
   const TileGrid grid = MakeTileGrid(input, g);
@@ -104,9 +106,10 @@ BakeResult BakeNavMesh(const NavBuildInput& input, int threads) {
   result.report.milliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   result.report.ok = ok;
-  log::Infof("navigation bake: ", result.report.milliseconds, " ms, ", result.report.tiles, " of ",
-             tileCount, " tiles, ", result.report.polygons, " polygons, cell ", grid.config.cs,
-             ok ? "" : " (failed)");
+  const std::string what = input.name.empty() ? "" : " of '" + input.name + "'";
+  log::Infof("navigation bake", what, ": ", result.report.milliseconds, " ms, ",
+             result.report.tiles, " of ", tileCount, " tiles, ", result.report.polygons,
+             " polygons, cell ", grid.config.cs, ok ? "" : " (failed)");
   if (ok) result.mesh = std::move(mesh);
   return result;
 }

@@ -27,6 +27,7 @@ class RecastNavigationWorld final : public NavigationWorld {
   bool SetDestination(NavAgentId id, const glm::vec3& point) override;
   void SetSpeed(NavAgentId id, float speed) override;
   void SetAcceleration(NavAgentId id, float acceleration) override;
+  void SetParams(NavAgentId id, const NavAgentParams& params) override;
   void SetStopped(NavAgentId id, bool stopped) override;
   bool IsStopped(NavAgentId id) const override;
   void ResetPath(NavAgentId id) override;
@@ -53,6 +54,7 @@ class RecastNavigationWorld final : public NavigationWorld {
     float sincePlan = 0.0f;       ///< seconds since that request
     bool goalMoved = false;       ///< destination changed since the crowd last took it
     bool finalApproach = false;   ///< the path's end is near and in sight
+    bool arrived = false;         ///< within the stopping distance of the path's end
   };
 
   /// The mesh point and polygon near point within the snap box; false when none.
@@ -72,6 +74,9 @@ class RecastNavigationWorld final : public NavigationWorld {
   bool TryBendPath(Agent& a, dtCrowdAgent& ca);
   /// Turns velocity sampling off for the last stretch of a path (see the .cpp).
   void UpdateFinalApproach(Agent& a);
+  /// Brakes an agent that came within its stopping distance, and lets it go again when
+  /// its goal moves away.
+  void UpdateArrival(Agent& a);
   void Step(float dt);
 
   NavWorldSettings settings_;

@@ -48,6 +48,8 @@ NavAgentParams Sanitised(const NavAgentParams& in) {
   if (p.height == 0.0f) p.height = 0.1f;
   p.speed = NonNegative(p.speed, defaults.speed, "speed");
   p.acceleration = NonNegative(p.acceleration, defaults.acceleration, "acceleration");
+  p.stoppingDistance =
+      NonNegative(p.stoppingDistance, defaults.stoppingDistance, "stopping distance");
   return p;
 }
 
@@ -93,7 +95,7 @@ void RecastNavigationWorld::PushParams(const Agent& a) {
   p.radius = a.params.radius;
   p.height = a.params.height;
   p.maxAcceleration = a.params.acceleration;
-  p.maxSpeed = a.stopped ? 0.0f : a.params.speed;
+  p.maxSpeed = a.stopped || a.arrived ? 0.0f : a.params.speed;
   // Neighbours within 8 radii: enough warning at running speed, and a dense crowd's
   // searches stay short.
   p.collisionQueryRange = a.params.radius * 8.0f;
@@ -245,6 +247,13 @@ void RecastNavigationWorld::SetAcceleration(NavAgentId id, float acceleration) {
   }
 }
 
+void RecastNavigationWorld::SetParams(NavAgentId id, const NavAgentParams& params) {
+  if (Agent* a = Find(id)) {
+    a->params = Sanitised(params);
+    PushParams(*a);
+  }
+}
+
 void RecastNavigationWorld::SetStopped(NavAgentId id, bool stopped) {
   if (Agent* a = Find(id)) {
     a->stopped = stopped;
@@ -262,6 +271,10 @@ void RecastNavigationWorld::ResetPath(NavAgentId id) {
   if (!a) return;
   a->hasDestination = false;
   a->goalMoved = false;
+  if (a->arrived) {
+    a->arrived = false;
+    PushParams(*a);
+  }
   crowd_->resetMoveTarget(a->slot);  // the crowd then brakes it at its acceleration
 }
 
@@ -370,15 +383,39 @@ void RecastNavigationWorld::UpdateFinalApproach(Agent& a) {
   PushParams(a);
 }
 
+void RecastNavigationWorld::UpdateArrival(Agent& a) {
+  bool arrived = false;
+  const dtCrowdAgent& ca = *CrowdAgent(a);
+  const int n = ca.ncorners;
+  if (a.hasDestination && a.params.stoppingDistance > 0.0f && Planned(ca) && !Pending(ca) &&
+      n > 0 && (ca.cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) {
+    // The crowd's look-ahead corners reach the end, so their length is the distance left.
+    float left = 0.0f;
+    const float* from = ca.npos;
+    for (int i = 0; i < n; ++i) {
+      left += dtVdist(from, &ca.cornerVerts[i * 3]);
+      from = &ca.cornerVerts[i * 3];
+    }
+    // A little slack once stood, so that braking past the mark does not restart the walk.
+    arrived = left <= a.params.stoppingDistance + (a.arrived ? 0.1f : 0.0f);
+  }
+  if (arrived == a.arrived) return;
+  a.arrived = arrived;
+  PushParams(a);
+}
+
 void RecastNavigationWorld::Step(float dt) {
   for (auto& [id, a] : agents_) {
     a.sincePlan += dt;
     if (a.slot < 0) continue;
     UpdateFinalApproach(a);
+    UpdateArrival(a);
     if (!a.hasDestination) continue;
     const dtCrowdAgent& ca = *CrowdAgent(a);
     if (a.goalMoved) {
       PushDestination(a);
+    } else if (!a.params.autoRepath) {
+      continue;
     } else if (!Planned(ca)) {
       // No path could be found (or the crowd dropped it): try again now and then.
       if (a.sincePlan >= settings_.repathInterval) RequestFullPath(a);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace rl::nav {
 namespace {
 
@@ -42,6 +44,31 @@ bool Rasterise(rcContext& ctx, const BakeGeometry& g, const rcConfig& cfg, rcHei
                               static_cast<int>(areas.size()), solid, cfg.walkableClimb);
 }
 
+// Cuts the floors strictly inside a solid whose top stays walkable: a span goes when its
+// cell's centre at the span's height lies inside the box, below its top by more than a
+// cell. Top spans sit at or above the top face (Recast rounds surfaces up), so they stay.
+void CutInside(const ObstacleVolume& o, const rcConfig& cfg, rcCompactHeightfield& chf) {
+  const glm::quat toLocal = glm::inverse(o.rotation);
+  const glm::vec3& h = o.halfExtents;
+  const int x0 = std::max(0, static_cast<int>(std::floor((o.bmin[0] - chf.bmin[0]) / cfg.cs)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((o.bmin[2] - chf.bmin[2]) / cfg.cs)));
+  const int x1 = std::min(chf.width - 1, static_cast<int>((o.bmax[0] - chf.bmin[0]) / cfg.cs));
+  const int z1 = std::min(chf.height - 1, static_cast<int>((o.bmax[2] - chf.bmin[2]) / cfg.cs));
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      const rcCompactCell& cell = chf.cells[x + z * chf.width];
+      for (unsigned i = cell.index, n = cell.index + cell.count; i < n; ++i) {
+        if (chf.areas[i] == RC_NULL_AREA) continue;
+        const glm::vec3 p(chf.bmin[0] + (x + 0.5f) * cfg.cs, chf.bmin[1] + chf.spans[i].y * cfg.ch,
+                          chf.bmin[2] + (z + 0.5f) * cfg.cs);
+        const glm::vec3 l = toLocal * (p - o.center);
+        if (std::fabs(l.x) < h.x && std::fabs(l.z) < h.z && l.y < h.y - cfg.ch &&
+            l.y > -h.y - cfg.ch * 2.0f)
+          chf.areas[i] = RC_NULL_AREA;
+      }
+    }
+}
+
 // Recast keeps a walkable floor inside every closed box and on its top; the volumes are
 // cut out only now, after erosion, so the clearance comes from the box faces alone.
 void CutObstacles(rcContext& ctx, const BakeGeometry& g, const rcConfig& cfg,
@@ -52,7 +79,9 @@ void CutObstacles(rcContext& ctx, const BakeGeometry& g, const rcConfig& cfg,
     if (o.bmax[0] < cfg.bmin[0] || o.bmin[0] > cfg.bmax[0] || o.bmax[2] < cfg.bmin[2] ||
         o.bmin[2] > cfg.bmax[2])
       continue;
-    if (o.axisAligned) {
+    if (o.keepTop) {
+      CutInside(o, cfg, chf);
+    } else if (o.axisAligned) {
       const float bmin[3] = {o.bmin[0], o.bmin[1] - below, o.bmin[2]};
       const float bmax[3] = {o.bmax[0], o.bmax[1] + above, o.bmax[2]};
       rcMarkBoxArea(&ctx, bmin, bmax, RC_NULL_AREA, chf);
