@@ -1,0 +1,107 @@
+#include "level/slow_motion.h"
+
+#include "controls/ui_controller.h"
+#include "core/game_controller.h"
+#include "core/game_controls.h"
+#include "core/late_fields.h"
+#include "kit/fps/input_control.h"
+#include "level/level_meta.h"
+#include "level/scene_controller.h"
+#include "platform/physics_components.h"
+#include "platform/rendering.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace rl {
+
+namespace {
+
+void FireHold(bool on) {
+  if (UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get()) panel->weapon_Fire_Hold(on);
+}
+
+bool ScopeUp(const Scene_Controller* sc) {
+  const GameObject* cross = sc ? sc->ref_crossHair.get() : nullptr;
+  return cross && cross->activeInHierarchy();
+}
+
+}  // namespace
+
+void Camera_CrossAlerter::Start() { Game_Controller::Instance()->ref_Camera_CrossAlerter = this; }
+
+void Camera_CrossAlerter::Colour(bool alert) {
+  if (ui::Image* cross = ref_crossHair.get()) cross->color = alert ? glm::vec4(1, 0, 0, 1) : glm::vec4(1);
+}
+
+void Camera_CrossAlerter::Update() {
+  Colour(false);
+  FireHold(false);
+  Camera* cam = Camera::main();
+  RaycastHit hit;
+  if (!cam || !Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), hit, kReach)) return;
+  Transform* root = hit.root();
+  if (root && root->gameObject()->CompareTag("Enemy")) {
+    ChangeCrossAndFire();
+  } else if (GameObject* go = hit.gameObject(); go && go->CompareTag("Metal")) {
+    ChangeCrossAndFire2();
+  } else {
+    Colour(false);
+    FireHold(false);
+  }
+}
+
+void Camera_CrossAlerter::ChangeCrossAndFire() {
+  Colour(true);
+  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  if (!sc || stopfire || !ScopeUp(sc)) return;
+  if (sc->isSlowMotion) isLastShoot = true;
+  FireHold(true);
+}
+
+void Camera_CrossAlerter::ChangeCrossAndFire2() {
+  Colour(true);
+  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  if (sc && ScopeUp(sc)) FireHold(true);
+}
+
+void Camera_CrossAlerter::Describe(TypeBuilder<Camera_CrossAlerter>& t) {
+  t.Field("ref_crossHair", &Camera_CrossAlerter::ref_crossHair)
+      .Field("isLastShoot", &Camera_CrossAlerter::isLastShoot)
+      .Field("stopfire", &Camera_CrossAlerter::stopfire);
+}
+
+void CamSlowMotionDelay::StartSlowMotionDelay(float duration) {
+  StopAllCoroutines();
+  StartCoroutine(SlowMotionRoutine(duration));
+}
+
+Routine CamSlowMotionDelay::SlowMotionRoutine(float duration) {
+  Time::set_timeScale(slowMotionTimeScale);
+  const double start = Time::realtimeSinceStartup();
+  do {
+    co_await NextFrame();
+  } while (Time::realtimeSinceStartup() - start < duration);
+  Time::set_timeScale(1.0f);
+}
+
+void CamSlowMotionDelay::Describe(TypeBuilder<CamSlowMotionDelay>& t) {
+  t.Field("slowMotionTimeScale", &CamSlowMotionDelay::slowMotionTimeScale)
+      .Op("StartSlowMotionDelay", &CamSlowMotionDelay::StartSlowMotionDelay);
+}
+
+Routine Scene_Controller::SlowMotion() {
+  InputControl* in = ref_player ? ref_player->GetComponent<InputControl>() : nullptr;
+  if (in) in->bulletTimePress = true;
+  const LevelMeta* meta = level();
+  co_await WaitForSecondsRealtime(meta ? meta->effectDuration : 1.5f);
+  // The player may have gone with its scene while the routine waited.
+  in = ref_player ? ref_player->GetComponent<InputControl>() : nullptr;
+  if (in) in->bulletTimePress = false;
+}
+
+RL_REGISTER(Camera_CrossAlerter);
+RL_REGISTER(CamSlowMotionDelay);
+static const bool kAlerterFieldDescribed =
+    DescribeLateField("ref_Camera_CrossAlerter", &Game_Controller::ref_Camera_CrossAlerter);
+
+}  // namespace rl
