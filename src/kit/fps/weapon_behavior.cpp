@@ -61,23 +61,24 @@ void WeaponBehavior::Update() {
   FPSPlayer* player = pw ? pw->fpsPlayer.get() : nullptr;
   if (in) in->Refresh();
 
-  // The ammunition text follows the weapon in hand every frame, melee or not.
-  KitHooks::Get().ammoCount(static_cast<float>(ammo), static_cast<float>(bulletsLeft));
-
   ReloadStep();
   if (flashUntil_ >= 0.0 && Time::realtimeSinceStartup() >= flashUntil_) {
     flashUntil_ = -1.0;
     if (GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
   }
-  if (!in || (player && player->dead)) return;
-  if (pw->switching()) {
-    // Presses made while the weapon comes up are not kept for later.
-    fireLatched_ = in->fireHold;
-    zoomLatched_ = in->zoomPress;
-    reloadLatched_ = in->reloadPress;
-    return;
+  if (in && !(player && player->dead)) {
+    if (pw->switching()) {
+      // Presses made while the weapon comes up are not kept for later.
+      fireLatched_ = in->fireHold;
+      zoomLatched_ = in->zoomPress;
+      reloadLatched_ = in->reloadPress;
+    } else {
+      FireStep(*in, player);
+    }
   }
-  FireStep(*in, player);
+  // The ammunition text follows the weapon in hand every frame, melee or not, after the
+  // frame's shots.
+  KitHooks::Get().ammoCount(static_cast<float>(ammo), static_cast<float>(bulletsLeft));
 }
 
 void WeaponBehavior::FireStep(InputControl& in, FPSPlayer* player) {
