@@ -112,6 +112,11 @@ enum class TextAnchor : std::uint8_t {
 };
 // clang-format on
 
+/// Makes a picture (a downloaded one, one made in code) available to images
+/// under a sprite name, replacing an earlier picture of that name. False when
+/// no renderer keeps sprites (the image then draws as a plain quad).
+bool RegisterSprite(std::string_view name, const rl::Image& picture);
+
 /// A label.
 class Text : public Graphic {
   RL_COMPONENT_BASE(Text, Graphic)

@@ -10,6 +10,10 @@
 namespace rl::ui {
 namespace {
 
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 SpriteId SpriteOf(const Image& image) {
   if (image.sprite.empty()) return kNoSprite;
   const SpriteId id = FindSpriteId(image.sprite);
@@ -38,6 +42,9 @@ void OverlayBuilder::Build(const std::vector<UiNode>& nodes, std::vector<Overlay
   for (const UiNode& n : nodes) {
     // A clip of no area hides everything in it; Rect{} means "no clip" to the renderer.
     if (n.clipped && (n.clip.w <= 0.0f || n.clip.h <= 0.0f)) continue;
+    // Scrolled out of its view: skipped. (A text whose glyphs overflow its
+    // rectangle into the view would lose them; list entries keep to their boxes.)
+    if (n.clipped && !Overlaps(n.rect, n.clip)) continue;
     const Rect clip = n.clipped ? n.clip : Rect{};
     for (const auto& c : n.object->components()) {
       const auto* g = dynamic_cast<const Graphic*>(c.get());

@@ -12,6 +12,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/ui_core.h"
+
 namespace rl::ui {
 namespace {
 
@@ -310,6 +312,10 @@ SpriteId FindSpriteId(std::string_view name) {
 glm::ivec2 SpriteSizeOf(std::string_view name) {
   const SpriteId id = FindSpriteId(name);
   return id == kNoSprite ? glm::ivec2(0) : g_source->SpriteSize(id);
+}
+
+bool RegisterSprite(std::string_view name, const rl::Image& picture) {
+  return g_source && g_source->RegisterSprite(name, picture) != kNoSprite;
 }
 
 const std::vector<std::string>& BuiltinSpriteNames() {

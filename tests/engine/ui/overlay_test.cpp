@@ -87,8 +87,10 @@ TEST_F(Overlay, MaskClipsAndSelectableStateTintsItsGraphic) {
   Button* b = go->AddComponent<Button>();
   Element(go, "Label", {0, 0}, {100, 50})->AddComponent<Text>()->text = "Go";
 
+  Element(view, "ScrolledAway", {300, 0}, {100, 50})->AddComponent<Image>();
+
   auto items = Items();
-  ASSERT_EQ(items.size(), 2u);
+  ASSERT_EQ(items.size(), 2u);  // the element wholly outside the view adds nothing
   EXPECT_EQ(std::get<OverlayQuad>(items[0]).clip, (Rect{200, 200, 400, 100}));
   EXPECT_EQ(std::get<OverlayText>(items[1]).clip, (Rect{200, 200, 400, 100}));
   EXPECT_EQ(std::get<OverlayQuad>(items[0]).color, look->color * b->normalColor);
@@ -124,6 +126,17 @@ TEST_F(Overlay, NativeSizeComesFromTheSprite) {
   gun->sprite = "unknown";
   gun->SetNativeSize();  // unchanged when unknown
   EXPECT_EQ(rt->sizeDelta, glm::vec2(250, 100));
+
+  // A picture made at run time (a downloaded one) becomes a sprite like any other.
+  rl::Image picture;
+  picture.width = 3;
+  picture.height = 2;
+  picture.rgba.assign(3 * 2 * 4, 200);
+  ASSERT_TRUE(RegisterSprite("promo_game", picture));
+  gun->sprite = "promo_game";
+  gun->SetNativeSize();
+  EXPECT_EQ(rt->sizeDelta, glm::vec2(3, 2));
+  EXPECT_EQ(std::get<OverlayQuad>(Items()[0]).sprite, renderer.FindSprite("promo_game"));
 }
 
 TEST(BuiltinSprites, ShapesAreOpaqueInsideAndClearOutside) {
