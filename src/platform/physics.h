@@ -177,8 +177,16 @@ class PhysicsWorld {
   // --- rigid bodies --------------------------------------------------------------------------
   virtual BodyId CreateBody(const BodyDesc& desc) = 0;
   virtual void DestroyBody(BodyId id) = 0;
-  /// The body's colliders in the order of BodyDesc::colliders (skipped ones as None).
+  /// The body's colliders in the order of BodyDesc::colliders (skipped ones as None), then
+  /// those added since in the order added; removed ones are left out.
   virtual std::vector<ColliderId> BodyColliders(BodyId id) const = 0;
+  /// Adds a collider to the body (desc.local is its offset from the body); a mesh is skipped
+  /// with a warning (None). The body's mass stays; its inertia follows the new shape.
+  virtual ColliderId AddBodyCollider(BodyId id, const ColliderDesc& desc) = 0;
+  /// Removes one collider of a body; its overlaps end silently.
+  virtual void RemoveBodyCollider(ColliderId id) = 0;
+  /// Moves a collider of a body to a new offset from the body.
+  virtual void SetColliderLocalPose(ColliderId id, const Pose& local) = 0;
   /// Teleports the body; a dynamic one keeps its velocity, a kinematic one pushes nothing.
   virtual void SetBodyPose(BodyId id, const Pose& pose) = 0;
   /// Kinematic bodies: moves there during the next step, pushing dynamic bodies on the way.
@@ -200,21 +208,25 @@ class PhysicsWorld {
   /// An impulse at a world point: also spins the body.
   virtual void AddImpulseAtPoint(BodyId id, const glm::vec3& impulse, const glm::vec3& point) = 0;
   virtual void SetUseGravity(BodyId id, bool useGravity) = 0;
+  /// Dynamic bodies: the mass (> 0; others are warned about and ignored).
+  virtual void SetBodyMass(BodyId id, float mass) = 0;
+  /// Fractions of linear and angular velocity lost per second, each clamped to 0..1.
+  virtual void SetBodyDamping(BodyId id, float linear, float angular) = 0;
   virtual void SetFreezeRotation(BodyId id, glm::bvec3 freeze) = 0;
 
   // --- queries (they see enabled colliders only, filtered by layer mask) ---------------------
   /// The nearest hit along the ray within maxDistance (cut to 10 km). A box, sphere or capsule
   /// the ray starts inside is not hit; mesh triangles are hit from either side. A zero
   /// direction or a distance <= 0 hits nothing.
-  virtual std::optional<RayHit> Raycast(
-      const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-      std::uint32_t layerMask = kAllPhysicsLayers,
-      TriggerQuery triggers = TriggerQuery::Include) const = 0;
+  virtual std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                        float maxDistance,
+                                        std::uint32_t layerMask = kAllPhysicsLayers,
+                                        TriggerQuery triggers = TriggerQuery::Include) const = 0;
   /// Every collider along the ray within maxDistance, once each, nearest first.
-  virtual std::vector<RayHit> RaycastAll(
-      const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-      std::uint32_t layerMask = kAllPhysicsLayers,
-      TriggerQuery triggers = TriggerQuery::Include) const = 0;
+  virtual std::vector<RayHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                         float maxDistance,
+                                         std::uint32_t layerMask = kAllPhysicsLayers,
+                                         TriggerQuery triggers = TriggerQuery::Include) const = 0;
   /// Every collider that touches or lies inside the sphere, once each, in creation order.
   virtual std::vector<OverlapHit> OverlapSphere(const glm::vec3& center, float radius,
                                                 std::uint32_t layerMask = kAllPhysicsLayers,
@@ -230,6 +242,9 @@ class PhysicsWorld {
   /// A disabled character does not move. Returns what it touched.
   virtual CharacterCollisionFlags MoveCharacter(CharacterId id, const glm::vec3& displacement) = 0;
   virtual glm::vec3 CharacterPosition(CharacterId id) const = 0;
+  /// Changes radius, height, step offset, slope limit and skin width (the other fields of
+  /// desc are ignored); the capsule keeps its centre, handle and overlaps.
+  virtual void SetCharacterShape(CharacterId id, const CharacterDesc& desc) = 0;
   /// Teleports the character (no collision on the way).
   virtual void SetCharacterPosition(CharacterId id, const glm::vec3& position) = 0;
   /// True when the last move ended standing on walkable ground.

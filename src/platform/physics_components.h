@@ -99,6 +99,7 @@ class Collider : public Component {
 
  protected:
   explicit Collider(Kind kind) : kind_(kind) {}
+  PhysicsService* physicsService() const { return service_; }
 
  private:
   friend class PhysicsService;

@@ -53,19 +53,16 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
 
   btTransform pose = ToBt(desc.pose);
   const ColliderRec* material = nullptr;
+  // The rigid body does not exist yet: trigger objects are placed from the pose here.
   for (const ColliderDesc& cd : desc.colliders) {
-    if (cd.shape == ShapeKind::Mesh) {
-      log::Warnf("physics: body collider of user ", cd.userId,
-                 ": triangle meshes are for static level geometry only; skipped");
+    auto rec = NewBodyCollider(*body, cd);
+    if (!rec) {
       body->colliders.push_back(ColliderId::None);
       continue;
     }
-    auto rec = NewCollider(cd);
-    rec->body = body->id;
-    rec->tag.owner = OwnerKind::Body;
-    rec->tag.body = body->id;
-    if (rec->trigger) {
-      MakeStandaloneObject(*rec, pose * rec->local, btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (rec->object) {
+      rec->object->setWorldTransform(pose * rec->local);
+      rec->object->setInterpolationWorldTransform(pose * rec->local);
     } else if (!material) {
       material = rec.get();
     }
@@ -89,6 +86,74 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
   RebuildCompound(placed);
   SyncBody(placed);
   return placed.id;
+}
+
+std::unique_ptr<ColliderRec> BulletWorld::NewBodyCollider(BodyRec& body, const ColliderDesc& cd) {
+  if (cd.shape == ShapeKind::Mesh) {
+    log::Warnf("physics: body collider of user ", cd.userId,
+               ": triangle meshes are for static level geometry only; skipped");
+    return nullptr;
+  }
+  auto rec = NewCollider(cd);
+  rec->body = body.id;
+  rec->tag.owner = OwnerKind::Body;
+  rec->tag.body = body.id;
+  if (rec->trigger) {
+    btTransform at = body.rigid ? body.rigid->getWorldTransform() * rec->local : rec->local;
+    MakeStandaloneObject(*rec, at, btCollisionObject::CF_KINEMATIC_OBJECT);
+  }
+  return rec;
+}
+
+ColliderId BulletWorld::AddBodyCollider(BodyId id, const ColliderDesc& desc) {
+  BodyRec* body = FindBody(id, "AddBodyCollider");
+  if (!body) return ColliderId::None;
+  auto rec = NewBodyCollider(*body, desc);
+  if (!rec) return ColliderId::None;
+  ColliderRec& placed = *rec;
+  body->colliders.push_back(rec->id);
+  colliders_.emplace(rec->id, std::move(rec));
+  if (placed.object) {
+    SyncStandalone(placed);
+  } else {
+    RebuildCompound(*body);
+  }
+  return placed.id;
+}
+
+void BulletWorld::RemoveBodyCollider(ColliderId id) {
+  ColliderRec* rec = FindCollider(id, "RemoveBodyCollider");
+  if (!rec) return;
+  if (rec->body == BodyId::None) {
+    log::Errorf("physics: RemoveBodyCollider: collider ", static_cast<std::uint32_t>(id),
+                " belongs to no body");
+    return;
+  }
+  BodyRec& body = *bodies_.at(rec->body);
+  if (rec->object && rec->inWorld) RemoveFromWorld(*rec->object, rec->inWorld);
+  EndPairsOf(id, false);
+  std::erase(body.colliders, id);
+  // The compound still points at the collider's shape: rebuild it before the shape goes.
+  if (!rec->object) RebuildCompound(body);
+  colliders_.erase(id);
+}
+
+void BulletWorld::SetColliderLocalPose(ColliderId id, const Pose& local) {
+  ColliderRec* rec = FindCollider(id, "SetColliderLocalPose");
+  if (!rec) return;
+  if (rec->body == BodyId::None) {
+    log::Errorf("physics: SetColliderLocalPose: collider ", static_cast<std::uint32_t>(id),
+                " belongs to no body; place it with SetColliderPose");
+    return;
+  }
+  rec->local = ToBt(local);
+  BodyRec& body = *bodies_.at(rec->body);
+  if (!rec->object) {
+    RebuildCompound(body);
+    return;
+  }
+  PlaceBodyTriggers(body);
+  if (rec->inWorld) world_->updateSingleAabb(rec->object.get());
 }
 
 void BulletWorld::DestroyBody(BodyId id) {
@@ -138,6 +203,11 @@ void BulletWorld::RebuildCompound(BodyRec& body) {
     shape = last->shape.shape.get();
   }
   body.tag.layers = layers;
+  if (!body.children.empty()) {
+    const ColliderRec& first = *Collider(body.children.front());
+    body.rigid->setFriction(first.friction);
+    body.rigid->setRestitution(first.restitution);
+  }
   body.rigid->setCollisionShape(shape);
   ApplyMassAndFlags(body);
   Refilter(*body.rigid, body.inWorld);
@@ -327,6 +397,24 @@ void BulletWorld::SetUseGravity(BodyId id, bool useGravity) {
   body->useGravity = useGravity;
   ApplyGravity(*body->rigid, useGravity && !body->kinematic, ToBt(gravity_));
   if (!body->kinematic) body->rigid->activate(true);
+}
+
+void BulletWorld::SetBodyMass(BodyId id, float mass) {
+  BodyRec* body = FindBody(id, "SetBodyMass");
+  if (!body) return;
+  if (!(mass > 0.0f)) {
+    log::Warnf("physics: SetBodyMass: mass ", mass, " must be above 0; kept ", body->mass);
+    return;
+  }
+  if (body->mass == mass) return;
+  body->mass = mass;
+  ApplyMassAndFlags(*body);
+}
+
+void BulletWorld::SetBodyDamping(BodyId id, float linear, float angular) {
+  BodyRec* body = FindBody(id, "SetBodyDamping");
+  if (!body) return;
+  body->rigid->setDamping(std::clamp(linear, 0.0f, 1.0f), std::clamp(angular, 0.0f, 1.0f));
 }
 
 void BulletWorld::SetFreezeRotation(BodyId id, glm::bvec3 freeze) {

@@ -92,6 +92,9 @@ class BulletWorld final : public PhysicsWorld {
   BodyId CreateBody(const BodyDesc& desc) override;
   void DestroyBody(BodyId id) override;
   std::vector<ColliderId> BodyColliders(BodyId id) const override;
+  ColliderId AddBodyCollider(BodyId id, const ColliderDesc& desc) override;
+  void RemoveBodyCollider(ColliderId id) override;
+  void SetColliderLocalPose(ColliderId id, const Pose& local) override;
   void SetBodyPose(BodyId id, const Pose& pose) override;
   void MoveKinematicBody(BodyId id, const Pose& pose) override;
   Pose BodyPose(BodyId id) const override;
@@ -106,14 +109,16 @@ class BulletWorld final : public PhysicsWorld {
   void AddImpulse(BodyId id, const glm::vec3& impulse) override;
   void AddImpulseAtPoint(BodyId id, const glm::vec3& impulse, const glm::vec3& point) override;
   void SetUseGravity(BodyId id, bool useGravity) override;
+  void SetBodyMass(BodyId id, float mass) override;
+  void SetBodyDamping(BodyId id, float linear, float angular) override;
   void SetFreezeRotation(BodyId id, glm::bvec3 freeze) override;
 
   std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                    float maxDistance, std::uint32_t layerMask,
-                                    TriggerQuery triggers) const override;
+                                float maxDistance, std::uint32_t layerMask,
+                                TriggerQuery triggers) const override;
   std::vector<RayHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                     float maxDistance, std::uint32_t layerMask,
-                                     TriggerQuery triggers) const override;
+                                 float maxDistance, std::uint32_t layerMask,
+                                 TriggerQuery triggers) const override;
   std::vector<OverlapHit> OverlapSphere(const glm::vec3& center, float radius,
                                         std::uint32_t layerMask, TriggerQuery triggers) override;
 
@@ -122,6 +127,7 @@ class BulletWorld final : public PhysicsWorld {
   ColliderId CharacterCollider(CharacterId id) const override;
   CharacterCollisionFlags MoveCharacter(CharacterId id, const glm::vec3& displacement) override;
   glm::vec3 CharacterPosition(CharacterId id) const override;
+  void SetCharacterShape(CharacterId id, const CharacterDesc& desc) override;
   void SetCharacterPosition(CharacterId id, const glm::vec3& position) override;
   bool IsGrounded(CharacterId id) const override;
 
@@ -149,6 +155,8 @@ class BulletWorld final : public PhysicsWorld {
   void RemoveFromWorld(btCollisionObject& object, bool& inWorld);
   void RebuildCompound(BodyRec& body);
   void ApplyMassAndFlags(BodyRec& body);
+  /// Makes the record of one collider of a body (and the object of a trigger one).
+  std::unique_ptr<ColliderRec> NewBodyCollider(BodyRec& body, const ColliderDesc& desc);
   void PlaceBodyTriggers(const BodyRec& body);
   void WakeAround(const btCollisionObject& object);
   void Refilter(btCollisionObject& object, bool inWorld);

@@ -128,6 +128,20 @@ bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Sizes and limits from the description, clamped to what the move rule can work with.
+void ApplyCharacterParams(CharacterRec& character, const CharacterDesc& desc) {
+  character.radius = std::max(desc.radius, 0.001f);
+  character.halfHeight = std::max(desc.height * 0.5f, character.radius);
+  character.stepOffset = std::max(desc.stepOffset, 0.0f);
+  float slope = std::clamp(desc.slopeLimitDegrees, 0.0f, 89.0f);
+  character.minGroundNormalY = std::cos(glm::radians(slope));
+  character.skin = std::clamp(desc.skinWidth, 0.001f, character.radius * 0.5f);
+  if (desc.stepOffset < 0.0f || desc.slopeLimitDegrees != slope) {
+    log::Warnf("physics: character of user ", desc.userId, ": step offset ", desc.stepOffset,
+               " or slope limit ", desc.slopeLimitDegrees, " out of range; clamped");
+  }
+}
+
 }  // namespace
 
 CharacterId BulletWorld::CreateCharacter(const CharacterDesc& desc) {
@@ -148,16 +162,7 @@ CharacterId BulletWorld::CreateCharacter(const CharacterDesc& desc) {
   auto character = std::make_unique<CharacterRec>();
   character->id = id;
   character->collider = rec->id;
-  character->radius = std::max(desc.radius, 0.001f);
-  character->halfHeight = std::max(desc.height * 0.5f, character->radius);
-  character->stepOffset = std::max(desc.stepOffset, 0.0f);
-  float slope = std::clamp(desc.slopeLimitDegrees, 0.0f, 89.0f);
-  character->minGroundNormalY = std::cos(glm::radians(slope));
-  character->skin = std::clamp(desc.skinWidth, 0.001f, character->radius * 0.5f);
-  if (desc.stepOffset < 0.0f || desc.slopeLimitDegrees != slope) {
-    log::Warnf("physics: character of user ", desc.userId, ": step offset ", desc.stepOffset,
-               " or slope limit ", desc.slopeLimitDegrees, " out of range; clamped");
-  }
+  ApplyCharacterParams(*character, desc);
 
   ColliderRec& placed = *rec;
   colliders_.emplace(rec->id, std::move(rec));
@@ -225,6 +230,20 @@ glm::vec3 BulletWorld::CharacterPosition(CharacterId id) const {
   const CharacterRec* character = FindCharacter(id, "CharacterPosition");
   if (!character) return glm::vec3(0.0f);
   return ToGlm(colliders_.at(character->collider)->object->getWorldTransform().getOrigin());
+}
+
+void BulletWorld::SetCharacterShape(CharacterId id, const CharacterDesc& desc) {
+  CharacterRec* character = FindCharacter(id, "SetCharacterShape");
+  if (!character) return;
+  ColliderRec& rec = *colliders_.at(character->collider);
+  CharacterDesc named = desc;
+  named.userId = rec.userId;
+  ApplyCharacterParams(*character, named);
+  // The object keeps pointing at a shape until it is given the new one.
+  auto capsule = MakeCapsule(character->radius, character->halfHeight * 2.0f);
+  rec.object->setCollisionShape(capsule.get());
+  rec.shape.shape = std::move(capsule);
+  if (rec.inWorld) world_->updateSingleAabb(rec.object.get());
 }
 
 void BulletWorld::SetCharacterPosition(CharacterId id, const glm::vec3& position) {

@@ -102,8 +102,8 @@ void FillOwner(const ColliderRec& rec, Hit& hit) {
 }  // namespace
 
 std::vector<RayHit> BulletWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, std::uint32_t layerMask,
-                                                TriggerQuery triggers) const {
+                                            float maxDistance, std::uint32_t layerMask,
+                                            TriggerQuery triggers) const {
   std::vector<RayHit> out;
   float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(length)) return out;
@@ -130,8 +130,8 @@ std::vector<RayHit> BulletWorld::RaycastAll(const glm::vec3& origin, const glm::
 }
 
 std::optional<RayHit> BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                               float maxDistance, std::uint32_t layerMask,
-                                               TriggerQuery triggers) const {
+                                           float maxDistance, std::uint32_t layerMask,
+                                           TriggerQuery triggers) const {
   float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(length)) return std::nullopt;
   glm::vec3 dir = direction / length;
