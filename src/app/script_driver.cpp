@@ -96,6 +96,8 @@ void ScriptDriver::Error(const std::string& message) {
   out_ << line << '\n' << std::flush;
 }
 
+void ScriptDriver::Print(const std::string& jsonLine) { out_ << jsonLine << '\n' << std::flush; }
+
 bool ScriptDriver::ParseLiteral(const ScriptToken& t, Value& out) {
   auto v = Value::ParseJson(t.raw);
   if (!v || v->isArray() || v->isRecord()) return false;

@@ -52,6 +52,8 @@ class ScriptDriver {
   void Answer(const std::string& key, const std::string& words, const std::string& restJson);
   /// Prints {"error":"..."} and remembers that an error happened.
   void Error(const std::string& message);
+  /// Prints one JSON line as given (answers not keyed by the command's words).
+  void Print(const std::string& jsonLine);
   int errors() const { return errors_; }
   const std::string& malformedMessage() const { return malformed_; }
 

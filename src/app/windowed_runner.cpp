@@ -7,35 +7,19 @@
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
+#include "app/ui_commands.h"
 #include "engine/core/app_services.h"
+#include "engine/input/sdl_input.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/sdl/window.h"
 #include "engine/scene_render/scene_renderer.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_system.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
 
 namespace rl {
-namespace {
-
-/// Window events that belong to the program, not to the game's input.
-class WindowEvents : public FrameService {
- public:
-  explicit WindowEvents(Window& window) : window_(window) {}
-  void OnInput() override {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) Application::Quit();
-      window_.HandleEvent(e);
-    }
-    Camera::set_screenSize(window_.DrawableSize());
-  }
-
- private:
-  Window& window_;
-};
-
-}  // namespace
 
 int RunWindowed(const Options& options) {
   WindowOptions wo;
@@ -59,9 +43,22 @@ int RunWindowed(const Options& options) {
 
   GameSession session(options);
   World& world = session.world();
-  WindowEvents events(*window);
   SceneRenderer scene(renderer.get());
-  world.AddService(&events);
+  // The input phase: SDL's events first (the window's own keys, then the
+  // game's input), then the interface routes this frame's pointers.
+  auto ui = ui::InstallUi(world, &scene, renderer.get());
+  auto input = InstallSdlInput(*ui);
+  auto syncSize = [&] {
+    const glm::ivec2 pixels = window->DrawableSize();
+    Camera::set_screenSize(pixels);
+    ui::SetScreenSize(pixels.x, pixels.y);
+    input->SetWindowSize(window->Size(), pixels);
+  };
+  syncSize();
+  input->onEvent = [&](const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
+    return window->HandleEvent(e);
+  };
   world.AddService(&scene);
   if (!session.Start(error)) {
     std::cerr << "ridgeline: " << error << "\n";
@@ -75,6 +72,7 @@ int RunWindowed(const Options& options) {
       world.Frame(kStep);
       window->Present();
     });
+    AddUiCommands(driver);
     driver.AddCommand("screenshot", [&](ScriptDriver& d, const auto& a, std::string& e) {
       if (a.size() != 1) return e = "screenshot needs FILE.png", false;
       if (!renderer->Screenshot(a[0].text)) d.Error("could not write " + a[0].text);

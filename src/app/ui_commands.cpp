@@ -1,0 +1,307 @@
+#include "app/ui_commands.h"
+
+#include <cctype>
+#include <optional>
+
+#include "app/script_driver.h"
+#include "engine/core/world.h"
+#include "engine/ui/input_state.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/queries.h"
+#include "platform/ui.h"
+
+namespace rl {
+namespace {
+
+using Args = std::vector<ScriptToken>;
+
+/// The finger the driver drags the look area with: above any SDL finger,
+/// below the router's own driver pointers.
+constexpr int kDragFinger = ui::PointerRouter::kDirectedPointerBase - 1;
+
+bool Arity(const Args& a, size_t n, std::string& error) {
+  if (a.size() == n) return true;
+  error = "expects " + std::to_string(n) + " argument(s), got " + std::to_string(a.size());
+  return false;
+}
+
+bool ParseNumber(const ScriptToken& t, float& out) {
+  Value v;
+  if (t.quoted || !ScriptDriver::ParseLiteral(t, v) || !v.isNumber()) return false;
+  out = static_cast<float>(v.asDouble());
+  return true;
+}
+
+/// "Component.operation(argument)": a name, a dot, a name, parentheses.
+bool LooksLikeAction(const std::string& s) {
+  const size_t dot = s.find('.');
+  const size_t open = s.find('(');
+  if (dot == std::string::npos || dot == 0 || open == std::string::npos || open < dot + 2 ||
+      s.back() != ')')
+    return false;
+  for (size_t i = 0; i < open; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (i != dot && !std::isalnum(c) && c != '_') return false;
+  }
+  return true;
+}
+
+ui::PointerRouter* Router(ScriptDriver& d) {
+  ui::PointerRouter* r = ui::PointerRouter::Current();
+  if (!r) d.Error("no interface is running");
+  return r;
+}
+
+/// The control a pointer would press for TARGET, or null with an error
+/// printed. With `mustBeUsable`, hidden and greyed-out controls are errors.
+Component* ResolveControl(ScriptDriver& d, const std::string& spec, bool mustBeUsable) {
+  GameObject* go = nullptr;
+  if (!spec.empty() && spec[0] == '@') {
+    const TypeInfo* type = TypeRegistry::Find(spec.substr(1));
+    if (!type) {
+      d.Error("unknown type " + spec.substr(1));
+      return nullptr;
+    }
+    const std::vector<ui::UiNode> nodes = ui::CollectNodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend() && !go; ++it)
+      if (it->object->GetComponent(*type)) go = it->object;
+    if (!go) {
+      d.Error("no shown object carries " + spec.substr(1));
+      return nullptr;
+    }
+  } else {
+    go = d.world().FindByPath(spec);
+  }
+  if (!go && LooksLikeAction(spec)) {
+    if (ui::Selectable* s = ui::FindControlByAction(spec, /*requireInteractable=*/true)) return s;
+    if (ui::FindControlByAction(spec, false))
+      d.Error(spec + ": its control is not interactable");
+    else
+      d.Error("no shown control calls " + spec);
+    return nullptr;
+  }
+  if (!go) {
+    d.Error("no object " + spec);
+    return nullptr;
+  }
+  if (mustBeUsable && !go->activeInHierarchy()) {
+    d.Error(spec + " is hidden");
+    return nullptr;
+  }
+  Component* control = ui::ControlOf(go);
+  if (!control) {
+    d.Error(spec + " takes no pointer");
+    return nullptr;
+  }
+  if (auto* s = dynamic_cast<ui::Selectable*>(control); mustBeUsable && s && !s->IsInteractable()) {
+    d.Error(spec + " is not interactable");
+    return nullptr;
+  }
+  return control;
+}
+
+/// The control the driver holds for TARGET (hidden or greyed out since, too),
+/// or null with an error printed.
+Component* ResolveHeld(ScriptDriver& d, ui::PointerRouter& router, const std::string& spec) {
+  // The held control on the object or above it, as ControlOf found it at the press.
+  auto heldOn = [&](GameObject* go) -> Component* {
+    for (Transform* t = go->transform(); t; t = t->parent())
+      for (const auto& c : t->gameObject()->components())
+        if (c->alive() && router.HeldByDriver(c.get())) return c.get();
+    return nullptr;
+  };
+  Component* held = nullptr;
+  if (!spec.empty() && spec[0] == '@') {
+    const TypeInfo* type = TypeRegistry::Find(spec.substr(1));
+    if (!type) {
+      d.Error("unknown type " + spec.substr(1));
+      return nullptr;
+    }
+    for (GameObject* o : d.world().LiveObjects())
+      if (o->GetComponent(*type) && (held = heldOn(o))) break;
+  } else if (GameObject* go = d.world().FindByPath(spec)) {
+    held = heldOn(go);
+  } else if (LooksLikeAction(spec)) {
+    for (GameObject* o : d.world().LiveObjects())
+      for (const auto& c : o->components())
+        if (auto* s = dynamic_cast<ui::Selectable*>(c.get());
+            !held && s && c->alive() && router.HeldByDriver(s) && ui::ControlCalls(*s, spec))
+          held = s;
+  } else {
+    d.Error("no object " + spec);
+    return nullptr;
+  }
+  if (!held) d.Error(spec + " is not pressed");
+  return held;
+}
+
+/// The first shown stick with this name, or null with an error printed.
+ui::VirtualStick* ShownStick(ScriptDriver& d, const std::string& name) {
+  for (GameObject* go : d.world().LiveObjects())
+    if (auto* s = go->GetComponent<ui::VirtualStick>();
+        s && s->stickName == name && s->isActiveAndEnabled())
+      return s;
+  d.Error(ui::VirtualStick::Find(name) ? "stick " + name + " is hidden" : "no stick " + name);
+  return nullptr;
+}
+
+/// A point of the look area that no interface element covers.
+std::optional<glm::vec2> FreePointOf(const ui::TouchArea& area) {
+  const Rect r = area.screenArea();
+  const std::vector<ui::UiNode> nodes = ui::CollectNodes();
+  auto free = [&](glm::vec2 p) { return area.Contains(p) && ui::Raycast(nodes, p) < 0; };
+  if (glm::vec2 c = ui::RectCenter(r); free(c)) return c;
+  constexpr int kSteps = 8;
+  for (int j = 1; j < kSteps; ++j)
+    for (int i = 1; i < kSteps; ++i) {
+      const glm::vec2 p{r.x + r.w * i / kSteps, r.y + r.h * j / kSteps};
+      if (free(p)) return p;
+    }
+  return std::nullopt;
+}
+
+std::string ButtonsJson() {
+  std::string line = "{\"buttons\":[";
+  bool first = true;
+  for (const ui::ControlInfo& b : ui::ListButtons()) {
+    if (!first) line += ',';
+    first = false;
+    line += "{\"path\":";
+    AppendJsonString(line, b.path);
+    line += ",\"action\":";
+    if (b.action.empty())
+      line += "null";
+    else
+      AppendJsonString(line, b.action);
+    line += b.interactable ? ",\"interactable\":true}" : ",\"interactable\":false}";
+  }
+  return line + "]}";
+}
+
+}  // namespace
+
+void AddUiCommands(ScriptDriver& driver) {
+  driver.AddCommand("buttons", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 0, e)) return false;
+    d.Print(ButtonsJson());
+    return true;
+  });
+  driver.AddCommand("tap", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 1, e)) return false;
+    ui::PointerRouter* router = Router(d);
+    Component* c = router ? ResolveControl(d, a[0].text, true) : nullptr;
+    if (!c) return true;
+    if (router->HeldByDriver(c)) {
+      d.Error(a[0].text + " is already pressed");
+      return true;
+    }
+    const Ref<Component> control(c);
+    router->QueuePress(c);
+    d.StepFrames(1);
+    // Its press may have hidden, moved or destroyed it; a gone control was let go then.
+    if (ui::PointerRouter* r = ui::PointerRouter::Current(); r && control) {
+      r->QueueRelease(control.get());
+      d.StepFrames(1);
+    }
+    return true;
+  });
+  driver.AddCommand("press", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 1, e)) return false;
+    ui::PointerRouter* router = Router(d);
+    Component* c = router ? ResolveControl(d, a[0].text, true) : nullptr;
+    if (!c) return true;
+    if (router->HeldByDriver(c)) {
+      d.Error(a[0].text + " is already pressed");
+      return true;
+    }
+    router->QueuePress(c);
+    d.StepFrames(1);
+    return true;
+  });
+  driver.AddCommand("release", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 1, e)) return false;
+    ui::PointerRouter* router = Router(d);
+    Component* c = router ? ResolveHeld(d, *router, a[0].text) : nullptr;
+    if (!c) return true;
+    router->QueueRelease(c);
+    d.StepFrames(1);
+    return true;
+  });
+  driver.AddCommand("text", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 1, e)) return false;
+    GameObject* go = d.ResolveObject(a[0].text);
+    if (!go) return true;
+    std::optional<std::string> shown = ui::ShownText(go);
+    if (!shown) {
+      d.Error(a[0].text + " shows no text");
+      return true;
+    }
+    d.Answer("text", a[0].text, "\"value\":" + Value(*shown).ToJson());
+    return true;
+  });
+  driver.AddCommand("stick", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 3, e)) return false;
+    float x = 0, y = 0;
+    if (!ParseNumber(a[1], x) || !ParseNumber(a[2], y))
+      return e = "stick needs NAME X Y with numbers for X and Y", false;
+    ui::VirtualStick* s = ShownStick(d, a[0].text);
+    if (!s) return true;
+    s->Deflect(x, y);
+    d.StepFrames(1);
+    return true;
+  });
+  driver.AddCommand("stick-end", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 1, e)) return false;
+    const std::string& name = a[0].text;
+    bool known = false;
+    for (GameObject* go : d.world().LiveObjects())
+      if (auto* s = go->GetComponent<ui::VirtualStick>(); s && s->stickName == name) {
+        known = true;
+        s->Release();  // every stick of that name: a stick not held stays quiet
+      }
+    if (!known) {
+      d.Error("no stick " + name);
+      return true;
+    }
+    d.StepFrames(1);
+    return true;
+  });
+  driver.AddCommand("drag", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 2, e)) return false;
+    glm::vec2 delta;
+    if (!ParseNumber(a[0], delta.x) || !ParseNumber(a[1], delta.y))
+      return e = "drag needs DX DY in pixels", false;
+    if (!Router(d)) return true;
+    const std::vector<ui::TouchArea*> areas = ui::ActiveTouchAreas();
+    if (areas.empty()) {
+      d.Error("drag: no look area on screen");
+      return true;
+    }
+    std::optional<glm::vec2> from = FreePointOf(*areas.front());
+    if (!from) {
+      d.Error("drag: the interface covers the whole look area");
+      return true;
+    }
+    // Down, moved, up: the input state gives each its own frame.
+    InputState& input = InputState::Current();
+    input.InjectTouch(kDragFinger, TouchAction::Down, *from);
+    input.InjectTouch(kDragFinger, TouchAction::Move, *from + delta);
+    input.InjectTouch(kDragFinger, TouchAction::Up, *from + delta);
+    d.StepFrames(3);
+    return true;
+  });
+  driver.AddCommand("key", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 1, e)) return false;
+    std::optional<KeyCode> key = a[0].quoted ? std::nullopt : KeyCodeFromName(a[0].text);
+    if (!key) return e = "key needs a key name (back, Escape, W, Space, F11, ...)", false;
+    if (!Router(d)) return true;
+    InputState& input = InputState::Current();
+    input.InjectKey(*key, true);
+    input.InjectKey(*key, false);  // waits for the frame after the press
+    d.StepFrames(2);
+    return true;
+  });
+}
+
+}  // namespace rl
