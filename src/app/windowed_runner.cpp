@@ -68,9 +68,13 @@ int RunWindowed(const Options& options) {
   if (!options.script.empty()) {
     // Scripted windowed runs advance at the fixed step, like headless ones.
     constexpr double kStep = 1.0 / 60.0;
+    // A frame is shown when the next one starts, so that a screenshot taken
+    // between two lines reads the frame just drawn (before Present).
+    bool drawn = false;
     ScriptDriver driver(world, std::cout, [&] {
+      if (drawn) window->Present();
       world.Frame(kStep);
-      window->Present();
+      drawn = true;
     });
     AddUiCommands(driver);
     driver.AddCommand("screenshot", [&](ScriptDriver& d, const auto& a, std::string& e) {
