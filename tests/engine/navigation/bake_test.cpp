@@ -59,6 +59,31 @@ TEST(NavBake, SlopesSteeperThanTheLimitAreNotWalkable) {
   }
 }
 
+TEST(NavBake, SolidsWithAWalkableTopAreWalkedOnTopAndGiveHeadroomBelow) {
+  struct Case {
+    float bottom;     // of a 10 x 10 platform, 0.5 thick
+    bool underneath;  // the ground below it is walkable (2 m of headroom needed)
+  };
+  for (const Case c : {Case{1.0f, false}, Case{3.0f, true}}) {
+    SCOPED_TRACE(testing::Message() << "platform from " << c.bottom);
+    NavBuildInput in;
+    NavObstacleBox ground = StandingBox(0, 0, 20, 20, 1);
+    ground.center.y = -0.5f;  // a slab whose top is the ground
+    ground.walkableTop = true;
+    NavObstacleBox platform = StandingBox(0, 0, 5, 5, 0.5f, 20);
+    platform.center.y = c.bottom + 0.25f;
+    platform.walkableTop = true;
+    in.obstacles = {ground, platform};
+    auto world = Baked(in);
+    const NavHit top = world->SamplePosition({0, c.bottom + 0.6f, 0}, 0.3f);
+    ASSERT_TRUE(top.hit);
+    EXPECT_NEAR(top.position.y, c.bottom + 0.5f, 0.15f);
+    EXPECT_EQ(world->SamplePosition({0, 0.1f, 0}, 0.3f).hit, c.underneath);
+    EXPECT_TRUE(world->SamplePosition({0, 0.1f, -15}, 0.3f).hit) << "the slab's top";
+    EXPECT_FALSE(world->SamplePosition({0, -1.0f, -15}, 0.3f).hit) << "nothing under the slab";
+  }
+}
+
 TEST(NavBake, WithoutGeometryTheBakeFailsAndKeepsTheOldMesh) {
   auto world = Baked(OpenFloor());
   log::Capture logs;

@@ -96,7 +96,7 @@ void AddSoup(const NavBuildInput& input, BakeGeometry& g) {
 
 // Box faces are rasterised so that erosion keeps agents a radius away from them; they
 // are never walkable themselves, except the upward faces of a box with a walkable top.
-void AddBox(const NavObstacleBox& box, float cosSlope, BakeGeometry& g) {
+void AddBox(const NavObstacleBox& box, float cosSlope, bool withBottom, BakeGeometry& g) {
   // Corner quads wound so that (b - a) x (c - a) points out of the box.
   static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
                                    {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
@@ -104,6 +104,7 @@ void AddBox(const NavObstacleBox& box, float cosSlope, BakeGeometry& g) {
   const int base = g.VertexCount();
   for (const auto& c : corners) g.verts.insert(g.verts.end(), {c.x, c.y, c.z});
   for (const auto& f : kFaces) {
+    if (&f == &kFaces[0] && !withBottom) continue;
     const int tris[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
     for (const auto& t : tris) {
       const bool walkable =
@@ -119,6 +120,7 @@ void AddBox(const NavObstacleBox& box, float cosSlope, BakeGeometry& g) {
   vol.halfExtents = box.halfExtents;
   vol.rotation = box.rotation;
   vol.axisAligned = IsAxisAligned(box.rotation);
+  vol.upright = glm::length(box.rotation * glm::vec3(0, 1, 0) - glm::vec3(0, 1, 0)) < 1e-4f;
   for (int k = 0; k < 3; ++k) {
     vol.bmin[k] = std::numeric_limits<float>::max();
     vol.bmax[k] = std::numeric_limits<float>::lowest();
@@ -150,6 +152,8 @@ BakeGeometry PrepareBakeGeometry(const NavBuildInput& input) {
   BakeGeometry g;
   AddSoup(input, g);
   const float cosSlope = std::cos(input.agent.maxSlopeDegrees / 180.0f * RC_PI);
+  std::vector<NavObstacleBox> boxes;
+  std::vector<float> lowest;  // each box's lowest corner
   for (size_t i = 0; i < input.obstacles.size(); ++i) {
     const auto& box = input.obstacles[i];
     const glm::vec3 h = box.halfExtents;
@@ -160,9 +164,21 @@ BakeGeometry PrepareBakeGeometry(const NavBuildInput& input) {
                  " has a non-positive or non-finite size, centre or rotation; skipped");
       continue;
     }
-    NavObstacleBox normalised = box;
-    normalised.rotation = glm::normalize(q);
-    AddBox(normalised, cosSlope, g);
+    boxes.push_back(box);
+    boxes.back().rotation = glm::normalize(q);
+    float low = std::numeric_limits<float>::max();
+    for (const auto& c : BoxCorners(boxes.back())) low = std::min(low, c.y);
+    lowest.push_back(low);
+  }
+  // A solid's bottom face is a ceiling over whatever stands below it; under the level's
+  // lowest solid (a ground slab) nothing does, and leaving it out halves the voxels there.
+  float soupLow = std::numeric_limits<float>::max();
+  for (int v : g.tris) soupLow = std::min(soupLow, g.verts[v * 3 + 1]);
+  float levelLow = soupLow;
+  for (float l : lowest) levelLow = std::min(levelLow, l);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const bool withBottom = !boxes[i].walkableTop || levelLow < lowest[i] - 1e-3f;
+    AddBox(boxes[i], cosSlope, withBottom, g);
   }
   if (g.TriangleCount() == 0) return g;
   // Bounds over the triangles only: skipped triangles may hold non-finite vertices.

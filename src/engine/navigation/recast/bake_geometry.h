@@ -13,6 +13,7 @@ struct ObstacleVolume {
   /// A solid with a walkable top: only spans strictly inside the box are cut, tested
   /// exactly against the oriented box below (the bounds still give the cells to visit).
   bool keepTop = false;
+  bool upright = true;  ///< turned about the vertical only: its top face is level
   glm::vec3 center{0.0f};
   glm::vec3 halfExtents{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -79,8 +79,19 @@ void CutObstacles(rcContext& ctx, const BakeGeometry& g, const rcConfig& cfg,
     if (o.bmax[0] < cfg.bmin[0] || o.bmin[0] > cfg.bmax[0] || o.bmax[2] < cfg.bmin[2] ||
         o.bmin[2] > cfg.bmax[2])
       continue;
-    if (o.keepTop) {
+    if (o.keepTop && !o.upright) {
       CutInside(o, cfg, chf);
+    } else if (o.keepTop) {
+      // An upright solid's inside is its footprint up to just under its top face.
+      const float bottom = o.bmin[1] - below, top = o.bmax[1] - cfg.ch * 1.5f;
+      if (o.axisAligned) {
+        const float bmin[3] = {o.bmin[0], bottom, o.bmin[2]};
+        const float bmax[3] = {o.bmax[0], top, o.bmax[2]};
+        rcMarkBoxArea(&ctx, bmin, bmax, RC_NULL_AREA, chf);
+      } else {
+        rcMarkConvexPolyArea(&ctx, o.hull.data(), static_cast<int>(o.hull.size() / 3), bottom, top,
+                             RC_NULL_AREA, chf);
+      }
     } else if (o.axisAligned) {
       const float bmin[3] = {o.bmin[0], o.bmin[1] - below, o.bmin[2]};
       const float bmax[3] = {o.bmax[0], o.bmax[1] + above, o.bmax[2]};
