@@ -50,6 +50,9 @@ void World::Frame(double realDelta) {
   if (realDelta < 0) realDelta = 0;
   unscaledDelta_ = static_cast<float>(realDelta);
   delta_ = static_cast<float>(std::min(realDelta, kMaxDelta) * timeScale_);
+  // The physics clock counts in double: summing the float step would fall behind the fixed
+  // step by a rounding error every frame and skip a step now and then.
+  accumulator_ += std::min(realDelta, kMaxDelta) * timeScale_;
   smoothDelta_ += (delta_ - smoothDelta_) * 0.2f;
   time_ += delta_;
   realtime_ += realDelta;
@@ -72,7 +75,6 @@ void World::RunFor(double seconds, double realStep) {
 }
 
 void World::PhysicsPhase() {
-  accumulator_ += delta_;
   int steps = 0;
   while (accumulator_ + 1e-9 >= kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
     inFixedStep_ = true;
