@@ -134,6 +134,14 @@ TEST_F(PlayerTest, LookTurnsByTheDragTimesTheStoredSensitivity) {
   EXPECT_NEAR(rig.player->yaw(), 5.0f, 1e-4f);
 }
 
+TEST_F(PlayerTest, APausedGameDoesNotTurnTheView) {
+  KitHooks::Get().lookDrag.Bind([] { return std::optional<glm::vec2>(glm::vec2(10, 0)); });
+  Time::set_timeScale(0.0f);
+  Frames(3);
+  Time::set_timeScale(1.0f);
+  EXPECT_FLOAT_EQ(rig.player->yaw(), 0.0f);
+}
+
 TEST_F(PlayerTest, PitchIsClampedAtTheLimits) {
   KitHooks::Get().lookDrag.Bind([] { return std::optional<glm::vec2>(glm::vec2(0, -1000)); });
   Frames(2);

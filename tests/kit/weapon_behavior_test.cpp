@@ -176,6 +176,16 @@ TEST_F(WeaponTest, AnEmptyGunWithNoReserveOffersTheVideoOnce) {
   EXPECT_EQ(offers, 2);
 }
 
+TEST_F(WeaponTest, NothingFiresWhileThePauseHoldsTheGame) {
+  Time::set_timeScale(0.0f);
+  Fire(true);
+  Frames(10);
+  EXPECT_EQ(gun->shotsFired(), 0);
+  Time::set_timeScale(1.0f);
+  Frames(1);
+  EXPECT_EQ(gun->shotsFired(), 1);
+}
+
 TEST_F(WeaponTest, AMeleeWeaponNeverOffersTheVideo) {
   int offers = 0;
   KitHooks::Get().showVideoPanel.Bind([&offers] { ++offers; });

@@ -104,7 +104,8 @@ void FPSPlayer::Update() {
   if (!in) return;
   in->Refresh();
   BulletTimeStep(*in);
-  if (dead) return;
+  // Dead, or paused (time scale 0): the view and the body stay where they are.
+  if (dead || Time::timeScale() == 0.0f) return;
   LookStep(*in);
   MoveStep(*in);
   CameraStep();

@@ -85,7 +85,7 @@ void PlayerWeapons::Update() {
   InputControl* in = input.get();
   if (!in) return;
   in->Refresh();
-  if (fpsPlayer && fpsPlayer->dead) return;
+  if ((fpsPlayer && fpsPlayer->dead) || Time::timeScale() == 0.0f) return;
 
   // One switch per push of the wheel (the panel's button holds 0.1 until it is let go).
   const bool wheel = in->mouseWheel != 0.0f;

@@ -66,7 +66,7 @@ void WeaponBehavior::Update() {
     flashUntil_ = -1.0;
     if (GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
   }
-  if (in && !(player && player->dead)) {
+  if (in && !(player && player->dead) && Time::timeScale() > 0.0f) {
     if (pw->switching()) {
       // Presses made while the weapon comes up are not kept for later.
       fireLatched_ = in->fireHold;
