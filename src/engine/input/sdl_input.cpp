@@ -119,9 +119,9 @@ float TriggerWithDeadZone(float v, float deadZone) {
 }  // namespace
 
 SdlInput::SdlInput(InputState& state) : state_(state) {
-  // Touches and the mouse are fed separately: SDL must not mirror one into the other.
+  // Touches and the mouse are fed separately: no touches made from the mouse
+  // (the mouse events SDL makes from touches are skipped by their mouse id).
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // still ignored below, by their mouse id
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     padSubsystem_ = true;
   } else {
