@@ -306,7 +306,13 @@ void SetSpriteSource(Renderer* renderer) { g_source = renderer; }
 Renderer* SpriteSource() { return g_source; }
 
 SpriteId FindSpriteId(std::string_view name) {
-  return g_source && !name.empty() ? g_source->FindSprite(name) : kNoSprite;
+  if (!g_source || name.empty()) return kNoSprite;
+  const SpriteId id = g_source->FindSprite(name);
+  if (id != kNoSprite) return id;
+  // Built-in pictures are drawn the first time something asks for them, so a
+  // start-up (and every test world) pays only for the ones it shows.
+  if (!FindRecipe(name)) return kNoSprite;
+  return g_source->RegisterSprite(name, DrawBuiltinSprite(name));
 }
 
 glm::ivec2 SpriteSizeOf(std::string_view name) {

@@ -16,7 +16,8 @@ namespace rl::ui {
 /// solid quad and has no native size).
 void SetSpriteSource(Renderer* renderer);
 Renderer* SpriteSource();
-/// kNoSprite for an empty or unknown name or when there is no source.
+/// kNoSprite for an empty or unknown name or when there is no source. A
+/// built-in picture not yet registered is drawn and registered on first use.
 SpriteId FindSpriteId(std::string_view name);
 /// (0, 0) when unknown.
 glm::ivec2 SpriteSizeOf(std::string_view name);
@@ -26,7 +27,8 @@ const std::vector<std::string>& BuiltinSpriteNames();
 /// Draws one built-in picture (white, shaped by its alpha, so a tint colours
 /// it); an empty image for an unknown name.
 rl::Image DrawBuiltinSprite(std::string_view name);
-/// Registers every built-in picture with the renderer under its name.
+/// Registers every built-in picture with the renderer under its name at once
+/// (images find them on first use without it).
 void RegisterBuiltinSprites(Renderer& renderer);
 /// Loads every .png in the folder as a sprite named by its file name without
 /// the extension; returns how many loaded (a missing folder loads none, quietly).

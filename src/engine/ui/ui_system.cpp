@@ -8,10 +8,7 @@ namespace rl::ui {
 UiSystem::UiSystem(World& world, SceneRenderer* scene, Renderer* renderer)
     : world_(world), scene_(scene), renderer_(renderer) {
   input_.MakeCurrent();
-  if (renderer_) {
-    SetSpriteSource(renderer_);
-    RegisterBuiltinSprites(*renderer_);
-  }
+  if (renderer_) SetSpriteSource(renderer_);
   if (scene_)
     scene_->set_overlaySource([this](std::vector<OverlayItem>& out) { BuildOverlay(out); });
   world_.AddService(this);

@@ -28,8 +28,8 @@ namespace rl::ui {
 class UiSystem final : public FrameService {
  public:
   /// Registers itself with the world, makes its input state and router current,
-  /// and (when given) becomes the scene renderer's overlay source and takes the
-  /// renderer's sprites, registering the built-in pictures with it.
+  /// and (when given) becomes the scene renderer's overlay source and looks
+  /// sprites up in the renderer (built-in pictures are added as they are used).
   UiSystem(World& world, SceneRenderer* scene, Renderer* renderer);
   ~UiSystem() override;
   UiSystem(const UiSystem&) = delete;
