@@ -199,11 +199,11 @@ void AddUiCommands(ScriptDriver& driver) {
     const Ref<Component> control(c);
     router->QueuePress(c);
     d.StepFrames(1);
-    // Its press may have hidden, moved or destroyed it; a gone control was let go then.
-    if (ui::PointerRouter* r = ui::PointerRouter::Current(); r && control) {
+    // Its press may have hidden, moved or destroyed it; a gone control was let
+    // go then, but the tap still takes its two frames.
+    if (ui::PointerRouter* r = ui::PointerRouter::Current(); r && control)
       r->QueueRelease(control.get());
-      d.StepFrames(1);
-    }
+    d.StepFrames(1);
     return true;
   });
   driver.AddCommand("press", [](ScriptDriver& d, const Args& a, std::string& e) {

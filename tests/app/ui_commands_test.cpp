@@ -215,6 +215,18 @@ TEST_F(UiCommands, TapByPathTypeOrActionPressesForOneFrameThenClicks) {
   EXPECT_EQ(closeClicks, 1);
 }
 
+TEST_F(UiCommands, ATapWhosePressHidesTheControlTakesTwoFramesAndNoClick) {
+  GameObject* canvas = world.FindByPath("Canvas");
+  ui::Button* b = MakeButton(canvas, "Vanish", {600, 600}, {100, 50});
+  b->BindDown(b->gameObject(), "GameObject.SetActive(false)")
+      .BindClick(controller->gameObject(), "Menu_Controller.ButtonClicked(Vanish)");
+  auto lines = Run("tap Canvas/Vanish\n");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(world.frameCount(), 2);
+  EXPECT_FALSE(b->gameObject()->activeSelf());
+  EXPECT_TRUE(controller->calls.empty());
+}
+
 TEST_F(UiCommands, PressHoldsUntilReleaseFrameByFrame) {
   auto lines = Run(R"(press Canvas/Fire
 frames 3
