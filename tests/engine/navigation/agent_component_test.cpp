@@ -5,13 +5,13 @@
 namespace rl::navtest {
 namespace {
 
-class AgentTest : public NavScene {
+class NavMeshAgents : public NavScene {
  protected:
   void SetUp() override { level = MakeWorld("World1"); }
   GameObject* level = nullptr;
 };
 
-TEST_F(AgentTest, ReachesAReachablePointAlongAShrinkingPathAndStands) {
+TEST_F(NavMeshAgents, ReachesAReachablePointAlongAShrinkingPathAndStands) {
   NavMeshAgent* a = Figure("Soldier", {-15, 0, 0});
   const glm::vec3 goal(15, 0, 1);
   NavMeshPath planned;
@@ -48,7 +48,7 @@ TEST_F(AgentTest, ReachesAReachablePointAlongAShrinkingPathAndStands) {
   EXPECT_NEAR(a->destination().x, 15.0f, 0.05f);
 }
 
-TEST_F(AgentTest, UnreachablePointGivesAPartialPathAndAStopByTheRoom) {
+TEST_F(NavMeshAgents, UnreachablePointGivesAPartialPathAndAStopByTheRoom) {
   NavMeshAgent* a = Figure("Soldier", {0, 0, 0});
   const glm::vec3 inside(11, 0, 11);
   NavMeshPath path;
@@ -68,7 +68,7 @@ TEST_F(AgentTest, UnreachablePointGivesAPartialPathAndAStopByTheRoom) {
   EXPECT_LT(glm::distance(At(a), stop), 0.05f) << "re-planning does not set it walking";
 }
 
-TEST_F(AgentTest, StoppedAgentKeepsItsPathAndResumes) {
+TEST_F(NavMeshAgents, StoppedAgentKeepsItsPathAndResumes) {
   NavMeshAgent* a = Figure("Soldier", {-15, 0, 17});
   const glm::vec3 goal(15, 0, 17);
   ASSERT_TRUE(a->SetDestination(goal));
@@ -90,7 +90,7 @@ TEST_F(AgentTest, StoppedAgentKeepsItsPathAndResumes) {
   EXPECT_LT(Flat(At(a), goal), 0.1f);
 }
 
-TEST_F(AgentTest, SpeedAndStoppingDistanceAreTakenUpOnTheWay) {
+TEST_F(NavMeshAgents, SpeedAndStoppingDistanceAreTakenUpOnTheWay) {
   NavMeshAgent* a = Figure("Soldier", {-18, 0, -17});
   ASSERT_TRUE(a->SetDestination({18, 0, -17}));
   Run(2.0f);
@@ -109,7 +109,7 @@ TEST_F(AgentTest, SpeedAndStoppingDistanceAreTakenUpOnTheWay) {
   EXPECT_TRUE(a->hasPath());
 }
 
-TEST_F(AgentTest, AgentsOfAHiddenWorldStandAndComeBackWhereTheyWere) {
+TEST_F(NavMeshAgents, AgentsOfAHiddenWorldStandAndComeBackWhereTheyWere) {
   NavMeshAgent* a = Figure("Hostage", {-15, 0, -15}, level);
   GameObject* other = MakeWorld("World2", {100, 0, 0}, false);
   ASSERT_TRUE(a->SetDestination({15, 0, -15}));
@@ -134,7 +134,7 @@ TEST_F(AgentTest, AgentsOfAHiddenWorldStandAndComeBackWhereTheyWere) {
   EXPECT_EQ(level->GetComponent<NavMeshSurface>()->bakeCount(), 1);
 }
 
-TEST_F(AgentTest, AgentsOutsideTheWorldsMoveOverToTheWorldShown) {
+TEST_F(NavMeshAgents, AgentsOutsideTheWorldsMoveOverToTheWorldShown) {
   NavMeshAgent* a = Figure("Rider", {-15, 0, -15});
   ASSERT_TRUE(a->isOnNavMesh());
   GameObject* other = MakeWorld("World2", {100, 0, 0}, false);
@@ -148,7 +148,7 @@ TEST_F(AgentTest, AgentsOutsideTheWorldsMoveOverToTheWorldShown) {
   EXPECT_LT(Flat(At(a), {115, 0, -15}), 0.1f);
 }
 
-TEST_F(AgentTest, DisabledAgentLeavesTheCrowdAndReturnsAtItsTransform) {
+TEST_F(NavMeshAgents, DisabledAgentLeavesTheCrowdAndReturnsAtItsTransform) {
   NavMeshAgent* a = Figure("Soldier", {-15, 0, 0});
   NavMeshAgent* blocker = Figure("Other", {-10, 0, 0});
   ASSERT_TRUE(blocker->SetDestination({15, 0, 0}));
@@ -168,7 +168,7 @@ TEST_F(AgentTest, DisabledAgentLeavesTheCrowdAndReturnsAtItsTransform) {
   EXPECT_LT(Flat(At(a), {-5, 0, -10}), 0.1f);
 }
 
-TEST_F(AgentTest, TransformMovedFromOutsideMovesTheAgentThere) {
+TEST_F(NavMeshAgents, TransformMovedFromOutsideMovesTheAgentThere) {
   NavMeshAgent* a = Figure("Soldier", {-15, 0, -15});
   const glm::vec3 goal(-15, 0, 15);
   ASSERT_TRUE(a->SetDestination(goal));
@@ -184,7 +184,7 @@ TEST_F(AgentTest, TransformMovedFromOutsideMovesTheAgentThere) {
   EXPECT_FALSE(a->Warp({300, 0, 0}));
 }
 
-TEST_F(AgentTest, TimeScaleZeroFreezesAgents) {
+TEST_F(NavMeshAgents, TimeScaleZeroFreezesAgents) {
   NavMeshAgent* a = Figure("Soldier", {-15, 0, -15});
   ASSERT_TRUE(a->SetDestination({15, 0, -15}));
   Run(1.0f);
@@ -198,7 +198,7 @@ TEST_F(AgentTest, TimeScaleZeroFreezesAgents) {
   EXPECT_NEAR(slow, 3.5f * 0.5f, 0.1f) << "half the time scale, half the way";
 }
 
-TEST_F(AgentTest, AnAgentOffTheMeshWaitsAndJoinsWhenMovedNearIt) {
+TEST_F(NavMeshAgents, AnAgentOffTheMeshWaitsAndJoinsWhenMovedNearIt) {
   NavMeshAgent* a = Figure("Diver", {0, -20, 0});
   EXPECT_FALSE(a->isOnNavMesh());
   EXPECT_TRUE(logs.Contains("stands off the mesh of 'World1'"));
@@ -215,7 +215,7 @@ TEST_F(AgentTest, AnAgentOffTheMeshWaitsAndJoinsWhenMovedNearIt) {
   EXPECT_NEAR(At(a).y, 0.0f, 0.15f) << "placed on the mesh";
 }
 
-TEST_F(AgentTest, AServiceInstalledLatePicksUpWhatIsAlreadyThere) {
+TEST_F(NavMeshAgents, AServiceInstalledLatePicksUpWhatIsAlreadyThere) {
   nav.reset();
   NavMeshAgent* a = Figure("Soldier", {-15, 0, -15});
   EXPECT_FALSE(a->isOnNavMesh());

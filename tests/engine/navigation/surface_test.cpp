@@ -5,9 +5,9 @@
 namespace rl::navtest {
 namespace {
 
-using SurfaceTest = NavScene;
+using NavMeshSurfaces = NavScene;
 
-TEST_F(SurfaceTest, EachWorldBakesOnceWhenFirstShownAndLogsItsTime) {
+TEST_F(NavMeshSurfaces, EachWorldBakesOnceWhenFirstShownAndLogsItsTime) {
   GameObject* w1 = MakeWorld("World1");
   GameObject* w2 = MakeWorld("World2", {100, 0, 0}, false);
   auto* s1 = w1->GetComponent<NavMeshSurface>();
@@ -36,7 +36,7 @@ TEST_F(SurfaceTest, EachWorldBakesOnceWhenFirstShownAndLogsItsTime) {
   EXPECT_EQ(s1->bakeCount(), 2);
 }
 
-TEST_F(SurfaceTest, QueriesGoToTheWorldShownNow) {
+TEST_F(NavMeshSurfaces, QueriesGoToTheWorldShownNow) {
   GameObject* w1 = MakeWorld("World1");
   GameObject* w2 = MakeWorld("World2", {100, 0, 0}, false);
   NavMeshHit hit;
@@ -54,7 +54,7 @@ TEST_F(SurfaceTest, QueriesGoToTheWorldShownNow) {
   EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
 }
 
-TEST_F(SurfaceTest, NearestMeshPointKeepsWithinItsDistance) {
+TEST_F(NavMeshSurfaces, NearestMeshPointKeepsWithinItsDistance) {
   MakeWorld("World1");
   struct Case {
     const char* what;
@@ -88,7 +88,7 @@ TEST_F(SurfaceTest, NearestMeshPointKeepsWithinItsDistance) {
   }
 }
 
-TEST_F(SurfaceTest, SolidsAreWalkedOnTopButNeverInside) {
+TEST_F(NavMeshSurfaces, SolidsAreWalkedOnTopButNeverInside) {
   GameObject* w = MakeWorld("World1");
   Standing(w, "Step", -12, -12, 4, 4, 0.3f);   // a low platform, stepped onto
   Standing(w, "Bunker", -12, 12, 6, 6, 3.0f);  // a roof out of reach
@@ -114,7 +114,7 @@ TEST_F(SurfaceTest, SolidsAreWalkedOnTopButNeverInside) {
   EXPECT_LT(Flat(path.corners.back(), {-12, 0, -12}), 0.01f);
 }
 
-TEST_F(SurfaceTest, FiguresIgnoredPropsAndOtherLayersAreLeftOutOfTheBake) {
+TEST_F(NavMeshSurfaces, FiguresIgnoredPropsAndOtherLayersAreLeftOutOfTheBake) {
   GameObject* w = MakeWorld("World1");
   const size_t base = CollectBakeInput(*w->GetComponent<NavMeshSurface>()).obstacles.size();
   EXPECT_EQ(base, 7u) << "ground, pillar, crate and four walls";
@@ -147,7 +147,7 @@ TEST_F(SurfaceTest, FiguresIgnoredPropsAndOtherLayersAreLeftOutOfTheBake) {
   EXPECT_EQ(in.name, "World1");
 }
 
-TEST_F(SurfaceTest, ASceneLoadDropsItsWorldsAndAgents) {
+TEST_F(NavMeshSurfaces, ASceneLoadDropsItsWorldsAndAgents) {
   NavMeshAgent* kept = nullptr;
   world.RegisterScene("Level", [&] {
     MakeWorld("World1");
