@@ -129,6 +129,9 @@ struct ContactEvent {
   glm::vec3 point{0.0f};   ///< CollisionEnter: a contact point in the world
   glm::vec3 normal{0.0f};  ///< CollisionEnter: unit, from b towards a
   float impulse = 0.0f;    ///< CollisionEnter: total impulse of the contact in its first step
+  /// CollisionEnter: b's velocity minus a's, as they were when the two came within contact
+  /// range (the solver slows bodies down before they touch, so this is the impact speed).
+  glm::vec3 relativeVelocity{0.0f};
 };
 
 /// The physics service. All calls come from the main thread. Calls naming an unknown or

@@ -105,8 +105,6 @@ struct PhysicsService::BodyRec {
   bool moveQueued = false;
   Pose moveTarget;
   bool followMove = false;  ///< kinematic: the transform takes the move's target after the step
-  glm::vec3 velocityBeforeStep{0.0f};
-  glm::vec3 kinematicVelocity{0.0f};
 };
 
 struct PhysicsService::ColliderRec {
@@ -686,13 +684,10 @@ void PhysicsService::SyncBody(BodyRec& body) {
     body.angularDrag = rb.angularDrag;
     physics_->SetBodyDamping(body.id, rb.drag, rb.angularDrag);
   }
-  body.kinematicVelocity = glm::vec3(0.0f);
   Pose pose = WorldPose(*rb.transform());
   if (body.moveQueued) {
     body.moveQueued = false;
     if (body.kinematic) {
-      body.kinematicVelocity =
-          (body.moveTarget.position - pose.position) / static_cast<float>(World::kFixedStep);
       physics_->MoveKinematicBody(body.id, body.moveTarget);
       body.followMove = true;
     } else {
@@ -705,8 +700,6 @@ void PhysicsService::SyncBody(BodyRec& body) {
   }
   if (SamePose(pose, body.lastPose)) return;
   if (body.kinematic) {
-    body.kinematicVelocity =
-        (pose.position - body.lastPose.position) / static_cast<float>(World::kFixedStep);
     physics_->MoveKinematicBody(body.id, pose);
   } else {
     physics_->SetBodyPose(body.id, pose);
@@ -732,11 +725,6 @@ void PhysicsService::SyncTransforms() {
 
 void PhysicsService::OnPhysicsStep(float dt) {
   SyncTransforms();
-  for (auto& [rb, body] : bodies_) {
-    if (!body->enabled) continue;
-    body->velocityBeforeStep =
-        body->kinematic ? body->kinematicVelocity : physics_->Velocity(body->id);
-  }
   // Overlaps ended by hiding or disabling end silently: drop the exits that raised.
   physics_->TakeEvents();
   physics_->Step(dt);
@@ -801,11 +789,15 @@ void PhysicsService::Deliver(const std::vector<ContactEvent>& events) {
     std::vector<Ref<Component>> toB = Receivers(*rb.c, bodyB);
 
     if (e.kind == ContactKind::CollisionEnter) {
-      glm::vec3 va = ra.body ? ra.body->velocityBeforeStep : glm::vec3(0.0f);
-      glm::vec3 vb = rb.body ? rb.body->velocityBeforeStep : glm::vec3(0.0f);
-      Collision forA{b, Ref<Rigidbody>(bodyB), a, e.point, e.normal, vb - va, e.normal * e.impulse};
-      Collision forB{a,       Ref<Rigidbody>(bodyA), b, e.point, -e.normal,
-                     va - vb, -e.normal * e.impulse};
+      Collision forA{
+          b, Ref<Rigidbody>(bodyB), a, e.point, e.normal, e.relativeVelocity, e.normal * e.impulse};
+      Collision forB{a,
+                     Ref<Rigidbody>(bodyA),
+                     b,
+                     e.point,
+                     -e.normal,
+                     -e.relativeVelocity,
+                     -e.normal * e.impulse};
       for (const Ref<Component>& r : toA) {
         if (Component* comp = r.get()) comp->OnCollisionEnter(forA);
       }

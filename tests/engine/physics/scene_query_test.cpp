@@ -26,7 +26,9 @@ TEST_F(SceneQueryTest, RayHonoursLayerMaskAndMaximumDistance) {
     std::string label =
         "mask " + std::to_string(c.mask) + " distance " + std::to_string(c.distance);
     ASSERT_EQ(got, c.expected != nullptr) << label;
-    if (got) EXPECT_EQ(hit.gameObject()->name(), c.expected) << label;
+    if (got) {
+      EXPECT_EQ(hit.gameObject()->name(), c.expected) << label;
+    }
     EXPECT_EQ(Physics::Raycast(Ray{glm::vec3(0), {0, 0, 1}}, c.distance, c.mask), got) << label;
   }
 }

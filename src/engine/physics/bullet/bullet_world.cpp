@@ -125,6 +125,16 @@ void BulletWorld::Step(float dt) {
     log::Errorf("physics: Step(", dt, "): the step must be a positive time");
     return;
   }
+  for (auto& [id, body] : bodies_) {
+    if (!body->inWorld) continue;
+    const btRigidBody& rigid = *body->rigid;
+    // A kinematic body moves from where it was drawn last step to its new target.
+    body->velocityBeforeStep = body->kinematic
+                                   ? (rigid.getWorldTransform().getOrigin() -
+                                      rigid.getInterpolationWorldTransform().getOrigin()) /
+                                         dt
+                                   : rigid.getLinearVelocity();
+  }
   world_->stepSimulation(dt, 0, dt);
   for (auto& [id, body] : bodies_) {
     if (body->inWorld && !body->kinematic) PlaceBodyTriggers(*body);

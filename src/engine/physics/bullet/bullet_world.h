@@ -4,6 +4,7 @@
 // colliders are separate objects that follow it. Contacts are read back after each step
 // (contacts.cpp), queries are in queries.cpp, bodies in bodies.cpp, characters in character.cpp.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -51,6 +52,7 @@ struct BodyRec {
   bool useGravity = true;
   bool continuous = true;
   bool inWorld = false;
+  btVector3 velocityBeforeStep{0, 0, 0};  ///< linear, as the last step began
 };
 
 struct CharacterRec {
@@ -165,6 +167,8 @@ class BulletWorld final : public PhysicsWorld {
   /// Ends every tracked pair of the collider: with a TriggerExit for trigger pairs (disable),
   /// or silently, also dropping untaken events naming it (destroy).
   void EndPairsOf(ColliderId id, bool raiseExit);
+  /// The linear velocity of the collider's body as the last step began (zero with none).
+  btVector3 VelocityOf(ColliderId id) const;
   void CollisionPass();
   void TriggerPass();
   ContactEvent MakeEvent(ContactKind kind, ColliderId a, ColliderId b) const;
@@ -190,6 +194,9 @@ class BulletWorld final : public PhysicsWorld {
 
   std::set<ColliderPair> triggerPairs_;  ///< (trigger, other) overlapping after the last step
   std::set<ColliderPair> contactPairs_;  ///< (lower, higher) solid colliders touching
+  /// (lower, higher) pairs within contact range: higher's velocity minus lower's when they
+  /// came within it.
+  std::map<ColliderPair, btVector3> approach_;
   std::vector<ContactEvent> events_;
 };
 

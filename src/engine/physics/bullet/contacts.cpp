@@ -46,6 +46,12 @@ struct TriggerOverlap : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+btVector3 BulletWorld::VelocityOf(ColliderId id) const {
+  const ColliderRec* rec = Collider(id);
+  if (!rec || rec->body == BodyId::None) return btVector3(0, 0, 0);
+  return bodies_.at(rec->body)->velocityBeforeStep;
+}
+
 void BulletWorld::CollisionPass() {
   std::map<ColliderPair, Touch> touching;
   int manifolds = dispatcher_->getNumManifolds();
@@ -74,6 +80,13 @@ void BulletWorld::CollisionPass() {
       }
     }
   }
+  std::map<ColliderPair, btVector3> approach;
+  for (const auto& [key, touch] : touching) {
+    auto it = approach_.find(key);
+    approach[key] =
+        it != approach_.end() ? it->second : VelocityOf(key.second) - VelocityOf(key.first);
+  }
+  approach_.swap(approach);
   std::set<ColliderPair> now;
   for (const auto& [key, touch] : touching) {
     bool was = contactPairs_.count(key) != 0;
@@ -84,6 +97,7 @@ void BulletWorld::CollisionPass() {
     event.point = ToGlm(touch.point);
     event.normal = ToGlm(touch.normal);
     event.impulse = touch.impulse;
+    event.relativeVelocity = ToGlm(approach_[key]);
     events_.push_back(event);
   }
   contactPairs_.swap(now);
