@@ -169,9 +169,10 @@ bool NavigationService::Bind(NavMeshAgent& agent, NavMeshSurface& surface) {
   NavigationWorld* mesh = surface.mesh_ && surface.mesh_->HasMesh() ? surface.mesh_.get() : nullptr;
   if (!mesh) return false;
   const glm::vec3 feet = agent.transform()->position() - Up(agent.baseOffset);
-  // The backend places agents within its snap box; this sphere holds that box, so a miss
-  // here is a miss there, found without a warning every frame.
-  if (!mesh->SamplePosition(feet, glm::length(settings_.snapExtents)).hit) {
+  // The backend places agents within its snap box; this sphere lies inside that box, so a
+  // hit here places the agent there, and a miss is found without a warning every frame.
+  const glm::vec3& box = settings_.snapExtents;
+  if (!mesh->SamplePosition(feet, std::min({box.x, box.y, box.z})).hit) {
     if (!agent.warnedOffMesh_)
       log::Warnf("navigation: '", agent.gameObject()->path(), "' stands off the mesh of '",
                  surface.gameObject()->path(), "' at (", feet.x, ", ", feet.y, ", ", feet.z,
