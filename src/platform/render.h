@@ -163,7 +163,8 @@ struct RenderStats {
   int draw_calls = 0;           ///< every glDraw* call, all passes
   int instances_submitted = 0;  ///< instances in the frame
   int instances_drawn = 0;      ///< after frustum culling
-  int mesh_batches = 0;         ///< instanced calls for meshes
+  int mesh_batches = 0;         ///< groups of instances sharing mesh and material; a
+                                ///< software rasteriser draws a long group in slices
   int overlay_items = 0;
   int overlay_batches = 0;
   int particles = 0;

@@ -23,6 +23,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/mesh_gen.h"
 #include "engine/render/sdl/window.h"
 #include "engine/render/weather_look.h"
 #include "platform/log.h"
@@ -255,7 +256,15 @@ TEST_F(ScreenshotTest, BatchesThousandsOfInstancesIntoFewCalls) {
   EXPECT_EQ(stats.mesh_batches, 2);
   EXPECT_EQ(stats.instances_drawn, 1000);
   EXPECT_EQ(stats.particles, LookOf(WeatherKind::Snow).max_particles);
-  EXPECT_EQ(stats.draw_calls, 4) << "two mesh batches, the sky and the snow";
+  // A software rasteriser draws each batch in slices; a GPU in one call.
+  const bool software = IsSoftwareRasterizer(window_->gl_description());
+  const auto calls_for_500 = [&](MeshKind kind) {
+    const int per_call =
+        InstancesPerDraw(static_cast<int>(GenerateMesh(kind).vertices.size()), software);
+    return (500 + per_call - 1) / per_call;
+  };
+  EXPECT_EQ(stats.draw_calls, calls_for_500(MeshKind::Box) + calls_for_500(MeshKind::Sphere) + 2)
+      << "the two mesh batches, the sky and the snow";
 }
 
 TEST_F(ScreenshotTest, UnknownSpriteDrawsSolidWithAWarning) {

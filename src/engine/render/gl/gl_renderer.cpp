@@ -7,11 +7,19 @@
 
 namespace rl {
 
+bool IsSoftwareRasterizer(std::string_view gl_renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer"})
+    if (gl_renderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* error) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(window));
   std::string reason;
-  if (!(r->scene_ = ScenePass::Create(&reason)) || !(r->sky_ = SkyPass::Create(&reason)) ||
-      !(r->weather_ = WeatherPass::Create(&reason)) ||
+  const auto* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software = IsSoftwareRasterizer(renderer_name ? renderer_name : "");
+  if (!(r->scene_ = ScenePass::Create(software, &reason)) ||
+      !(r->sky_ = SkyPass::Create(&reason)) || !(r->weather_ = WeatherPass::Create(&reason)) ||
       !(r->overlay_ = OverlayPass::Create(&reason))) {
     if (error) *error = reason;
     return nullptr;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/gl/overlay_pass.h"
 #include "engine/render/gl/scene_pass.h"
@@ -13,6 +14,9 @@
 #include "platform/render.h"
 
 namespace rl {
+
+/// True for the names Mesa's CPU rasterisers report as GL_RENDERER.
+bool IsSoftwareRasterizer(std::string_view gl_renderer);
 
 class GlRenderer final : public Renderer {
  public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "engine/render/frustum.h"
@@ -29,6 +30,11 @@ glm::mat3 NormalMatrix(const glm::mat4& world) {
 }
 
 }  // namespace
+
+int InstancesPerDraw(int mesh_vertices, bool software_rasterizer) {
+  if (!software_rasterizer) return std::numeric_limits<int>::max();
+  return std::max(kMinInstancesPerDraw, kVerticesPerDraw / std::max(mesh_vertices, 1));
+}
 
 glm::vec2 FogFactor(const Fog& fog) {
   if (!fog.enabled) return glm::vec2(0.0f);
@@ -105,8 +111,9 @@ bool ScenePass::BuildMeshProgram(bool specular, Program& out, std::string* error
   return true;
 }
 
-std::unique_ptr<ScenePass> ScenePass::Create(std::string* error) {
+std::unique_ptr<ScenePass> ScenePass::Create(bool software_rasterizer, std::string* error) {
   std::unique_ptr<ScenePass> pass(new ScenePass());
+  pass->software_rasterizer_ = software_rasterizer;
   if (!BuildMeshProgram(false, pass->matte_, error) ||
       !BuildMeshProgram(true, pass->glossy_, error))
     return nullptr;
@@ -118,6 +125,7 @@ std::unique_ptr<ScenePass> ScenePass::Create(std::string* error) {
     mesh.vertices = GlBuffer::Create();
     mesh.indices = GlBuffer::Create();
     mesh.index_count = static_cast<GLsizei>(data.indices.size());
+    mesh.vertex_count = static_cast<int>(data.vertices.size());
     glBindVertexArray(mesh.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.id());
     glBufferData(GL_ARRAY_BUFFER,
@@ -178,22 +186,33 @@ void ScenePass::DrawRun(const BatchPlan::Run& run, RenderStats& stats) {
   }
   const Mesh& mesh = meshes_[static_cast<int>(run.mesh)];
   glBindVertexArray(mesh.vao.id());
-  // GL 3.3 has no base instance, so the run's slice is chosen by attribute offsets.
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.id());
-  const std::size_t base = static_cast<std::size_t>(run.first) * sizeof(InstanceData);
-  for (GLuint column = 0; column < 4; ++column)
-    glVertexAttribPointer(kWorldAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
-  glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                        reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-  for (GLuint column = 0; column < 3; ++column)
-    glVertexAttribPointer(kNormalAttribute + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, normal_matrix) +
-                                                  column * sizeof(glm::vec3)));
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr, run.count);
-  ++stats.draw_calls;
+  const int chunk = InstancesPerDraw(mesh.vertex_count, software_rasterizer_);
+  for (int done = 0; done < run.count; done += chunk) {
+    PointInstanceAttributes(run.first + done);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr,
+                            std::min(chunk, run.count - done));
+    ++stats.draw_calls;
+    // The software rasteriser starts on what it has been given while this
+    // thread goes on shading and binning the next slice.
+    if (software_rasterizer_) glFlush();
+  }
   ++stats.mesh_batches;
   stats.instances_drawn += run.count;
+}
+
+void ScenePass::PointInstanceAttributes(int first_instance) {
+  // GL 3.3 has no base instance, so a slice is chosen by attribute offsets.
+  const std::size_t base = static_cast<std::size_t>(first_instance) * sizeof(InstanceData);
+  const auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(kWorldAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          at(column * sizeof(glm::vec4)));
+  glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        at(offsetof(InstanceData, color)));
+  for (GLuint column = 0; column < 3; ++column)
+    glVertexAttribPointer(kNormalAttribute + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          at(offsetof(InstanceData, normal_matrix) + column * sizeof(glm::vec3)));
 }
 
 void ScenePass::DrawOpaque(const RenderFrame& frame, const CameraMatrices& camera,

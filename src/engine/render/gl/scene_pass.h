@@ -25,6 +25,14 @@ struct BatchPlan {
   std::vector<float> depth_scratch;  ///< distances by instance index, reused between frames
 };
 
+/// On a software rasteriser a long run is drawn in slices of about this many
+/// vertices (but never fewer than kMinInstancesPerDraw instances), each flushed
+/// at once, so that rasterising overlaps with shading the next slice.
+inline constexpr int kVerticesPerDraw = 6144;
+inline constexpr int kMinInstancesPerDraw = 32;
+/// Instances per draw call for a mesh of that many vertices; unlimited on a GPU.
+int InstancesPerDraw(int mesh_vertices, bool software_rasterizer);
+
 /// The fog amount at a view depth d is clamp(d * x + y, 0, 1); (0, 0) without fog.
 glm::vec2 FogFactor(const Fog& fog);
 
@@ -36,7 +44,8 @@ void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrice
 
 class ScenePass {
  public:
-  static std::unique_ptr<ScenePass> Create(std::string* error);
+  /// `software_rasterizer`: the context draws on the CPU (Mesa llvmpipe and kin).
+  static std::unique_ptr<ScenePass> Create(bool software_rasterizer, std::string* error);
   /// Draws opaque instances (blend off, depth write on).
   void DrawOpaque(const RenderFrame& frame, const CameraMatrices& camera, RenderStats& stats);
   /// Draws the blended instances planned by the last DrawOpaque.
@@ -53,6 +62,7 @@ class ScenePass {
     GlVertexArray vao;
     GlBuffer vertices, indices;
     GLsizei index_count = 0;
+    int vertex_count = 0;
   };
   // One build of the mesh shaders and where its uniforms are (-1: not in this build).
   struct Program {
@@ -66,9 +76,11 @@ class ScenePass {
   void SetFrameUniforms(const RenderFrame& frame, const CameraMatrices& camera);
   void DrawRun(const BatchPlan::Run& run, RenderStats& stats);
   void DrawRuns(bool blended, RenderStats& stats);
+  void PointInstanceAttributes(int first_instance);
 
   Program matte_, glossy_;  // without and with the per-pixel highlight
   const Program* current_ = nullptr;
+  bool software_rasterizer_ = false;
   std::array<Mesh, kMeshKindCount> meshes_;
   GlBuffer instance_buffer_;
   std::vector<InstanceData> instance_data_;
