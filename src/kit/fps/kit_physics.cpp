@@ -30,17 +30,17 @@ glm::vec3 ColliderCentre(const Collider& c) {
 std::optional<ShotHit> CastRay(const glm::vec3& origin, const glm::vec3& direction,
                                float maxDistance, std::uint32_t layerMask,
                                const GameObject* ignoreRoot) {
-  if (!ignoreRoot) {
-    RaycastHit hit;
-    if (!Physics::Raycast(origin, direction, hit, maxDistance, layerMask,
-                          QueryTriggerInteraction::Ignore))
-      return std::nullopt;
+  RaycastHit hit;
+  if (!Physics::Raycast(origin, direction, hit, maxDistance, layerMask,
+                        QueryTriggerInteraction::Ignore))
+    return std::nullopt;
+  if (!SameRoot(hit.gameObject(), ignoreRoot))
     return ShotHit{hit.collider.get(), hit.gameObject(), hit.point, hit.normal, hit.distance};
-  }
-  for (const RaycastHit& hit : Physics::RaycastAll(origin, direction, maxDistance, layerMask,
-                                                   QueryTriggerInteraction::Ignore)) {
-    if (SameRoot(hit.gameObject(), ignoreRoot)) continue;
-    return ShotHit{hit.collider.get(), hit.gameObject(), hit.point, hit.normal, hit.distance};
+  // The nearest hit is the shooter's own body: look past it (the rarer, dearer question).
+  for (const RaycastHit& h : Physics::RaycastAll(origin, direction, maxDistance, layerMask,
+                                                 QueryTriggerInteraction::Ignore)) {
+    if (SameRoot(h.gameObject(), ignoreRoot)) continue;
+    return ShotHit{h.collider.get(), h.gameObject(), h.point, h.normal, h.distance};
   }
   return std::nullopt;
 }
@@ -58,16 +58,22 @@ bool Shielded(const glm::vec3& from, const BlastTarget& target) {
   const glm::vec3 d = target.centre - from;
   const float dist = glm::length(d);
   if (dist < 1e-3f) return false;
-  for (const RaycastHit& hit : Physics::RaycastAll(from, d / dist, dist, Physics::kAllLayers,
-                                                   QueryTriggerInteraction::Ignore)) {
+  // Only level geometry shields: moving bodies, characters and body zones do not.
+  auto shields = [&target](const RaycastHit& hit) {
     Collider* c = hit.collider.get();
-    if (!c || c == target.collider) continue;
-    if (SameRoot(hit.gameObject(), target.object)) continue;
-    // Only level geometry shields: moving bodies, characters and body zones do not.
-    if (c->attachedRigidbody() || c->kind() == Collider::Kind::Character) continue;
-    if (hit.gameObject()->layer() == kNpcHitLayer) continue;
-    return true;
-  }
+    if (!c || c == target.collider || SameRoot(hit.gameObject(), target.object)) return false;
+    if (c->attachedRigidbody() || c->kind() == Collider::Kind::Character) return false;
+    return hit.gameObject()->layer() != kNpcHitLayer;
+  };
+  RaycastHit first;
+  if (!Physics::Raycast(from, d / dist, first, dist, Physics::kAllLayers,
+                        QueryTriggerInteraction::Ignore))
+    return false;
+  if (first.collider.get() == target.collider) return false;
+  if (shields(first)) return true;
+  for (const RaycastHit& hit : Physics::RaycastAll(from, d / dist, dist, Physics::kAllLayers,
+                                                   QueryTriggerInteraction::Ignore))
+    if (shields(hit)) return true;
   return false;
 }
 
