@@ -66,6 +66,14 @@ struct GlTextureTraits {
   }
   static void Delete(GLuint id) { glDeleteTextures(1, &id); }
 };
+struct GlSamplerTraits {
+  static GLuint Create() {
+    GLuint id = 0;
+    glGenSamplers(1, &id);
+    return id;
+  }
+  static void Delete(GLuint id) { glDeleteSamplers(1, &id); }
+};
 struct GlProgramTraits {
   static GLuint Create() { return glCreateProgram(); }
   static void Delete(GLuint id) { glDeleteProgram(id); }
@@ -75,6 +83,7 @@ using GlBuffer = GlHandle<GlBufferTraits>;
 using GlVertexArray = GlHandle<GlVertexArrayTraits>;
 using GlTexture = GlHandle<GlTextureTraits>;
 using GlProgram = GlHandle<GlProgramTraits>;
+using GlSampler = GlHandle<GlSamplerTraits>;
 
 /// Compiles and links a vertex + fragment program; on failure returns an empty
 /// handle and puts the driver's log, prefixed with `name`, in `error`.

@@ -40,6 +40,15 @@ std::unique_ptr<OverlayPass> OverlayPass::Create(std::string* error) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, r)));
   glBindVertexArray(0);
+  pass->nearest_ = GlSampler::Create();
+  pass->smooth_ = GlSampler::Create();
+  for (const GlSampler* sampler : {&pass->nearest_, &pass->smooth_}) {
+    const GLint filter = sampler == &pass->smooth_ ? GL_LINEAR : GL_NEAREST;
+    glSamplerParameteri(sampler->id(), GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(sampler->id(), GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(sampler->id(), GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler->id(), GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
   return pass;
 }
 
@@ -52,18 +61,19 @@ void OverlayPass::SetSprite(SpriteId id, const Image& image) {
     region = atlas_.Add(image.width, image.height, image.rgba.data());
 }
 
-void OverlayPass::UseBatch(int page, const Rect& clip) {
+void OverlayPass::UseBatch(int page, const Rect& clip, bool smooth) {
   const int first = static_cast<int>(vertices_.size());
   if (!batches_.empty()) {
     Batch& last = batches_.back();
-    if (last.page == page && last.clip == clip) return;
+    if (last.page == page && last.clip == clip && last.smooth == smooth) return;
     if (last.count == 0) {  // nothing drawn with it yet: just retarget it
       last.page = page;
       last.clip = clip;
+      last.smooth = smooth;
       return;
     }
   }
-  batches_.push_back({page, clip, first, 0});
+  batches_.push_back({page, clip, smooth, first, 0});
 }
 
 void OverlayPass::Push(glm::vec2 position, glm::vec2 uv, glm::u8vec4 color) {
@@ -79,11 +89,14 @@ void OverlayPass::AddQuad(const OverlayQuad& quad) {
 
   int page;
   glm::vec2 uv0, uv1;
+  bool smooth = false;
   const bool has_sprite = quad.sprite != kNoSprite && quad.sprite <= sprites_.size() &&
                           sprites_[quad.sprite - 1].size.x > 0;
   if (has_sprite) {
     const AtlasRegion& region = sprites_[quad.sprite - 1];
     page = region.page, uv0 = region.uv0, uv1 = region.uv1;
+    smooth = std::abs(quad.rect.w - static_cast<float>(region.size.x)) > 0.01f ||
+             std::abs(quad.rect.h - static_cast<float>(region.size.y)) > 0.01f;
   } else {
     if (quad.sprite != kNoSprite && std::find(warned_sprites_.begin(), warned_sprites_.end(),
                                               quad.sprite) == warned_sprites_.end()) {
@@ -91,12 +104,14 @@ void OverlayPass::AddQuad(const OverlayQuad& quad) {
                  " which was never registered; drawing it solid");
       warned_sprites_.push_back(quad.sprite);
     }
-    // Any shared page has a white block: stay on the current batch's page if possible.
-    page = !batches_.empty() && atlas_.WhiteUv(batches_.back().page) ? batches_.back().page
-                                                                     : atlas_.SharedPage();
+    // Any shared page has a white block, white under either sampling: stay in
+    // the current batch if possible.
+    const bool join = !batches_.empty() && atlas_.WhiteUv(batches_.back().page);
+    page = join ? batches_.back().page : atlas_.SharedPage();
+    smooth = join && batches_.back().smooth;
     uv0 = uv1 = *atlas_.WhiteUv(page);
   }
-  UseBatch(page, quad.clip);
+  UseBatch(page, quad.clip, smooth);
   const glm::vec2 origin(quad.rect.x, quad.rect.y), size(quad.rect.w, quad.rect.h);
   const glm::u8vec4 color = ToBytes(quad.color);
   for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
@@ -152,7 +167,7 @@ void OverlayPass::AddText(const OverlayText& text, std::int64_t frame) {
     const glm::vec2 p0(std::round(left + placed.pen_x) + glyph.offset.x, baseline + glyph.offset.y);
     const glm::vec2 p1 = p0 + glm::vec2(glyph.region.size);
     const glm::vec2 uv0 = glyph.region.uv0, uv1 = glyph.region.uv1;
-    UseBatch(glyph.region.page, text.clip);
+    UseBatch(glyph.region.page, text.clip, false);
     Push(p0, uv0, color);
     Push({p1.x, p0.y}, {uv1.x, uv0.y}, color);
     Push(p1, uv1, color);
@@ -207,11 +222,13 @@ void OverlayPass::Draw(const std::vector<OverlayItem>& items, glm::ivec2 screen,
       glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, atlas_.texture(batch.page));
+    glBindSampler(0, batch.smooth ? smooth_.id() : nearest_.id());
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++stats.draw_calls;
     ++stats.overlay_batches;
   }
   glDisable(GL_SCISSOR_TEST);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
 }
 

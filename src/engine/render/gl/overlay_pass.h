@@ -1,6 +1,11 @@
 #pragma once
 // Draws the 2D overlay: quads (solid, sprite, partly filled) and text, batched
-// by atlas page and clip rectangle, in the order given.
+// by atlas page, clip rectangle and sampling, in the order given.
+//
+// Only sprites drawn at another size than their own are sampled bilinearly.
+// Glyphs sit on whole pixels at their own size and solid quads sample a white
+// block, so nearest sampling gives the same pixels for them, and on a software
+// rasteriser it costs far less per pixel.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +38,7 @@ class OverlayPass {
   struct Batch {
     int page;
     Rect clip;
+    bool smooth;  // bilinear sampling; otherwise nearest
     int first, count;
   };
   struct Glyph {
@@ -48,8 +54,8 @@ class OverlayPass {
   OverlayPass() = default;
   void AddQuad(const OverlayQuad& quad);
   void AddText(const OverlayText& text, std::int64_t frame);
-  // Starts a new batch unless the last one already uses this page and clip.
-  void UseBatch(int page, const Rect& clip);
+  // Starts a new batch unless the last one already uses this page, clip and sampling.
+  void UseBatch(int page, const Rect& clip, bool smooth);
   void Push(glm::vec2 position, glm::vec2 uv, glm::u8vec4 color);
   const Glyph& GlyphFor(char32_t cp, int pixel_size);
   const TextLayout& LayoutFor(const OverlayText& text, std::int64_t frame);
@@ -60,6 +66,7 @@ class OverlayPass {
   GlVertexArray vao_;
   GlBuffer vbo_;
   GlAtlas atlas_;
+  GlSampler nearest_, smooth_;
   std::vector<AtlasRegion> sprites_;  // index id - 1; size 0 until set
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::unordered_map<std::string, CachedLayout> layouts_;
