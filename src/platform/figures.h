@@ -48,9 +48,9 @@ struct FigureLook {
 FigureLook DefaultLook(FigureKind kind);
 
 struct FigureOptions {
-  std::string name;  ///< the root's name; "" takes the kind's ("Soldier", "Door", ...)
+  std::string name{};  ///< the root's name; "" takes the kind's ("Soldier", "Door", ...)
   FigureDriver driver = FigureDriver::Default;
-  std::optional<FigureLook> look;
+  std::optional<FigureLook> look{};
 };
 
 /// One named part as built: its bone, its mesh (null for a bare point such as "Muzzle")
