@@ -3,14 +3,25 @@
 #include <random>
 
 #include "content/scenes.h"
+#include "engine/navigation/navigation_service.h"
+#include "engine/physics/physics_service.h"
 #include "platform/application.h"
 #include "platform/log.h"
 
 namespace rl {
 
-GameSession::GameSession(const Options& options) : options_(options) { world_.MakeCurrent(); }
+GameSession::GameSession(const Options& options) : options_(options) {
+  world_.MakeCurrent();
+  physics_ = InstallPhysics(world_);
+  navigation_ = InstallNavigation(world_);
+}
 
-GameSession::~GameSession() { PlayerPrefs::SetStore(nullptr); }
+GameSession::~GameSession() {
+  // The services leave the world before it ends (their components let go of them).
+  navigation_.reset();
+  physics_.reset();
+  PlayerPrefs::SetStore(nullptr);
+}
 
 bool GameSession::Start(std::string& error) {
   std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;

@@ -9,9 +9,15 @@
 #include "platform/prefs.h"
 
 namespace rl {
+class PhysicsService;
+class NavigationService;
+}  // namespace rl
+
+namespace rl {
 
 class GameSession {
  public:
+  /// Makes the world current and installs the services every run has (physics, navigation).
   explicit GameSession(const Options& options);
   ~GameSession();
 
@@ -26,6 +32,9 @@ class GameSession {
   Options options_;
   World world_;
   std::unique_ptr<PrefStore> prefs_;
+  // Services both runners share; they leave the world before it ends.
+  std::unique_ptr<PhysicsService> physics_;
+  std::unique_ptr<NavigationService> navigation_;
 };
 
 }  // namespace rl

@@ -5,12 +5,20 @@
 #include "app/runner.h"
 #include "app/script_driver.h"
 #include "app/ui_commands.h"
+#include "engine/audio/audio_service.h"
+#include "engine/render/null/null_renderer.h"
+#include "engine/ui/ui_system.h"
 #include "platform/application.h"
 
 namespace rl {
 
 int RunHeadless(const Options& options) {
   GameSession session(options);
+  // No window and no sound card: the interface runs without drawing (the null renderer only
+  // tells images their sprites' sizes) and sounds are recorded, not played.
+  NullRenderer sprites;
+  auto ui = ui::InstallUi(session.world(), nullptr, &sprites);
+  audio::InstallClipLibrary();
   std::string error;
   if (!session.Start(error)) {
     std::cerr << "ridgeline: " << error << "\n";

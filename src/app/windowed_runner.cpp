@@ -8,6 +8,7 @@
 #include "app/runner.h"
 #include "app/script_driver.h"
 #include "app/ui_commands.h"
+#include "engine/audio/audio_service.h"
 #include "engine/core/app_services.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -43,6 +44,7 @@ int RunWindowed(const Options& options) {
 
   GameSession session(options);
   World& world = session.world();
+  auto audio = audio::InstallAudio(world);
   SceneRenderer scene(renderer.get());
   // The input phase: SDL's events first (the window's own keys, then the
   // game's input), then the interface routes this frame's pointers.

@@ -1,28 +1,70 @@
 #include "content/scenes.h"
 
+#include "content/gameplay_scene.h"
+#include "content/level_data.h"
 #include "content/sound_rig.h"
 #include "core/constants.h"
+#include "core/game_controller.h"
 #include "engine/core/world.h"
 #include "platform/game_object.h"
+#include "platform/scene.h"
 
 namespace rl {
 
 namespace {
+
+/// Moves on from the first scene to the next one in build order, one frame after it starts.
+/// (The consent dialog, the splash and the menus will sit in between.)
+class StartupFlow : public Component {
+  RL_COMPONENT(StartupFlow)
+ public:
+  void Start() override { Invoke("Next", 0.0); }
+  void Next() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex + 1); }
+  static void Describe(TypeBuilder<StartupFlow>& t) { t.Op("Next", &StartupFlow::Next); }
+};
+RL_REGISTER(StartupFlow);
 
 // The first scene of the build: the settings accessor, which then lives for the whole run,
 // and the scene's sound controller with the menu music.
 void BuildStartup() {
   GameObject::Create("Constants")->AddComponent<Constants>();
   BuildSoundController("music_menu");
+  GameObject::Create("StartupFlow")->AddComponent<StartupFlow>();
 }
 
 }  // namespace
 
-void RegisterScenes(World& world) { world.RegisterScene("Startup", BuildStartup); }
+void RegisterScenes(World& world) {
+  world.RegisterScene("Startup", BuildStartup);
+  world.RegisterScene(kGameplayScene, BuildGameplayScene);
+  world.RegisterScene(kMenuScene2, BuildMenuPlaceholderScene);
+}
 
-bool PrepareLevelStart(World&, const StartSelection&, int&, std::string& error) {
-  error = "levels are not part of this build yet";
-  return false;
+bool PrepareLevelStart(World& world, const StartSelection& selection, int& firstScene,
+                       std::string& error) {
+  std::string loadError;
+  std::optional<LevelCatalogue> levels = LoadLevelCatalogue(loadError);
+  if (!levels) {
+    error = loadError;
+    return false;
+  }
+  if (selection.mission < 1 || selection.mission > static_cast<int>(levels->missions.size())) {
+    error = "there is no mission " + std::to_string(selection.mission) + " (missions are 1 to " +
+            std::to_string(levels->missions.size()) + ")";
+    return false;
+  }
+  const auto& mission = levels->missions[selection.mission - 1];
+  if (selection.level < 1 || selection.level > static_cast<int>(mission.levels.size())) {
+    error = "mission " + std::to_string(selection.mission) + " has no level " +
+            std::to_string(selection.level) + " (levels are 1 to " +
+            std::to_string(mission.levels.size()) + ")";
+    return false;
+  }
+  Game_Controller* gc = Game_Controller::Instance();
+  gc->selected_Mission = selection.mission;
+  gc->selected_Level = selection.level;
+  firstScene = world.SceneIndex(kGameplayScene);
+  return true;
 }
 
 }  // namespace rl

@@ -23,44 +23,35 @@ void SetLocalEuler(Transform* t, float pitch, float yaw) {
 
 // ---------------------------------------------------------------------------------------------
 
-bool TouchScreenVal::Inside(glm::vec2 p) const {
-  return p.x >= AreaTouch.x && p.x < AreaTouch.x + AreaTouch.width && p.y >= AreaTouch.y &&
-         p.y < AreaTouch.y + AreaTouch.height;
+ui::TouchArea* TouchScreenVal::Area() {
+  // The interface's touch area does the finger tracking, so a finger that lands on a control
+  // stays with that control and never turns the view.
+  ui::TouchArea* area = touchArea_.get();
+  if (!area) {
+    area = gameObject()->AddComponent<ui::TouchArea>();
+    touchArea_ = area;
+  }
+  area->SetArea(AreaTouch.x, AreaTouch.y, AreaTouch.width, AreaTouch.height);
+  return area;
 }
 
 glm::vec2 TouchScreenVal::OnDragDirection(bool fixdrag) {
   // Asked more than once in a frame, the answer (and the halving) happens once.
   if (lastFrame_ == Time::frameCount()) return lastResult_;
   lastFrame_ = Time::frameCount();
+  ui::TouchArea* area = Area();
   glm::vec2 result{0.0f};
-  bool tracked = false;
-  for (const Touch& t : Input::touches()) {
-    if (t.phase == TouchPhase::Began) {
-      // A finger that lands on an interface control belongs to that control, not to the look.
-      if (count < 0 && Inside(t.position) &&
-          !ui::EventSystem::IsPointerOverGameObject(t.fingerId)) {
-        count = t.fingerId;
-        controllerPositionTemp = controllerPositionNext = t.position;
-        IsPressed = true;
-        tracked = true;
-      }
-      continue;
-    }
-    if (t.fingerId != count) continue;
-    tracked = true;
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-      count = -1;
-      IsPressed = false;
-      break;
-    }
-    controllerPositionNext = t.position;
+  if (area->began()) {
+    count = area->pointerId();
+    controllerPositionTemp = controllerPositionNext = area->position();
+    IsPressed = true;
+  } else if (area->pressed()) {
+    controllerPositionNext = area->position();
     result = controllerPositionNext - controllerPositionTemp;
     if (fixdrag) controllerPositionTemp += (controllerPositionNext - controllerPositionTemp) * 0.5f;
-  }
-  if (!tracked && count >= 0) {
-    // The finger went away without an end (a hidden area, a lost window).
-    count = -1;
+  } else if (IsPressed) {
     IsPressed = false;
+    count = -1;
   }
   lastResult_ = result;
   return result;

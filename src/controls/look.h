@@ -12,6 +12,10 @@
 
 namespace rl {
 
+namespace ui {
+class TouchArea;
+}
+
 /// A screen rectangle that tracks the first finger that goes down inside it (and not on an
 /// interface control) and reports how far it has been dragged.
 class TouchScreenVal : public Component {
@@ -42,7 +46,8 @@ class TouchScreenVal : public Component {
   static void Describe(TypeBuilder<TouchScreenVal>& t);
 
  private:
-  bool Inside(glm::vec2 p) const;
+  ui::TouchArea* Area();
+  Ref<ui::TouchArea> touchArea_;
   std::int64_t lastFrame_ = -1;
   glm::vec2 lastResult_{0.0f};
 };

@@ -17,7 +17,8 @@ namespace rl {
 namespace {
 
 void FireHold(bool on) {
-  if (UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get()) panel->weapon_Fire_Hold(on);
+  if (UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get())
+    panel->weapon_Fire_Hold(on);
 }
 
 bool ScopeUp(const Scene_Controller* sc) {
@@ -30,7 +31,8 @@ bool ScopeUp(const Scene_Controller* sc) {
 void Camera_CrossAlerter::Start() { Game_Controller::Instance()->ref_Camera_CrossAlerter = this; }
 
 void Camera_CrossAlerter::Colour(bool alert) {
-  if (ui::Image* cross = ref_crossHair.get()) cross->color = alert ? glm::vec4(1, 0, 0, 1) : glm::vec4(1);
+  if (ui::Image* cross = ref_crossHair.get())
+    cross->color = alert ? glm::vec4(1, 0, 0, 1) : glm::vec4(1);
 }
 
 void Camera_CrossAlerter::Update() {

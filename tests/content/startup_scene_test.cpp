@@ -30,10 +30,10 @@ class StartupSceneTest : public ::testing::Test {
     PlayerPrefs::SetStore(nullptr);
   }
 
-  int MusicPlays() const {
+  int MusicPlays(const std::string& clip) const {
     int plays = 0;
     for (const AudioRecord& r : heard_.RecordsOf("Sound_Controller"))
-      if (r.kind == AudioPlayKind::Play && r.clip == "music_menu") ++plays;
+      if (r.kind == AudioPlayKind::Play && r.clip == clip) ++plays;
     return plays;
   }
 
@@ -42,18 +42,19 @@ class StartupSceneTest : public ::testing::Test {
   World world_;
 };
 
-TEST_F(StartupSceneTest, SettingsSurviveReloadsAndTheSoundControllerRegisters) {
+TEST_F(StartupSceneTest, FirstSceneMovesOnAndItsSettingsAccessorSurvives) {
   ASSERT_EQ(world_.SceneIndex("Startup"), 0);
   world_.LoadSceneNow(0);
-  world_.Frame(1.0 / 60);
   Constants* first = Constants::_instance.get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(Game_Controller::Instance()->ref_Constants.get(), first);
-  EXPECT_EQ(MusicPlays(), 1);
 
-  world_.LoadSceneNow(0);
+  // One frame in the first scene (its music starts), then the next scene of the build.
   world_.Frame(1.0 / 60);
-  // The copy the reload built removed itself; the first accessor still serves.
+  EXPECT_EQ(MusicPlays("music_menu"), 1);
+  world_.Frame(1.0 / 60);
+  EXPECT_EQ(world_.activeScene().name, "GameePlay");
+  // The gameplay scene's own accessor removed itself; the first one still serves.
   EXPECT_EQ(Constants::_instance.get(), first);
   int accessors = 0;
   for (const auto& go : world_.objects())
@@ -61,15 +62,14 @@ TEST_F(StartupSceneTest, SettingsSurviveReloadsAndTheSoundControllerRegisters) {
   EXPECT_EQ(accessors, 1);
   Sound_Controller* sounds = Game_Controller::Instance()->ref_soundController.get();
   ASSERT_NE(sounds, nullptr);
-  EXPECT_EQ(sounds->gameObject()->name(), "Sound_Controller");
-  EXPECT_EQ(MusicPlays(), 2);
+  EXPECT_EQ(MusicPlays("music_level"), 1);
 }
 
 TEST_F(StartupSceneTest, StoredMusicSwitchOffKeepsTheMenuQuiet) {
   PlayerPrefs::SetInt(pref_keys::kMusicValue, 1);
   world_.LoadSceneNow(0);
   world_.Frame(1.0 / 60);
-  EXPECT_EQ(MusicPlays(), 0);
+  EXPECT_EQ(MusicPlays("music_menu"), 0);
 }
 
 }  // namespace

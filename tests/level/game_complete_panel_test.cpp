@@ -80,13 +80,14 @@ TEST_F(TallyTest, SixLinesPayTheirSumOnceAndShowTheButtons) {
   gc->totalMissions = 1;
   gc->totalLevels = 2;
   sc->start_Game();
+  sc->can_Start = false;  // the countdown stops at completion, as Game_Complete does
   sc->ref_total_Time = 605.0f;
   sc->totalLevelTime = 1000.0f;
   sc->longShotDistance = 37.6f;
   GameCompletePanel* p = MakePanel();
   p->gameObject()->SetActive(true);
   EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::MissionLevelsKey(1), 0), 2);  // enabling opened level 2
-  Seconds(1.0);
+  Seconds(1.4);
   EXPECT_EQ(p->savedTimeInMinutes->text, "10");
   EXPECT_EQ(p->savedTimeInSeconds->text, ": 0 5");
   EXPECT_EQ(p->longestShot->text, "37 m");

@@ -1,0 +1,222 @@
+#include "content/gameplay_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "content/hud_builder.h"
+#include "content/level_data.h"
+#include "content/sound_rig.h"
+#include "content/ui_parts.h"
+#include "content/world_builder.h"
+#include "controls/kit_bridge.h"
+#include "core/constants.h"
+#include "core/game_controller.h"
+#include "kit/fps/fps_player.h"
+#include "kit/fps/input_control.h"
+#include "kit/fps/player_rig.h"
+#include "kit/fps/player_weapons.h"
+#include "level/flow_controller.h"
+#include "level/level_meta.h"
+#include "level/scene_controller.h"
+#include "platform/log.h"
+#include "platform/rendering.h"
+#include "platform/scene.h"
+#include "platform/sounds.h"
+
+namespace rl {
+
+namespace {
+
+GameObject* Child(GameObject* parent, const std::string& name, bool active = true) {
+  GameObject* go = GameObject::Create(name);
+  if (parent) go->transform()->SetParent(parent->transform(), false);
+  go->SetActive(active);
+  return go;
+}
+
+glm::vec3 OnGround(glm::vec2 p, float y = 0.0f) { return {p.x, y, p.y}; }
+
+void SceneLook(const LevelData& level) {
+  RenderSettings::Reset();
+  RenderSettings::fog.enabled = true;
+  if (level.variation == "snowy") {
+    RenderSettings::sky =
+        Sky{true, {0.55f, 0.62f, 0.72f}, {0.85f, 0.88f, 0.92f}, {0.7f, 0.7f, 0.72f}};
+    RenderSettings::fog = Fog{true, {0.82f, 0.85f, 0.9f}, 25.0f, 140.0f};
+  } else if (level.variation == "rain_withGreen") {
+    RenderSettings::sky =
+        Sky{true, {0.3f, 0.35f, 0.42f}, {0.6f, 0.64f, 0.68f}, {0.3f, 0.32f, 0.3f}};
+    RenderSettings::fog = Fog{true, {0.55f, 0.6f, 0.62f}, 30.0f, 160.0f};
+  } else if (level.variation == "storm_Desert") {
+    RenderSettings::sky =
+        Sky{true, {0.62f, 0.52f, 0.38f}, {0.85f, 0.72f, 0.52f}, {0.5f, 0.42f, 0.3f}};
+    RenderSettings::fog = Fog{true, {0.8f, 0.68f, 0.5f}, 20.0f, 120.0f};
+  } else {
+    RenderSettings::fog = Fog{true, {0.7f, 0.72f, 0.74f}, 40.0f, 220.0f};
+  }
+  if (level.environment == "cave") RenderSettings::ambientLight = glm::vec3(0.25f);
+}
+
+/// The waves of a level that is not being played: the right sizes, nothing to show.
+void DataOnlyWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta) {
+  for (size_t w = 0; w < data.waves.size(); ++w) {
+    Level_Details wave;
+    wave.WaveName = data.waves[w].name;
+    wave.waveParent = Child(levelObject, "Wave" + std::to_string(w + 1));
+    for (size_t e = 0; e < data.waves[w].enemies.size(); ++e)
+      wave.enemiesList.push_back(
+          Child(wave.waveParent.get(), "Enemy" + std::to_string(e + 1), false));
+    meta->ref_desire_Level.push_back(std::move(wave));
+  }
+}
+
+/// The enemies of the level being played, hidden until their wave releases them.
+void PlayedWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta) {
+  for (size_t w = 0; w < data.waves.size(); ++w) {
+    Level_Details wave;
+    wave.WaveName = data.waves[w].name;
+    wave.waveParent = Child(levelObject, "Wave" + std::to_string(w + 1));
+    for (size_t e = 0; e < data.waves[w].enemies.size(); ++e) {
+      GameObject* enemy = Child(wave.waveParent.get(), "Enemy" + std::to_string(e + 1), false);
+      enemy->transform()->set_position(OnGround(data.waves[w].enemies[e]));
+      enemy->set_tag("Enemy");
+      wave.enemiesList.push_back(enemy);
+    }
+    meta->ref_desire_Level.push_back(std::move(wave));
+  }
+}
+
+LevelMeta* BuildLevel(GameObject* missionObject, const LevelData& data, bool played,
+                      const std::string& id) {
+  GameObject* go = Child(missionObject, "Level" + std::to_string(data.number));
+  auto* meta = go->AddComponent<LevelMeta>();
+  meta->activateSlowMotionOnLastHit = data.slowMotionOnLastHit;
+  meta->effectDuration = data.effectDuration;
+  meta->totalEnemies = data.totalEnemies;
+  meta->ref_LevelTime = data.timeLimit;
+  meta->ref_Selected_Environment = data.environment == "land"   ? LevelMeta::environment_Type::land
+                                   : data.environment == "cave" ? LevelMeta::environment_Type::cave
+                                   : data.environment == "base_land"
+                                       ? LevelMeta::environment_Type::base_land
+                                       : LevelMeta::environment_Type::industry;
+  meta->ref_Selected_Variation =
+      data.variation == "snowy"            ? LevelMeta::environment_Variation::snowy
+      : data.variation == "rain_withGreen" ? LevelMeta::environment_Variation::rain_withGreen
+      : data.variation == "storm_Desert"   ? LevelMeta::environment_Variation::storm_Desert
+                                           : LevelMeta::environment_Variation::wind_WithRockyArea;
+  GameObject* start = Child(go, "PlayerStart");
+  start->transform()->set_position(OnGround(data.playerStart));
+  meta->ref_PlayerPOS = start;
+  if (played) {
+    std::vector<glm::vec2> keepClear{data.playerStart};
+    for (const WaveData& w : data.waves)
+      keepClear.insert(keepClear.end(), w.enemies.begin(), w.enemies.end());
+    meta->ref_World = BuildLevelWorld(data, "World_" + id, keepClear);
+    PlayedWaves(go, data, meta);
+  } else {
+    meta->ref_World = Child(go, "World_" + id, false);
+    DataOnlyWaves(go, data, meta);
+  }
+  return meta;
+}
+
+}  // namespace
+
+void BuildGameplayScene() {
+  const LevelCatalogue* levels = GameLevels();
+  Game_Controller* gc = Game_Controller::Instance();
+  const LevelData* selected =
+      levels ? levels->Find(gc->selected_Mission, gc->selected_Level) : nullptr;
+  if (!selected) {
+    log::Errorf("GameePlay: no level ", gc->selected_Mission, "-", gc->selected_Level,
+                " in the level data; the scene is left empty");
+    BuildMenuPlaceholderScene();
+    return;
+  }
+  // Until the mission and level screens run, the scene itself tells the controller the counts.
+  if (gc->totalMissions == 0) gc->totalMissions = static_cast<int>(levels->missions.size());
+  gc->totalLevels = static_cast<int>(levels->missions[gc->selected_Mission - 1].levels.size());
+
+  SceneLook(*selected);
+  GameObject::Create("Constants")->AddComponent<Constants>();
+  BuildSoundController("music_level");
+  GameObject::Create("KitBridge")->AddComponent<KitBridge>();
+  GameObject* sun = GameObject::Create("Sun");
+  sun->AddComponent<Light>();
+  sun->transform()->set_eulerAngles({50, -30, 0});
+
+  GameObject* game = GameObject::Create("GameManager");
+  auto* level = game->AddComponent<Scene_Controller>();
+  auto* flow = game->AddComponent<UIController>();
+
+  GameObject* missions = GameObject::Create("Missions");
+  level->ref_modes.push_back(Ref<MissionMetas>());  // mission m is element m
+  for (const MissionData& m : levels->missions) {
+    GameObject* mo = Child(missions, "Mission" + std::to_string(m.number));
+    auto* mission = mo->AddComponent<MissionMetas>();
+    for (const LevelData& l : m.levels) {
+      const bool played = m.number == gc->selected_Mission && l.number == gc->selected_Level;
+      mission->ref_levelMetas.push_back(
+          BuildLevel(mo, l, played, std::to_string(m.number) + "_" + std::to_string(l.number)));
+    }
+    level->ref_modes.push_back(mission);
+  }
+
+  PlayerRig rig = BuildPlayerRig(OnGround(selected->playerStart, 0.0f));
+  for (const auto& slot : rig.weapons->weaponOrder) {
+    auto* w = slot ? slot->GetComponent<WeaponBehavior>() : nullptr;
+    if (!w) continue;
+    w->reloadSnd = SoundClip("reload");
+    w->noAmmoSnd = SoundClip("empty_click");
+  }
+  level->ref_player = rig.root;
+  level->ref_Player = rig.root;
+  level->ref_FPSPlayer = rig.player;
+  level->ref_playerWeapon = rig.weapons;
+  level->ref_player_LookAt = Child(rig.root, "LookAt");
+  level->ref_player_LookAt->transform()->localPosition = {0, 0.7f, 0};
+  const float heights[] = {0.75f, 0.35f, -0.3f};  // head, chest, legs, above the body's centre
+  for (int i = 0; i < 3; ++i) {
+    GameObject* point = Child(rig.root, "HitPoint" + std::to_string(i + 1));
+    point->transform()->localPosition = {0, heights[i], 0};
+    level->ref_Player_Hit_Pts.push_back(point);
+  }
+  flow->ref_fpsPlayer_root = rig.root;
+  flow->ref_mainCam = rig.camera;
+
+  BuildLevelHud(game, level, flow, rig);
+}
+
+namespace {
+
+/// The menu stand-in's one action: play the selected level again.
+class MenuPlaceholder : public Component {
+  RL_COMPONENT(MenuPlaceholder)
+ public:
+  void Play() { SceneManager::LoadScene(kGameplayScene); }
+  static void Describe(TypeBuilder<MenuPlaceholder>& t) { t.Op("Play", &MenuPlaceholder::Play); }
+};
+RL_REGISTER(MenuPlaceholder);
+
+}  // namespace
+
+void BuildMenuPlaceholderScene() {
+  using namespace ui_parts;
+  RenderSettings::Reset();
+  GameObject::Create("Constants")->AddComponent<Constants>();
+  BuildSoundController("music_menu");
+  GameObject* canvas = Canvas("Menu");
+  canvas->AddComponent<MenuPlaceholder>();
+  FullPanel(canvas, "Background", {0.07f, 0.09f, 0.11f, 1.0f});
+  Game_Controller* gc = Game_Controller::Instance();
+  Label(canvas, "Title", {0.5f, 0.5f}, {0, -140}, {900, 80}, "RIDGELINE", 64);
+  Label(canvas, "Note", {0.5f, 0.5f}, {0, -50}, {900, 50},
+        "The mission and level screens are not in this build yet.", 26);
+  const std::string next = "Mission " + std::to_string(gc->selected_Mission) + ", level " +
+                           std::to_string(gc->selected_Level);
+  MakeButton(canvas, "Play", {0.5f, 0.5f}, {0, 60}, {420, 80}, "PLAY " + next, "",
+             {0.85f, 0.55f, 0.15f, 0.95f})
+      ->BindClick(canvas, "MenuPlaceholder.Play()");
+}
+
+}  // namespace rl

@@ -1,0 +1,17 @@
+#pragma once
+// The gameplay scene "GameePlay": every mission and level as data, the selected level's world
+// and enemies, the player with the kit, the interface, the sound controller and the settings.
+#include <string>
+
+namespace rl {
+
+inline constexpr const char* kGameplayScene = "GameePlay";
+inline constexpr const char* kMenuScene2 = "Main_MenuS2";
+
+/// Builds the gameplay scene for the game controller's selected mission and level.
+void BuildGameplayScene();
+
+/// The stand-in for the menu scene until the menus exist: it says so and offers to play.
+void BuildMenuPlaceholderScene();
+
+}  // namespace rl

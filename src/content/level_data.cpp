@@ -1,0 +1,239 @@
+#include "content/level_data.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/value.h"
+
+#ifndef RIDGELINE_ASSETS_DIR
+#define RIDGELINE_ASSETS_DIR "assets"
+#endif
+
+namespace rl {
+
+namespace {
+
+const std::vector<std::string> kEnvironments = {"land", "cave", "base_land", "industry"};
+const std::vector<std::string> kVariations = {"snowy", "rain_withGreen", "storm_Desert",
+                                              "wind_WithRockyArea"};
+
+/// Walks a parsed file, remembering where it is so every complaint names the entry and field.
+class Reader {
+ public:
+  Reader(std::string file, std::string& error) : file_(std::move(file)), error_(error) {}
+
+  bool Fail(const std::string& where, const std::string& what) {
+    if (error_.empty()) error_ = file_ + ": " + where + ": " + what;
+    return false;
+  }
+
+  const Value* Field(const Value& record, const std::string& where, const std::string& name) {
+    if (!record.isRecord()) return Fail(where, "expected an object"), nullptr;
+    for (const auto& [key, value] : record.asRecord())
+      if (key == name) return &value;
+    Fail(where + "." + name, "missing");
+    return nullptr;
+  }
+
+  bool Number(const Value& record, const std::string& where, const std::string& name, float& out,
+              float min, float max) {
+    const Value* v = Field(record, where, name);
+    if (!v) return false;
+    if (!v->isNumber()) return Fail(where + "." + name, "expected a number");
+    const double d = v->asDouble();
+    if (d < min || d > max)
+      return Fail(where + "." + name,
+                  "must be between " + Num(min) + " and " + Num(max) + ", is " + Num(d));
+    out = static_cast<float>(d);
+    return true;
+  }
+
+  bool Integer(const Value& record, const std::string& where, const std::string& name, int& out) {
+    const Value* v = Field(record, where, name);
+    if (!v) return false;
+    if (!v->isInt()) return Fail(where + "." + name, "expected a whole number");
+    out = static_cast<int>(v->asInt());
+    return true;
+  }
+
+  bool Bool(const Value& record, const std::string& where, const std::string& name, bool& out) {
+    const Value* v = Field(record, where, name);
+    if (!v) return false;
+    if (!v->isBool()) return Fail(where + "." + name, "expected true or false");
+    out = v->asBool();
+    return true;
+  }
+
+  bool Choice(const Value& record, const std::string& where, const std::string& name,
+              const std::vector<std::string>& allowed, std::string& out) {
+    const Value* v = Field(record, where, name);
+    if (!v) return false;
+    if (v->isString())
+      for (const std::string& a : allowed)
+        if (a == v->asString()) return out = a, true;
+    std::string list;
+    for (const std::string& a : allowed) list += (list.empty() ? "" : ", ") + a;
+    return Fail(where + "." + name, "expected one of " + list);
+  }
+
+  bool Point(const Value& v, const std::string& where, glm::vec2& out) {
+    if (!v.isArray() || v.asArray().size() != 2 || !v.asArray()[0].isNumber() ||
+        !v.asArray()[1].isNumber())
+      return Fail(where, "expected a placement [x, z]");
+    out = {static_cast<float>(v.asArray()[0].asDouble()),
+           static_cast<float>(v.asArray()[1].asDouble())};
+    return true;
+  }
+
+  const Value::Array* List(const Value& record, const std::string& where, const std::string& name,
+                           size_t minSize) {
+    const Value* v = Field(record, where, name);
+    if (!v) return nullptr;
+    if (!v->isArray()) return Fail(where + "." + name, "expected a list"), nullptr;
+    if (v->asArray().size() < minSize)
+      return Fail(where + "." + name, "needs at least " + std::to_string(minSize) + " entries"),
+             nullptr;
+    return &v->asArray();
+  }
+
+ private:
+  static std::string Num(double d) {
+    std::ostringstream s;
+    s << d;
+    return s.str();
+  }
+  std::string file_;
+  std::string& error_;
+};
+
+bool ReadEnemy(Reader& r, const Value& v, const std::string& at, EnemyTuning& e) {
+  return r.Number(v, at, "enemy_alert_Dist", e.enemy_alert_Dist, 1, 200) &&
+         r.Number(v, at, "player_damage_Dist", e.player_damage_Dist, 1, 200) &&
+         r.Number(v, at, "petroling_area", e.petroling_area, 0.5f, 50) &&
+         r.Number(v, at, "firing_dist", e.firing_dist, 1, 200) &&
+         r.Number(v, at, "anger_Threshold", e.anger_Threshold, 0, 100) &&
+         r.Number(v, at, "basic_speed", e.basic_speed, 0.1f, 20) &&
+         r.Number(v, at, "player_chase_speed", e.player_chase_speed, 0.1f, 20) &&
+         r.Number(v, at, "fake_chase_speed", e.fake_chase_speed, 0.1f, 20);
+}
+
+bool ReadLevel(Reader& r, const Value& v, const std::string& at, int expectedNumber, LevelData& l) {
+  if (!r.Integer(v, at, "level", l.number)) return false;
+  if (l.number != expectedNumber)
+    return r.Fail(at + ".level", "is " + std::to_string(l.number) + ", expected " +
+                                     std::to_string(expectedNumber));
+  const Value* start = nullptr;
+  if (!r.Choice(v, at, "environment", kEnvironments, l.environment) ||
+      !r.Choice(v, at, "variation", kVariations, l.variation) ||
+      !r.Integer(v, at, "layoutSeed", l.layoutSeed) ||
+      !r.Number(v, at, "ref_LevelTime", l.timeLimit, 90, 300) ||
+      !r.Bool(v, at, "activateSlowMotionOnLastHit", l.slowMotionOnLastHit) ||
+      !r.Number(v, at, "effectDuration", l.effectDuration, 0.1f, 10) ||
+      !(start = r.Field(v, at, "playerStart")) ||
+      !r.Point(*start, at + ".playerStart", l.playerStart) ||
+      !r.Number(v, at, "difficulty", l.difficulty, 0, 1))
+    return false;
+  const Value* enemy = r.Field(v, at, "enemy");
+  if (!enemy || !ReadEnemy(r, *enemy, at + ".enemy", l.enemy)) return false;
+  const Value::Array* waves = r.List(v, at, "waves", 1);
+  if (!waves) return false;
+  if (waves->size() > 4) return r.Fail(at + ".waves", "a level has at most 4 waves");
+  int sum = 0;
+  for (size_t w = 0; w < waves->size(); ++w) {
+    const std::string wat = at + ".waves[" + std::to_string(w) + "]";
+    WaveData wave;
+    const Value* name = r.Field((*waves)[w], wat, "WaveName");
+    if (!name) return false;
+    if (!name->isString()) return r.Fail(wat + ".WaveName", "expected a text");
+    wave.name = name->asString();
+    const Value::Array* enemies = r.List((*waves)[w], wat, "enemies", 1);
+    if (!enemies) return false;
+    for (size_t e = 0; e < enemies->size(); ++e) {
+      glm::vec2 p;
+      if (!r.Point((*enemies)[e], wat + ".enemies[" + std::to_string(e) + "]", p)) return false;
+      wave.enemies.push_back(p);
+    }
+    sum += static_cast<int>(wave.enemies.size());
+    l.waves.push_back(std::move(wave));
+  }
+  if (!r.Integer(v, at, "totalEnemies", l.totalEnemies)) return false;
+  if (l.totalEnemies != sum)
+    return r.Fail(at + ".totalEnemies", "is " + std::to_string(l.totalEnemies) +
+                                            " but the waves hold " + std::to_string(sum));
+  return true;
+}
+
+}  // namespace
+
+const LevelData* LevelCatalogue::Find(int mission, int level) const {
+  if (mission < 1 || mission > static_cast<int>(missions.size())) return nullptr;
+  const auto& levels = missions[mission - 1].levels;
+  if (level < 1 || level > static_cast<int>(levels.size())) return nullptr;
+  return &levels[level - 1];
+}
+
+std::optional<LevelCatalogue> ParseLevelCatalogue(const std::string& text,
+                                                  const std::string& fileName, std::string& error) {
+  error.clear();
+  Reader r(fileName, error);
+  std::optional<Value> root = Value::ParseJson(text);
+  if (!root) {
+    r.Fail("the file", "is not valid JSON");
+    return std::nullopt;
+  }
+  const Value::Array* missions = r.List(*root, "top level", "missions", 1);
+  if (!missions) return std::nullopt;
+  LevelCatalogue out;
+  for (size_t m = 0; m < missions->size(); ++m) {
+    const std::string at = "missions[" + std::to_string(m) + "]";
+    MissionData mission;
+    if (!r.Integer((*missions)[m], at, "mission", mission.number)) return std::nullopt;
+    if (mission.number != static_cast<int>(m) + 1) {
+      r.Fail(at + ".mission", "missions must be numbered 1, 2, ... in order");
+      return std::nullopt;
+    }
+    const Value::Array* levels = r.List((*missions)[m], at, "levels", 1);
+    if (!levels) return std::nullopt;
+    for (size_t l = 0; l < levels->size(); ++l) {
+      LevelData level;
+      if (!ReadLevel(r, (*levels)[l], at + ".levels[" + std::to_string(l) + "]",
+                     static_cast<int>(l) + 1, level))
+        return std::nullopt;
+      mission.levels.push_back(std::move(level));
+    }
+    out.missions.push_back(std::move(mission));
+  }
+  return out;
+}
+
+std::string AssetPath(const std::string& relative) {
+  const char* env = std::getenv("RIDGELINE_ASSETS");
+  std::string root = env && *env ? env : RIDGELINE_ASSETS_DIR;
+  return root + "/" + relative;
+}
+
+std::optional<LevelCatalogue> LoadLevelCatalogue(std::string& error) {
+  const std::string path = AssetPath("data/levels.json");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseLevelCatalogue(text.str(), path, error);
+}
+
+const LevelCatalogue* GameLevels() {
+  static const std::optional<LevelCatalogue> catalogue = [] {
+    std::string error;
+    auto c = LoadLevelCatalogue(error);
+    if (!c) log::Error(error);
+    return c;
+  }();
+  return catalogue ? &*catalogue : nullptr;
+}
+
+}  // namespace rl

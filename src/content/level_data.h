@@ -1,0 +1,69 @@
+#pragma once
+// The missions and levels of the gameplay scene as authored data (assets/data/levels.json),
+// read and checked before any object is built.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace rl {
+
+/// The soldier parameters of one level (named as the enemy reads them).
+struct EnemyTuning {
+  float enemy_alert_Dist = 20.0f;
+  float player_damage_Dist = 25.0f;
+  float petroling_area = 6.0f;
+  float firing_dist = 14.0f;
+  float anger_Threshold = 70.0f;
+  float basic_speed = 1.5f;
+  float player_chase_speed = 3.5f;
+  float fake_chase_speed = 4.0f;
+};
+
+struct WaveData {
+  std::string name = "Wave";
+  std::vector<glm::vec2> enemies;  ///< ground placements (x, z)
+};
+
+struct LevelData {
+  int number = 0;
+  std::string environment;  ///< land, cave, base_land, industry
+  std::string variation;    ///< snowy, rain_withGreen, storm_Desert, wind_WithRockyArea
+  int layoutSeed = 0;
+  float timeLimit = 0.0f;
+  bool slowMotionOnLastHit = false;
+  float effectDuration = 1.5f;
+  glm::vec2 playerStart{0.0f};
+  float difficulty = 0.0f;
+  EnemyTuning enemy;
+  std::vector<WaveData> waves;
+  int totalEnemies = 0;
+};
+
+struct MissionData {
+  int number = 0;
+  std::vector<LevelData> levels;
+};
+
+struct LevelCatalogue {
+  std::vector<MissionData> missions;
+  const LevelData* Find(int mission, int level) const;
+};
+
+/// Parses and checks a catalogue. On failure returns nothing and sets `error` to one line
+/// naming `fileName`, the entry and the field ("levels.json: missions[0].levels[2].waves: ...").
+std::optional<LevelCatalogue> ParseLevelCatalogue(const std::string& text,
+                                                  const std::string& fileName, std::string& error);
+
+/// Reads assets/data/levels.json (see AssetPath).
+std::optional<LevelCatalogue> LoadLevelCatalogue(std::string& error);
+
+/// The catalogue of this run, read once; null (with the error logged) when it is bad.
+const LevelCatalogue* GameLevels();
+
+/// A file under the game's assets folder: $RIDGELINE_ASSETS when set, else the one the build
+/// came from.
+std::string AssetPath(const std::string& relative);
+
+}  // namespace rl
