@@ -193,7 +193,7 @@ class Renderer {
   virtual SpriteId FindSprite(std::string_view name) const = 0;
   /// Size in pixels of a registered sprite; (0, 0) for kNoSprite or an unknown id.
   virtual glm::ivec2 SpriteSize(SpriteId id) const = 0;
-  /// Writes the last rendered frame to a PNG; call it before the window's Present.
+  /// Writes the last rendered frame to a PNG, before or after the window's Present.
   virtual bool Screenshot(const std::string& png_path) = 0;
   /// Counters of the last frame.
   virtual const RenderStats& stats() const = 0;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -280,6 +281,27 @@ TEST_F(ScreenshotTest, UnknownSpriteDrawsSolidWithAWarning) {
   ASSERT_EQ(image.width, kWidth);
   EXPECT_EQ(image.rgba[(10 * kWidth + 10) * 4 + 1], 255);
   EXPECT_EQ(image.rgba[(100 * kWidth + 100) * 4 + 1], 0) << "the clear colour is black";
+}
+
+TEST_F(ScreenshotTest, CaptureAfterPresentShowsTheLastFrame) {
+  RenderFrame frame;
+  frame.sky.enabled = false;
+  frame.overlay.push_back(Quad({0, 0, 50, 50}, {0, 1, 0, 1}));
+  renderer_->Render(frame);
+  const std::int64_t frames = renderer_->stats().frames;
+  window_->Present();
+  // What a swap may leave in the back buffer: anything at all.
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const Image image = renderer_->CaptureFrame();
+  ASSERT_EQ(image.width, kWidth);
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+    return glm::ivec3(p[0], p[1], p[2]);
+  };
+  EXPECT_TRUE(Near(at(10, 10), {0, 255, 0}, 0));
+  EXPECT_TRUE(Near(at(100, 100), {0, 0, 0}, 0));
+  EXPECT_EQ(renderer_->stats().frames, frames) << "the redraw is not a new frame";
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,18 @@ void GlRenderer::Render(const RenderFrame& frame) {
   const std::int64_t frame_number = stats_.frames + 1;
   stats_ = RenderStats{};
   stats_.frames = frame_number;
+  const double time =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  Draw(frame, time, frame_number);
+  // Kept so that a capture after Present can draw the same picture again
+  // (copying reuses the lists' memory: a few microseconds a frame).
+  last_frame_ = frame;
+  last_time_ = time;
+  has_last_frame_ = true;
+  presents_at_render_ = window_.presents();
+}
+
+void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_number) {
   const glm::ivec2 screen = window_.DrawableSize();
   if (screen.x <= 0 || screen.y <= 0) return;  // minimised
   RenderCamera camera = frame.camera;
@@ -60,12 +72,9 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glDepthMask(GL_FALSE);
   scene_->DrawBlended(stats_);
   glDepthMask(GL_TRUE);
-  const double time =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   weather_->Draw(frame.weather, camera, matrices, time, stats_);
 
   overlay_->Draw(frame.overlay, screen, frame_number, stats_);
-  presents_at_render_ = window_.presents();
   ReportGlErrors("frame");
 }
 
@@ -85,10 +94,12 @@ Image GlRenderer::CaptureFrame() {
   const glm::ivec2 size = window_.DrawableSize();
   Image image;
   if (size.x <= 0 || size.y <= 0) return image;
-  if (window_.presents() != presents_at_render_ && !warned_late_capture_) {
-    log::Warn(
-        "frame captured after Present: the picture may be stale or empty; render again first");
-    warned_late_capture_ = true;
+  if (has_last_frame_ && window_.presents() != presents_at_render_) {
+    // A swap leaves the back buffer undefined: draw the last frame again, as it was.
+    const RenderStats counters = stats_;
+    Draw(last_frame_, last_time_, stats_.frames);
+    stats_ = counters;
+    presents_at_render_ = window_.presents();
   }
   image.width = size.x;
   image.height = size.y;

@@ -32,14 +32,17 @@ class GlRenderer final : public Renderer {
   bool Screenshot(const std::string& png_path) override;
   const RenderStats& stats() const override { return stats_; }
 
-  /// The back buffer as an image, rows from the top. Call it after Render and
-  /// before the window's Present: a swap leaves the back buffer undefined.
+  /// The last rendered frame as an image, rows from the top. Before Present it
+  /// reads the back buffer; after it (a swap leaves the back buffer undefined)
+  /// it first draws the last frame again.
   Image CaptureFrame();
   /// Waits until the GPU has finished every command (benchmarks time real work).
   void Finish() const;
 
  private:
   explicit GlRenderer(Window& window) : window_(window) {}
+  // Draws into the back buffer; `time` drives the weather, `frame_number` the text cache.
+  void Draw(const RenderFrame& frame, double time, std::int64_t frame_number);
   Window& window_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<SkyPass> sky_;
@@ -47,8 +50,10 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<OverlayPass> overlay_;
   SpriteTable sprites_;
   RenderStats stats_;
+  RenderFrame last_frame_;
+  double last_time_ = 0.0;
+  bool has_last_frame_ = false;
   std::uint64_t presents_at_render_ = 0;
-  bool warned_late_capture_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
