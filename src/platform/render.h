@@ -61,7 +61,8 @@ struct DirectionalLight {
   float intensity = 1.0f;
 };
 
-/// Linear distance fog, from nothing at `start` to full `color` at `end`.
+/// Linear distance fog, from nothing at `start` to full `color` at `end`,
+/// distances measured along the view axis (so fog does not shift as the view turns).
 struct Fog {
   bool enabled = false;
   glm::vec3 color{0.7f, 0.75f, 0.8f};

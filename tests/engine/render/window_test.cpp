@@ -1,6 +1,8 @@
 #include "engine/render/sdl/window.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,23 @@ TEST(WindowOpen, WithoutADisplayReportsHowToRunAnyway) {
   std::string error;
   EXPECT_EQ(Window::Open(WindowOptions{}, &error), nullptr);
   EXPECT_EQ(error, kNoDisplayError);
+}
+
+TEST(WindowOpen, NoReachableDisplayAndNoDriverChosenIsNoDisplay) {
+  // SDL would otherwise fall back to its invisible offscreen driver. An empty
+  // runtime folder keeps Wayland's probe quiet.
+  const std::string runtime = testing::TempDir() + "rl_window_test_runtime";
+  std::filesystem::create_directories(runtime);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  for (const char* display : {"", ":4321"}) {  // none at all; one with no server behind it
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", display, 1);
+    log::Capture capture;
+    std::string error;
+    EXPECT_EQ(Window::Open(WindowOptions{}, &error), nullptr) << "DISPLAY=" << display;
+    EXPECT_EQ(error, kNoDisplayError) << "DISPLAY=" << display;
+  }
 }
 
 TEST(WindowOpen, TheDummyDriverIsRefusedByName) {

@@ -1,6 +1,7 @@
 #include "engine/render/sdl/window.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -53,6 +54,11 @@ std::string ProbeDefaultGlVersion(SDL_Window* window) {
   return description;
 }
 
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
 }  // namespace
 
 WindowArgument ApplyWindowArgument(std::string_view arg, WindowOptions& options) {
@@ -93,12 +99,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (error) *error = std::move(message);
     return nullptr;
   };
+  // Left to itself with no X or Wayland display, SDL falls back to its
+  // invisible offscreen driver and the game would run unseen. A driver named in
+  // SDL_VIDEODRIVER (offscreen for tests, kmsdrm for a bare console) is obeyed.
+  const bool driver_requested = EnvSet("SDL_VIDEODRIVER");
+  if (!driver_requested && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+    return fail(std::string(kNoDisplayError));
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Infof("SDL video: ", SDL_GetError());
     return fail(std::string(kNoDisplayError));
   }
   std::unique_ptr<Window> w(new Window());  // from here on its destructor cleans up
   const std::string driver = w->video_driver();
+  if (!driver_requested && driver == "offscreen") return fail(std::string(kNoDisplayError));
   if (driver == "dummy")
     return fail("SDL video driver 'dummy' has no OpenGL (use offscreen, x11 or wayland)");
 
