@@ -62,7 +62,7 @@ struct DirectionalLight {
 };
 
 /// Linear distance fog, from nothing at `start` to full `color` at `end`,
-/// distances measured along the view axis (so fog does not shift as the view turns).
+/// distances measured along the view axis (depth), as real-time engines commonly do.
 struct Fog {
   bool enabled = false;
   glm::vec3 color{0.7f, 0.75f, 0.8f};
