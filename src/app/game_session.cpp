@@ -5,6 +5,7 @@
 #include "content/scenes.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
+#include "kit/kit_hooks.h"
 #include "platform/application.h"
 #include "platform/log.h"
 
@@ -12,6 +13,7 @@ namespace rl {
 
 GameSession::GameSession(const Options& options) : options_(options) {
   world_.MakeCurrent();
+  KitHooks::Reset();  // a fresh run starts with no hook of an earlier session bound
   physics_ = InstallPhysics(world_);
   navigation_ = InstallNavigation(world_);
 }

@@ -16,6 +16,7 @@
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
+#include "kit/kit_hooks.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
@@ -62,6 +63,9 @@ int RunWindowed(const Options& options) {
     return window->HandleEvent(e);
   };
   world.AddService(&scene);
+  // The kit captures the mouse for looking while playing and lets it go on pause.
+  KitHooks::Get().mouseCapture.Bind(
+      [](bool captured) { SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE); });
   if (!session.Start(error)) {
     std::cerr << "ridgeline: " << error << "\n";
     return 2;

@@ -7,10 +7,12 @@
 #include "content/level_data.h"
 #include "content/sound_rig.h"
 #include "content/ui_parts.h"
+#include "content/wallet.h"
 #include "content/world_builder.h"
 #include "controls/kit_bridge.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "kit/desktop/desktop_controls.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/player_rig.h"
@@ -141,6 +143,7 @@ void BuildGameplayScene() {
   GameObject::Create("Constants")->AddComponent<Constants>();
   BuildSoundController("music_level");
   GameObject::Create("KitBridge")->AddComponent<KitBridge>();
+  BuildWallet();  // until the menus hold it: the first two weapons are always owned
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>();
   sun->transform()->set_eulerAngles({50, -30, 0});
@@ -163,6 +166,7 @@ void BuildGameplayScene() {
   }
 
   PlayerRig rig = BuildPlayerRig(OnGround(selected->playerStart, 0.0f));
+  rig.root->AddComponent<DesktopControls>()->input = rig.input;
   for (const auto& slot : rig.weapons->weaponOrder) {
     auto* w = slot ? slot->GetComponent<WeaponBehavior>() : nullptr;
     if (!w) continue;

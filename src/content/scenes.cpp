@@ -3,6 +3,7 @@
 #include "content/gameplay_scene.h"
 #include "content/level_data.h"
 #include "content/sound_rig.h"
+#include "content/wallet.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "engine/core/world.h"
@@ -29,6 +30,7 @@ RL_REGISTER(StartupFlow);
 void BuildStartup() {
   GameObject::Create("Constants")->AddComponent<Constants>();
   BuildSoundController("music_menu");
+  BuildWallet();
   GameObject::Create("StartupFlow")->AddComponent<StartupFlow>();
 }
 

@@ -75,9 +75,11 @@ std::optional<glm::vec2> KitBridge::LookDrag() {
 bool KitBridge::RunControlButton(ControlButton button, bool down) {
   UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get();
   if (button == ControlButton::Pause) {
+    // The same as the back key: pause at once while the level is undecided (a routine would
+    // wait for game time, and would act late after a quick resume).
     UIController* flow = Game_Controller::Instance()->ref_UIController.get();
-    if (!flow || !down) return flow != nullptr;
-    flow->ButtonClicked("Pause");
+    if (!flow) return false;
+    if (down) flow->PauseNow();
     return true;
   }
   if (!panel) return false;

@@ -62,13 +62,15 @@ void UIController::Start() {
 
 void UIController::Update() {
   if (isSwitchScene) ClearEnemies();
-  if (Input::GetKey(KeyCode::Escape)) {
-    if (Sound_Controller* s = Sounds()) s->_BtnSound();
-    GameObject* pause = Element(ref_gameStatusPanel, 0);
-    if (ref_gameStatus == GameStatus::None && !(pause && pause->activeSelf())) {
-      Time::set_timeScale(0.0f);
-      if (pause) pause->SetActive(true);
-    }
+  if (Input::GetKey(KeyCode::Escape)) PauseNow();
+}
+
+void UIController::PauseNow() {
+  if (Sound_Controller* s = Sounds()) s->_BtnSound();
+  GameObject* pause = Element(ref_gameStatusPanel, 0);
+  if (ref_gameStatus == GameStatus::None && !(pause && pause->activeSelf())) {
+    Time::set_timeScale(0.0f);
+    if (pause) pause->SetActive(true);
   }
 }
 

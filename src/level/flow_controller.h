@@ -70,6 +70,8 @@ class UIController : public Component {
   /// Starts the button routine with that name.
   void ButtonClicked(std::string name);
   void ResetTime();
+  /// The back key's pause: at once, while the level is undecided and not already paused.
+  void PauseNow();
   void enable_Player();
   void set_obj_status(bool status);
   void set_UIStatus(bool status);

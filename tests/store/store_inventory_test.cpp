@@ -1,0 +1,104 @@
+// The wallet: the starting inventory, spends and grants that ignore negative amounts, the
+// medikit count that says whether any is left, and purchases by category.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/constants.h"
+#include "core/pref_keys.h"
+#include "engine/core/world.h"
+#include "platform/game_object.h"
+#include "platform/prefs.h"
+#include "store/store_inventory.h"
+
+namespace rl {
+namespace {
+
+namespace keys = pref_keys;
+
+class WalletTest : public ::testing::Test {
+ protected:
+  WalletTest() {
+    PlayerPrefs::SetStore(store_.get());
+    world_.MakeCurrent();
+  }
+  ~WalletTest() override { PlayerPrefs::SetStore(nullptr); }
+
+  Store_Inventroy* Start() {
+    Store_Inventroy* w = nullptr;
+    {
+      World::Batch batch(world_);
+      w = GameObject::Create("Wallet")->AddComponent<Store_Inventroy>();
+      Inventory_Types medikits{"Medikits", "Madikit", {{"Medikit", {}, {}, {}, {}, 300, 2}}};
+      Inventory_Types weapons{"Weapons",
+                              "",
+                              {{"W0", {}, {}, {}, {}, 0, 1},
+                               {"W1", {}, {}, {}, {}, 0, 1},
+                               {"W2", {}, {}, {}, {}, 500, 1}}};
+      w->ref_Inventory_Types = {medikits, weapons};
+    }
+    world_.Frame(1.0 / 60);
+    return w;
+  }
+
+  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
+  World world_;
+};
+
+TEST_F(WalletTest, FirstStartGivesOneMedikitOnceAndAlwaysOwnsTheFirstTwoWeapons) {
+  Start();
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kMadikit, 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, -1), -1);  // gold untouched (absent)
+  for (int n : {0, 1}) EXPECT_EQ(PlayerPrefs::GetInt(keys::WeaponSubItemKey(n), 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("W0", 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("W1", 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::WeaponSubItemKey(2), 0), 0);
+  Start();
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kMadikit, 0), 1);
+}
+
+TEST_F(WalletTest, NegativeAmountsChangeNothingAndMedikitsReportWhatIsLeft) {
+  Store_Inventroy* w = Start();
+  PlayerPrefs::SetInt(keys::kGold, 100);
+  w->Set_Total_Gold(-50);
+  w->Consume_Total_Gold(-50);
+  EXPECT_EQ(w->Get_Total_Gold(), 100);
+  struct Case {
+    int before, after;
+    bool left;
+  };
+  for (Case c : {Case{2, 1, true}, Case{1, 0, false}, Case{0, 0, false}}) {
+    PlayerPrefs::SetInt(keys::kMadikit, c.before);
+    EXPECT_EQ(w->Consume_Madikit(), c.left) << c.before;
+    EXPECT_EQ(w->Get_Madikit(), c.after) << c.before;
+  }
+}
+
+TEST_F(WalletTest, PurchasesByCategory) {
+  Store_Inventroy* w = Start();
+  PlayerPrefs::SetInt(keys::kMadikit, 0);
+  PlayerPrefs::SetInt(keys::kGold, 300);
+  w->ItemClicked(0, 0);  // exactly the price
+  EXPECT_EQ(w->Get_Total_Gold(), 0);
+  EXPECT_EQ(w->Get_Madikit(), 2);
+  EXPECT_TRUE(Constants::isValidPurchase);
+
+  w->ItemClicked(1, 2);  // not enough gold for the weapon
+  EXPECT_FALSE(Constants::isValidPurchase);
+  EXPECT_EQ(w->Get_Weapon_Status(2), 0);
+
+  PlayerPrefs::SetInt(keys::kGold, 700);
+  w->ItemClicked(1, 2);
+  EXPECT_EQ(w->Get_Weapon_Status(2), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("W2", 0), 1);
+  EXPECT_EQ(w->Get_Total_Gold(), 200);
+
+  Constants::isValidPurchase = false;
+  PlayerPrefs::SetInt(keys::kGold, 900);
+  w->ItemClicked(1, 2);  // owned already: nothing happens, no flag change
+  EXPECT_EQ(w->Get_Total_Gold(), 900);
+  EXPECT_FALSE(Constants::isValidPurchase);
+}
+
+}  // namespace
+}  // namespace rl
