@@ -36,7 +36,14 @@ bool SamePose(const Pose& a, const Pose& b) {
       std::abs(d.z) > kPoseTolerance) {
     return false;
   }
-  return std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - kPoseTolerance * kPoseTolerance;
+  // q and -q are the same turn.
+  glm::vec4 qa(a.rotation.x, a.rotation.y, a.rotation.z, a.rotation.w);
+  glm::vec4 qb(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w);
+  auto near = [](const glm::vec4& d) {
+    return std::abs(d.x) <= kPoseTolerance && std::abs(d.y) <= kPoseTolerance &&
+           std::abs(d.z) <= kPoseTolerance && std::abs(d.w) <= kPoseTolerance;
+  };
+  return near(qa - qb) || near(qa + qb);
 }
 
 Pose WorldPose(const Transform& t) { return Pose{t.position(), t.rotation()}; }

@@ -156,6 +156,25 @@ TEST_F(SceneBodyTest, HiddenBodyStopsAndComesBackWhereItsTransformIs) {
   EXPECT_TRUE(Physics::Raycast({4, 20, 0}, {0, -1, 0}, 30.0f));
 }
 
+TEST_F(SceneBodyTest, SleepingBodyWakesWhenTheGroundUnderItMovesOrGoes) {
+  for (bool hide : {false, true}) {
+    BoxCollider* ground = Ground(0.0f);
+    Rigidbody* ball = Ball("ball", {0, 0.5f, 0});
+    Frames(200);  // four seconds at rest: asleep
+    ASSERT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
+    if (hide) {
+      ground->gameObject()->SetActive(false);
+    } else {
+      ground->transform()->Translate({0, -3, 0});
+    }
+    Frames(25);
+    EXPECT_LT(ball->transform()->position().y, 0.0f) << (hide ? "hidden" : "moved");
+    GameObject::Destroy(ground->gameObject());
+    GameObject::Destroy(ball->gameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(SceneBodyTest, LayerMatrixAndLayerChangesApplyToComponents) {
   BoxCollider* ground = Ground(0.0f);
   ground->gameObject()->set_layer(9);

@@ -170,6 +170,7 @@ void BulletWorld::DestroyBody(BodyId id) {
   for (ColliderId cid : owned) {
     if (cid != ColliderId::None) EndPairsOf(cid, false);
   }
+  std::erase(sleeping_, body);
   bodies_.erase(id);
   for (ColliderId cid : owned) colliders_.erase(cid);
 }
@@ -270,7 +271,7 @@ void BulletWorld::SetBodyPose(BodyId id, const Pose& pose) {
   BodyRec* body = FindBody(id, "SetBodyPose");
   if (!body) return;
   btRigidBody& rigid = *body->rigid;
-  if (body->inWorld) WakeAround(rigid);
+  btTransform was = rigid.getWorldTransform();
   btTransform t = ToBt(pose);
   rigid.setWorldTransform(t);
   rigid.setInterpolationWorldTransform(t);  // a teleport: no sweep, no kinematic push
@@ -284,7 +285,7 @@ void BulletWorld::SetBodyPose(BodyId id, const Pose& pose) {
       world_->updateSingleAabb(it->second->object.get());
     }
   }
-  WakeAround(rigid);
+  WakeAround(rigid, &was);
 }
 
 void BulletWorld::MoveKinematicBody(BodyId id, const Pose& pose) {

@@ -141,6 +141,11 @@ void BulletWorld::Step(float dt) {
   }
   // Bounds as they are after the move, so that triggers and queries see where things are now.
   world_->updateAabbs();
+  sleeping_.clear();
+  for (auto& [id, body] : bodies_) {
+    if (body->inWorld && !body->kinematic && !body->rigid->isActive())
+      sleeping_.push_back(body.get());
+  }
   CollisionPass();
   TriggerPass();
 }
@@ -219,13 +224,13 @@ void BulletWorld::SetColliderPose(ColliderId id, const Pose& pose) {
                 " moves with its body or character; move that instead");
     return;
   }
-  if (rec->inWorld) WakeAround(*rec->object);
+  btTransform was = rec->object->getWorldTransform();
   btTransform world = ToBt(pose) * rec->local;
   rec->object->setWorldTransform(world);
   rec->object->setInterpolationWorldTransform(world);
   if (rec->inWorld) {
     world_->updateSingleAabb(rec->object.get());
-    WakeAround(*rec->object);
+    WakeAround(*rec->object, &was);  // what rested on it where it was, or lies where it is
   }
 }
 
@@ -304,19 +309,27 @@ int BulletWorld::ColliderLayer(ColliderId id) const {
 
 // --- keeping Bullet in step with our flags -------------------------------------------------------
 
-void BulletWorld::WakeAround(const btCollisionObject& object) {
-  struct Waker : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      btRigidBody* rigid = btRigidBody::upcast(other);
-      if (rigid && !rigid->isStaticOrKinematicObject()) rigid->activate(true);
-      return true;
-    }
-  } waker;
+void BulletWorld::WakeAround(const btCollisionObject& object, const btTransform* from) {
   btVector3 lo, hi;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  if (from) {
+    btVector3 lo0, hi0;
+    object.getCollisionShape()->getAabb(*from, lo0, hi0);
+    lo.setMin(lo0);
+    hi.setMax(hi0);
+  }
   btVector3 margin(0.05f, 0.05f, 0.05f);
-  broadphase_->aabbTest(lo - margin, hi + margin, waker);
+  lo -= margin;
+  hi += margin;
+  // Awake bodies see the change anyway; the sleeping ones, found after each step, are few
+  // next to the colliders that move (zones, doors, platforms), so their bounds are tested
+  // directly rather than with a broadphase query per move.
+  for (BodyRec* body : sleeping_) {
+    if (!body->inWorld || body->kinematic) continue;
+    const btBroadphaseProxy* proxy = body->rigid->getBroadphaseHandle();
+    if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    body->rigid->activate(true);
+  }
 }
 
 void BulletWorld::Refilter(btCollisionObject& object, bool inWorld) {

@@ -160,7 +160,8 @@ class BulletWorld final : public PhysicsWorld {
   /// Makes the record of one collider of a body (and the object of a trigger one).
   std::unique_ptr<ColliderRec> NewBodyCollider(BodyRec& body, const ColliderDesc& desc);
   void PlaceBodyTriggers(const BodyRec& body);
-  void WakeAround(const btCollisionObject& object);
+  /// Wakes the dynamic bodies near the object (and near where it was, with `from`).
+  void WakeAround(const btCollisionObject& object, const btTransform* from = nullptr);
   void Refilter(btCollisionObject& object, bool inWorld);
   void RefilterLayer(int layer);
 
@@ -198,6 +199,7 @@ class BulletWorld final : public PhysicsWorld {
   /// came within it.
   std::map<ColliderPair, btVector3> approach_;
   std::vector<ContactEvent> events_;
+  std::vector<BodyRec*> sleeping_;  ///< dynamic bodies asleep after the last step
 };
 
 /// Warns and returns 0 when layer is outside 0..31.
