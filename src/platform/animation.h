@@ -176,8 +176,16 @@ class Animator : public Component {
   /// Multiplies the rate of every state.
   float speed = 1.0f;
 
-  /// The same hash for the same name, in every run.
-  static int StringToHash(std::string_view name);
+  /// The same hash for the same name in every run and build (FNV-1a), so hashes may be
+  /// kept in constants and data.
+  static constexpr int StringToHash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+      h ^= static_cast<unsigned char>(c);
+      h *= 16777619u;
+    }
+    return static_cast<int>(h);
+  }
 
   void set_controller(std::shared_ptr<const AnimatorController> controller);
   const AnimatorController* controller() const { return controller_.get(); }

@@ -9,16 +9,6 @@
 
 namespace rl {
 
-int Animator::StringToHash(std::string_view name) {
-  // FNV-1a: stable across runs and builds, so hashes may be stored in data.
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : name) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return static_cast<int>(h);
-}
-
 std::string_view HumanBoneName(HumanBodyBones bone) {
   static constexpr std::array<std::string_view, static_cast<size_t>(HumanBodyBones::LastBone)>
       kNames = {"Hips",         "LeftUpperLeg",  "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg",
