@@ -140,6 +140,51 @@ TEST_F(SceneBodyTest, CollidersChangeHandsWhenABodyComesAndGoes) {
   EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
 }
 
+TEST_F(SceneBodyTest, ChildColliderOfABodyFollowsItsLocalPlacement) {
+  GameObject* truck = Object("truck", {0, 0, 0});
+  auto* body = truck->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  GameObject* arm = Object("arm", {0, 0, 5});
+  arm->transform()->SetParent(truck->transform());
+  arm->AddComponent<BoxCollider>()->size = {1, 1, 1};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+  EXPECT_EQ(hit.rigidbody.get(), body);
+  arm->transform()->localPosition = {0, 0, 8};  // the arm swings out
+  Frames(1);
+  ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.point.z, 7.5f, 1e-3f);
+}
+
+TEST_F(SceneBodyTest, RagdollLimbsFollowTheAnimationThenFallOnTheirOwn) {
+  Ground(0.0f);
+  // A figure: hips with a body, and a thigh below it with a body of its own.
+  GameObject* hips = Object("hips", {0, 2, 0});
+  hips->AddComponent<BoxCollider>()->size = {0.4f, 0.3f, 0.3f};
+  auto* hipsBody = hips->AddComponent<Rigidbody>();
+  GameObject* thigh = Object("thigh", {0, 1.4f, 0});
+  thigh->transform()->SetParent(hips->transform());
+  thigh->AddComponent<BoxCollider>()->size = {0.2f, 0.6f, 0.2f};
+  auto* thighBody = thigh->AddComponent<Rigidbody>();
+  for (Rigidbody* rb : {hipsBody, thighBody}) rb->isKinematic = true;
+  EXPECT_EQ(thigh->GetComponent<BoxCollider>()->attachedRigidbody(), thighBody);
+
+  Frames(10);  // animated: they stay where the transforms are
+  EXPECT_NEAR(hips->transform()->position().y, 2.0f, 1e-5f);
+  thigh->transform()->localPosition = {0.3f, -0.6f, 0};  // the animation moves the leg
+  Frames(1);
+  EXPECT_NEAR(thighBody->position().x, 0.3f, 1e-4f);
+
+  for (Rigidbody* rb : {hipsBody, thighBody}) rb->isKinematic = false;  // ragdoll
+  Frames(100);
+  EXPECT_LT(hips->transform()->position().y, 0.5f);  // both lie on the ground now
+  EXPECT_LT(thigh->transform()->position().y, 0.5f);
+  EXPECT_GT(thigh->transform()->position().y, 0.0f);
+  EXPECT_NEAR(thigh->transform()->position().y, thighBody->position().y, 1e-4f);
+  EXPECT_NEAR(hips->transform()->position().y, hipsBody->position().y, 1e-4f);
+}
+
 TEST_F(SceneBodyTest, HiddenBodyStopsAndComesBackWhereItsTransformIs) {
   Rigidbody* ball = Ball("ball", {0, 10, 0});
   Frames(5);

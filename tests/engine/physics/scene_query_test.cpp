@@ -1,6 +1,7 @@
 // Ray and sphere queries through the Physics facade, on colliders that are components.
 #include <gtest/gtest.h>
 
+#include "platform/log.h"
 #include "scene_fixture.h"
 
 namespace rl::test {
@@ -155,6 +156,53 @@ TEST_F(SceneQueryTest, FirstQueryOfAFrameSeesTransformsMovedEarlierInIt) {
   world.Frame(0.001);  // no physics step this frame
   box->gameObject()->transform()->set_position({0, -5, 5});
   EXPECT_TRUE(Physics::Raycast({0, -5, 0}, {0, 0, 1}, 30.0f));
+}
+
+TEST_F(SceneQueryTest, MeshColliderIsLevelGeometryInItsObjectsFrame) {
+  GameObject* terrain = Object("terrain", {0, 2, 0});
+  terrain->transform()->localScale = {10, 1, 10};
+  auto* mesh = terrain->AddComponent<MeshCollider>();
+  mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+  mesh->triangles = {0, 2, 1, 0, 3, 2};
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({9, 10, 9}, {0, -1, 0}, hit));  // inside the scaled square
+  EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({11, 10, 0}, {0, -1, 0}, 30.0f));  // beyond it
+
+  mesh->vertices[2].y = 1.0f;  // raise a corner; seen once the version changes
+  mesh->version = 1;
+  Frames(1);
+  ASSERT_TRUE(Physics::Raycast({9.9f, 10, 9.9f}, {0, -1, 0}, hit));
+  EXPECT_GT(hit.point.y, 2.9f);
+}
+
+TEST_F(SceneQueryTest, BadSizesAreWarnedAboutByObjectAndUsedAsTheirMagnitude) {
+  log::Capture capture;
+  BoxCollider* box = Box("Level/odd crate", {0, 0, 5}, {2, -2, 2});
+  Physics::SyncTransforms();
+  EXPECT_TRUE(capture.Contains("odd crate"));
+  EXPECT_TRUE(capture.Contains("size.y"));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0.9f, 0}, {0, 0, 1}, hit));  // 2 tall after all
+  EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+  int warnings = capture.Count(log::Level::Warning);
+  Frames(3);
+  EXPECT_EQ(capture.Count(log::Level::Warning), warnings) << "said once, not every step";
+  (void)box;
+}
+
+TEST_F(SceneQueryTest, TurningIntoATriggerAtRunTimeIsSeenByQueries) {
+  BoxCollider* box = Box("gate", {0, 0, 5}, {2, 2, 1});
+  auto solidHit = [] {
+    return Physics::Raycast(glm::vec3(0), {0, 0, 1}, 30.0f, Physics::kDefaultRaycastLayers,
+                            QueryTriggerInteraction::Ignore);
+  };
+  EXPECT_TRUE(solidHit());
+  box->isTrigger = true;
+  Frames(1);
+  EXPECT_FALSE(solidHit());
+  EXPECT_TRUE(Physics::Raycast(glm::vec3(0), {0, 0, 1}, 30.0f));
 }
 
 TEST_F(SceneQueryTest, OverlapSphereFindsCollidersOnTheMaskOnly) {
