@@ -44,7 +44,7 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   GameObject* p = panel->gameObject();
   HoldButton(hud, p, "Fire", {-40, -40}, 170, "FIRE", "weapon_Fire_Hold(true)",
              "weapon_Fire_Hold(false)");
-  HoldButton(hud, p, "Zoom", {-230, -60}, 96, "ZOOM", "weapon_Zoom_Down()", "weapon_Zoom_UP()");
+  HoldButton(hud, p, "Zoom", {-230, -60}, 96, "AIM", "weapon_Zoom_Down()", "weapon_Zoom_UP()");
   HoldButton(hud, p, "Reload", {-60, -230}, 96, "R", "Reload_Down()", "Reload_Up()");
   HoldButton(hud, p, "Jump", {-340, -40}, 90, "JUMP", "Jump_Pressed()", "Jump_UP()");
   HoldButton(hud, p, "Grenade", {-200, -190}, 86, "", "weapon_gernade_Down()",
@@ -78,14 +78,14 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   medikit->BindClick(p, "UI_Controller.consume_Health()");
   panel->ref_painKiller =
       Label(hud, "MedikitCount", kTopLeft, {92, 80}, {60, 32}, "1", 24, ui::TextAnchor::MiddleLeft);
-  panel->ref_bullets = Label(hud, "Ammo", kBottomRight, {-40, -220}, {180, 40}, "0/0", 30,
+  panel->ref_bullets = Label(hud, "Ammo", kTopRight, {-24, 156}, {200, 40}, "0/0", 30,
                              ui::TextAnchor::MiddleRight);
   panel->ref_enemy_counter = Label(hud, "EnemyCounter", kTop, {120, 16}, {160, 40}, "0/0", 30);
 
   // Automatic fire: the toggle shows it on; flipping it runs the panel's selection.
   GameObject* autoFire = Element(hud, "AutoFire", kTopRight, {-24, 100}, {150, 44});
   autoFire->AddComponent<ui::Image>()->color = glm::vec4(0.1f, 0.12f, 0.14f, 0.7f);
-  Label(autoFire, "Text", kCentre, {0, 0}, {150, 44}, "AUTO FIRE", 18);
+  Label(autoFire, "Text", kCentre, {18, 0}, {110, 44}, "AUTO FIRE", 18);
   GameObject* tick = Picture(autoFire, "Tick", {0, 0.5f}, {6, 0}, {32, 32}, "tick")->gameObject();
   auto* toggle = autoFire->AddComponent<ui::Toggle>();
   toggle->checkmark = tick;

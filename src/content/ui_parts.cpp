@@ -1,5 +1,7 @@
 #include "content/ui_parts.h"
 
+#include <algorithm>
+
 namespace rl::ui_parts {
 
 GameObject* Canvas(const std::string& name, int sortOrder) {

@@ -1,0 +1,58 @@
+#pragma once
+// The enemy soldier as the level builder places it: the ready-made soldier figure with the
+// human enemy AI on its root, a navigation agent, an audio source with the shot and reload
+// clips, the kit's NPC component, a self-hiding muzzle flash and its body zones (head, chest,
+// legs, full-body arms and hips) on the kit's NPC hit layer.
+//
+//   "<name>"         tag Enemy: Animator, NavMeshAgent, AudioSource, AI, Enemy_AI_Human
+//   +- "Hips"        layer 13, Enemy_Body FullBody (box)
+//      +- "Spine"    layer 13, Enemy_Body Chest (box)
+//         +- "Chest" layer 13, Enemy_Body Chest (box)
+//            +- "Head" layer 13, Enemy_Body Head (box over head and helmet)
+//            +- "LeftUpperArm", "LeftLowerArm", ... layer 13, Enemy_Body FullBody (capsules)
+//            +- "Rifle" / "Muzzle" / "MuzzleFlash" (MuzzleFlash, hidden)
+//      +- "LeftUpperLeg", "LeftLowerLeg", ... layer 13, Enemy_Body Legs (capsules)
+#include <optional>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "enemies/enemy_ai_human.h"
+#include "platform/figures.h"
+
+namespace rl {
+
+class GameObject;
+class Transform;
+
+/// What the level data sets on one soldier (names as the enemy reads them).
+struct SoldierParams {
+  std::string name = "Soldier";
+  /// Where its feet stand, in the world, and which way it faces (degrees about +Y).
+  glm::vec3 position{0.0f};
+  float yawDegrees = 0.0f;
+
+  float enemy_alert_Dist = 20.0f;
+  float player_damage_Dist = 25.0f;
+  float petroling_area = 6.0f;
+  float firing_dist = 14.0f;
+  float anger_Threshold = 70.0f;
+  float basic_speed = 1.5f;
+  float player_chase_speed = 3.5f;
+  float fake_chase_speed = 4.0f;
+  float default_stop_count = 4.0f;
+
+  /// Where it starts: idle and happy patrol; aggressive fights from its first frame.
+  Enemy_AI_Human::enemyStatus status = Enemy_AI_Human::enemyStatus::idle;
+  Enemy_AI_Human::enemyMode mode = Enemy_AI_Human::enemyMode::happy;
+
+  /// Its colours; the soldier's own when unset.
+  std::optional<FigureLook> look;
+};
+
+/// Builds one soldier under parent (a scene root when null) in the scene being built. Its
+/// components wait to awake until the building batch closes; a soldier built hidden (a wave's
+/// enemy) starts when it is shown.
+GameObject* BuildSoldier(const SoldierParams& params, Transform* parent = nullptr);
+
+}  // namespace rl
