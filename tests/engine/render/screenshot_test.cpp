@@ -283,6 +283,27 @@ TEST_F(ScreenshotTest, UnknownSpriteDrawsSolidWithAWarning) {
   EXPECT_EQ(image.rgba[(100 * kWidth + 100) * 4 + 1], 0) << "the clear colour is black";
 }
 
+TEST_F(ScreenshotTest, BlendedInstancesMixOverOpaqueOnesAfterTheSky) {
+  RenderFrame frame;
+  frame.camera.position = {0, 0, -3};
+  frame.camera.viewport = {kWidth, kHeight};
+  MeshInstance wall;  // opaque blue, behind
+  wall.material.color = {0, 0, 1, 1};
+  wall.material.unlit = true;
+  wall.world = glm::translate(glm::mat4(1.0f), {0, 0, 2});
+  MeshInstance glass = wall;  // half-transparent red, in front, listed first
+  glass.material.color = {1, 0, 0, 0.5f};
+  glass.world = glm::mat4(1.0f);
+  frame.instances = {glass, wall};
+  renderer_->Render(frame);
+  const Image image = renderer_->CaptureFrame();
+  ASSERT_EQ(image.width, kWidth);
+  const std::uint8_t* p =
+      &image.rgba[(static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4];
+  EXPECT_TRUE(Near({p[0], p[1], p[2]}, {128, 0, 128}, 3));
+  EXPECT_EQ(renderer_->stats().mesh_batches, 2) << "blended instances are batched apart";
+}
+
 TEST_F(ScreenshotTest, CaptureAfterPresentShowsTheLastFrame) {
   RenderFrame frame;
   frame.sky.enabled = false;
