@@ -304,6 +304,24 @@ TEST_F(ScreenshotTest, BlendedInstancesMixOverOpaqueOnesAfterTheSky) {
   EXPECT_EQ(renderer_->stats().mesh_batches, 2) << "blended instances are batched apart";
 }
 
+TEST_F(ScreenshotTest, FogGoesWithViewDepth) {
+  RenderFrame frame;
+  frame.camera.viewport = {kWidth, kHeight};
+  frame.fog = {true, glm::vec3(0.0f), 4.5f, 14.5f};
+  MeshInstance wall;  // white, its face 9.5 m ahead: half way into the fog
+  wall.material.unlit = true;
+  wall.world = glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, 10}), {100, 100, 1});
+  frame.instances.push_back(wall);
+  renderer_->Render(frame);
+  const Image image = renderer_->CaptureFrame();
+  ASSERT_EQ(image.width, kWidth);
+  // The same depth everywhere on the wall, centre and corner alike.
+  for (const glm::ivec2 at : {glm::ivec2(kWidth / 2, kHeight / 2), glm::ivec2(2, 2)}) {
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(at.y) * kWidth + at.x) * 4];
+    EXPECT_TRUE(Near({p[0], p[1], p[2]}, {128, 128, 128}, 3)) << at.x << "," << at.y;
+  }
+}
+
 TEST_F(ScreenshotTest, CaptureAfterPresentShowsTheLastFrame) {
   RenderFrame frame;
   frame.sky.enabled = false;
