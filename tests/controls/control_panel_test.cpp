@@ -1,0 +1,79 @@
+// The control panel: held buttons reach the kit as one-frame pulses, fire stays as set, the
+// health bar's colours and the medikit rules.
+#include "controls_fixture.h"
+
+#include "core/pref_keys.h"
+#include "kit/fps/weapon_behavior.h"
+
+namespace rl::test {
+namespace {
+
+using Panel = ControlsTest;
+
+TEST_F(Panel, HeldButtonsPulseForOneFrameButFireStaysAsSet) {
+  panel->Jump_Pressed();
+  panel->weapon_Zoom_Down();
+  panel->weapon_gernade_Down();
+  panel->weapon_Switch_Down();
+  panel->Reload_Down();
+  panel->weapon_Fire_Hold(true);
+  EXPECT_TRUE(input->jumpPress && input->zoomPress && input->grenadeHold && input->reloadPress);
+  EXPECT_FLOAT_EQ(input->mouseWheel, 0.1f);
+  Frame();
+  EXPECT_FALSE(input->jumpPress || input->jumpHold || input->zoomPress || input->zoomHold);
+  EXPECT_FALSE(input->grenadeHold || input->reloadPress);
+  EXPECT_FLOAT_EQ(input->mouseWheel, 0.0f);
+  EXPECT_TRUE(input->fireHold && input->firePress);  // fire is cleared only by its release
+  panel->weapon_Fire_Hold(false);
+  EXPECT_FALSE(input->fireHold || input->firePress);
+
+  panel->Jump_UP();
+  Frame();
+  EXPECT_TRUE(panel->can_jump);
+}
+
+TEST_F(Panel, HealthBarColoursAndMedikits) {
+  panel->damage_HealthBAR(40);
+  EXPECT_NEAR(health->fillAmount(), 0.6f, 1e-5);
+  EXPECT_EQ(background->color, glm::vec4(1.0f, 0.92f, 0.016f, 1.0f));  // yellow
+  panel->damage_HealthBAR(25);
+  EXPECT_NEAR(health->fillAmount(), 0.35f, 1e-5);
+  EXPECT_EQ(background->color, glm::vec4(1, 0, 0, 1));  // red
+
+  PlayerPrefs::SetInt(pref_keys::kMadikit, 2);
+  panel->consume_Health();
+  EXPECT_NEAR(health->fillAmount(), 0.6f, 1e-5);
+  EXPECT_EQ(background->color, glm::vec4(1.0f, 0.92f, 0.016f, 1.0f));
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kMadikit, 0), 1);
+
+  health->set_fillAmount(1.0f);  // a full bar does not use a medikit
+  panel->consume_Health();
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kMadikit, 0), 1);
+
+  panel->damage_HealthBAR(100);
+  EXPECT_EQ(flow->ref_gameStatus, UIController::GameStatus::Complete);
+}
+
+TEST_F(Panel, AutomaticFireFollowsTheStoredSwitch) {
+  auto* weapon = GameObject::Create("Gun")->AddComponent<WeaponBehavior>();
+  panel->weaponBehaviour = {weapon};
+  weapon->burstFire = true;
+  panel->gameObject()->SetActive(false);
+  panel->gameObject()->SetActive(true);  // "AutoFireStatus" absent: automatic fire on
+  EXPECT_FALSE(weapon->burstFire);
+  panel->AutoFireSelection();
+  EXPECT_TRUE(weapon->burstFire);
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kAutoFireStatus, 0), 1);
+}
+
+TEST_F(Panel, TextsReadAsTheCountersShow) {
+  panel->ref_bullets = GameObject::Create("Ammo")->AddComponent<ui::Text>();
+  panel->ref_enemy_counter = GameObject::Create("Counter")->AddComponent<ui::Text>();
+  panel->ref_remaimaningBullets(60.0f, 7.0f);
+  EXPECT_EQ(panel->ref_bullets->text, "7/60");
+  panel->get_remaimaningEnemies(12, 3);
+  EXPECT_EQ(panel->ref_enemy_counter->text, "3/12");
+}
+
+}  // namespace
+}  // namespace rl::test
