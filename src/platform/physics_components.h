@@ -26,6 +26,8 @@
 //   on every component of both objects, and also of the object holding the Rigidbody when a
 //   child collider is involved, whether the component is enabled or not (so a hook may
 //   enable it). Collision enter is reported for solid contacts that involve a dynamic body.
+//   A component added this frame has awoken but not started when the frame's physics step
+//   runs, so its contact hooks may come before its Start.
 // - Ray and sphere queries see colliders where the last physics step, the last
 //   CharacterController move or the first query of the frame put them; call
 //   Physics::SyncTransforms() after moving transforms to query the new places in that frame.

@@ -109,7 +109,6 @@ class PhysicsService final : public FrameService {
   std::unordered_map<BodyId, BodyRec*> bodyById_;
   std::int64_t syncedFrame_ = -1;
   bool queriesHitTriggers_ = true;
-  bool delivering_ = false;
 };
 
 /// Creates the physics service of `world` (Bullet, in headless and windowed runs alike) and
