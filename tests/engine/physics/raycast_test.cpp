@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "physics_test_world.h"
 
 namespace rl::test {
@@ -24,6 +27,35 @@ TEST_F(RaycastTest, MaxDistanceStopsJustShortOfTheFace) {
     EXPECT_NEAR(hit->point.x, 10.0f, 1e-3f);
     EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);
     EXPECT_EQ(hit->userId, 7u);
+  }
+}
+
+TEST_F(RaycastTest, TurnedBoxesAndSpheresAreHitExactlyNearTheirEdges) {
+  // A 2 x 2 box turned 45 degrees about Y: its corner points at the rays, at x = 10 - sqrt 2.
+  const float corner = 10.0f - std::sqrt(2.0f);
+  world->CreateStaticCollider(
+      BoxDesc({1, 1, 1}),
+      Pose{{10, 0, 0}, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0))});
+  world->CreateStaticCollider(SphereDesc(1.0f), At({10, 0, 10}));
+  struct Case {
+    glm::vec3 origin;
+    bool hit;
+    float distance;
+  };
+  for (Case c : {Case{{0, 0, 0}, true, corner},
+                 Case{{0, 0, 0.5f}, true, corner + 0.5f},  // on a face 45 degrees off the ray
+                 Case{{0, 1.001f, 0}, false, 0},           // a millimetre above the top face
+                 Case{{0, 0.999f, 0}, true, corner},
+                 Case{{0, 0, 1.413f}, true, 10.0f - 0.001f},  // grazing the side corner
+                 Case{{0, 0, 1.416f}, false, 0},
+                 Case{{0, 0, 10.999f}, true, 10.0f - std::sqrt(1.0f - 0.999f * 0.999f)},
+                 Case{{0, 0, 11.001f}, false, 0}}) {
+    auto hit = world->Raycast(c.origin, kAlongX, 20.0f);
+    std::string label = "from z " + std::to_string(c.origin.z) + " y " + std::to_string(c.origin.y);
+    ASSERT_EQ(hit.has_value(), c.hit) << label;
+    if (hit) {
+      EXPECT_NEAR(hit->distance, c.distance, 2e-3f) << label;
+    }
   }
 }
 
