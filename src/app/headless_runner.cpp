@@ -1,6 +1,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autoplay_bot.h"
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
@@ -19,6 +20,8 @@ int RunHeadless(const Options& options) {
   NullRenderer sprites;
   auto ui = ui::InstallUi(session.world(), nullptr, &sprites);
   audio::InstallClipLibrary();
+  std::unique_ptr<AutoplayDirector> bot;
+  if (options.autoplay) bot = std::make_unique<AutoplayDirector>(session.world());
   std::string error;
   if (!session.Start(error)) {
     std::cerr << "ridgeline: " << error << "\n";

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autoplay_bot.h"
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
@@ -66,6 +67,8 @@ int RunWindowed(const Options& options) {
   // The kit captures the mouse for looking while playing and lets it go on pause.
   KitHooks::Get().mouseCapture.Bind(
       [](bool captured) { SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE); });
+  std::unique_ptr<AutoplayDirector> bot;
+  if (options.autoplay) bot = std::make_unique<AutoplayDirector>(world);
   if (!session.Start(error)) {
     std::cerr << "ridgeline: " << error << "\n";
     return 2;

@@ -1,10 +1,12 @@
 #include "content/gameplay_scene.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/hud_builder.h"
 #include "content/level_data.h"
+#include "content/soldier_template.h"
 #include "content/sound_rig.h"
 #include "content/ui_parts.h"
 #include "content/wallet.h"
@@ -12,11 +14,13 @@
 #include "controls/kit_bridge.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "enemies/enemy_hit_hooks.h"
 #include "kit/desktop/desktop_controls.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/player_rig.h"
 #include "kit/fps/player_weapons.h"
+#include "kit/npc/npc_registry.h"
 #include "level/flow_controller.h"
 #include "level/level_meta.h"
 #include "level/scene_controller.h"
@@ -72,17 +76,30 @@ void DataOnlyWaves(GameObject* levelObject, const LevelData& data, LevelMeta* me
   }
 }
 
-/// The enemies of the level being played, hidden until their wave releases them.
+/// The soldiers of the level being played, hidden until their wave releases them, facing the
+/// player's start.
 void PlayedWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta) {
   for (size_t w = 0; w < data.waves.size(); ++w) {
     Level_Details wave;
     wave.WaveName = data.waves[w].name;
     wave.waveParent = Child(levelObject, "Wave" + std::to_string(w + 1));
     for (size_t e = 0; e < data.waves[w].enemies.size(); ++e) {
-      GameObject* enemy = Child(wave.waveParent.get(), "Enemy" + std::to_string(e + 1), false);
-      enemy->transform()->set_position(OnGround(data.waves[w].enemies[e]));
-      enemy->set_tag("Enemy");
-      wave.enemiesList.push_back(enemy);
+      const glm::vec2 at = data.waves[w].enemies[e];
+      SoldierParams p;
+      p.name = "Enemy" + std::to_string(w + 1) + "_" + std::to_string(e + 1);
+      p.position = OnGround(at);
+      p.yawDegrees = glm::degrees(std::atan2(data.playerStart.x - at.x, data.playerStart.y - at.y));
+      p.enemy_alert_Dist = data.enemy.enemy_alert_Dist;
+      p.player_damage_Dist = data.enemy.player_damage_Dist;
+      p.petroling_area = data.enemy.petroling_area;
+      p.firing_dist = data.enemy.firing_dist;
+      p.anger_Threshold = data.enemy.anger_Threshold;
+      p.basic_speed = data.enemy.basic_speed;
+      p.player_chase_speed = data.enemy.player_chase_speed;
+      p.fake_chase_speed = data.enemy.fake_chase_speed;
+      GameObject* soldier = BuildSoldier(p, wave.waveParent->transform());
+      soldier->SetActive(false);
+      wave.enemiesList.push_back(soldier);
     }
     meta->ref_desire_Level.push_back(std::move(wave));
   }
@@ -143,6 +160,8 @@ void BuildGameplayScene() {
   GameObject::Create("Constants")->AddComponent<Constants>();
   BuildSoundController("music_level");
   GameObject::Create("KitBridge")->AddComponent<KitBridge>();
+  GameObject::Create("EnemyHitHooks")->AddComponent<EnemyHitHooks>();
+  GameObject::Create("NPCRegistry")->AddComponent<NPCRegistry>();
   BuildWallet();  // until the menus hold it: the first two weapons are always owned
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>();

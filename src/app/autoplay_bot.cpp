@@ -1,0 +1,226 @@
+#include "app/autoplay_bot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "controls/ui_controller.h"
+#include "core/game_controller.h"
+#include "core/game_controls.h"
+#include "core/pref_keys.h"
+#include "kit/fps/fps_player.h"
+#include "kit/fps/player_weapons.h"
+#include "kit/fps/weapon_behavior.h"
+#include "kit/kit_hooks.h"
+#include "kit/kit_layers.h"
+#include "kit/npc/ai.h"
+#include "kit/npc/npc_registry.h"
+#include "level/flow_controller.h"
+#include "level/scene_controller.h"
+#include "platform/game_object.h"
+#include "platform/navigation_components.h"
+#include "platform/physics_components.h"
+#include "platform/prefs.h"
+#include "platform/rendering.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace rl {
+
+namespace {
+
+constexpr float kFiringRange = 26.0f;  // inside the crosshair's 30-unit reach
+constexpr float kMaxTurnPerFrame = 6.0f;
+constexpr float kMedikitBelow = 40.0f;
+
+float WrapDegrees(float d) {
+  d = std::fmod(d + 180.0f, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  return d - 180.0f;
+}
+
+GameObject* Find(const char* path) {
+  // Paths start at a scene root: the first name is the root object's.
+  std::string p(path);
+  const size_t slash = p.find('/');
+  GameObject* root = GameObject::Find(p.substr(0, slash));
+  if (!root || slash == std::string::npos) return root;
+  Transform* t = root->transform()->Find(p.substr(slash + 1));
+  return t ? t->gameObject() : nullptr;
+}
+
+bool Shown(const char* path) {
+  GameObject* go = Find(path);
+  return go && go->activeInHierarchy();
+}
+
+}  // namespace
+
+bool AutoplayBot::PressButton(const char* path) {
+  GameObject* go = Find(path);
+  auto* button = go && go->activeInHierarchy() ? go->GetComponent<ui::Button>() : nullptr;
+  if (!button || !button->IsInteractable()) return false;
+  button->Click();
+  return true;
+}
+
+void AutoplayBot::Update() {
+  if (!input_)
+    if (InputControl* in = Game_Controls::Instance()->ref_input_Controller.get()) {
+      input_ = in;
+      in->AddFeeder(this, this);
+    }
+  forward_ = sprint_ = firing_ = false;
+  lookX_ = lookY_ = 0.0f;
+  Flow();
+  Play();
+}
+
+void AutoplayBot::Flow() {
+  // Panels shown at the end of a level are read for a moment before the bot moves on.
+  const bool won = Shown("Panels/LevelCompletePanel/Box/Buttons");
+  const bool lost = Shown("Panels/LevelFailedPanel");
+  const bool menu = Shown("Menu/Play");
+  if (won || lost || menu) {
+    panelTimer_ += Time::unscaledDeltaTime();
+    if (panelTimer_ < panelPause) return;
+    panelTimer_ = 0.0f;
+    if (won && pressNextAfterWin) PressButton("Panels/LevelCompletePanel/Box/Buttons/Next");
+    if (lost) PressButton("Panels/LevelFailedPanel/Box/Restart");
+    if (menu) PressButton("Menu/Play");
+    return;
+  }
+  panelTimer_ = 0.0f;
+  if (Shown("Panels/PausePanel")) PressButton("Panels/PausePanel/Box/Resume");
+  if (Shown("HUD/BulletVideoPanel")) PressButton("HUD/BulletVideoPanel/Box/Watch");
+  if (Shown("HUD/Skip")) PressButton("HUD/Skip");
+}
+
+GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from) const {
+  NPCRegistry* registry = NPCRegistry::Current();
+  if (!registry) return nullptr;
+  GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const Ref<AI>& ai : registry->List()) {
+    GameObject* go = ai ? ai->gameObject() : nullptr;
+    if (!go || !go->activeInHierarchy() || !go->CompareTag("Enemy")) continue;
+    const float d = glm::distance(go->transform()->position(), from);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = go;
+    }
+  }
+  return best;
+}
+
+void AutoplayBot::SteerTowards(const glm::vec3& point, bool walk) {
+  InputControl* in = input_.get();
+  FPSPlayer* player = in ? in->fpsPlayer.get() : nullptr;
+  if (!player) return;
+  GameObject* camObj = player->cameraObject.get();
+  const glm::vec3 eye = camObj ? camObj->transform()->position() : player->transform()->position();
+  const glm::vec3 to = point - eye;
+  const float wantYaw = glm::degrees(std::atan2(to.x, to.z));
+  const float wantPitch = walk ? 0.0f : glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
+  const glm::vec3 f = player->transform()->forward();
+  const float yaw = glm::degrees(std::atan2(f.x, f.z));
+  const float turn = std::clamp(WrapDegrees(wantYaw - yaw), -kMaxTurnPerFrame, kMaxTurnPerFrame);
+  const float tilt = std::clamp(wantPitch - player->pitch(), -kMaxTurnPerFrame, kMaxTurnPerFrame);
+  const float sensitivity = std::max(0.01f, KitHooks::Get().lookSensitivity.CallOr(0.15f));
+  lookX_ = turn / sensitivity;
+  lookY_ = tilt / sensitivity;
+  // Walk only roughly facing the way: a sharp turn first, then on.
+  forward_ = walk && std::fabs(WrapDegrees(wantYaw - yaw)) < 45.0f;
+}
+
+void AutoplayBot::Play() {
+  Scene_Controller* level = Game_Controller::Instance()->ref_Scene_Controller.get();
+  UIController* flow = Game_Controller::Instance()->ref_UIController.get();
+  InputControl* in = input_.get();
+  if (!level || !flow || !in || !level->can_Start ||
+      flow->ref_gameStatus != UIController::GameStatus::None)
+    return;
+  if (Time::timeScale() == 0.0f) return;
+  FPSPlayer* player = in->fpsPlayer.get();
+  UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get();
+  if (!player) return;
+
+  // Medikit when low; reload when the magazine is dry.
+  if (panel && player->hitPoints < kMedikitBelow && PlayerPrefs::GetInt(pref_keys::kMadikit, 1) > 0)
+    panel->consume_Health();
+  if (PlayerWeapons* weapons = Game_Controls::Instance()->ref_playerWeapons.get())
+    if (WeaponBehavior* w = weapons->CurrentWeapon();
+        w && w->bulletsLeft == 0 && w->ammo > 0 && panel) {
+      panel->Reload_Down();
+    }
+
+  const glm::vec3 feet = player->transform()->position();
+  GameObject* target = NearestEnemy(feet);
+  if (!target) {
+    lookX_ = 1.0f;  // look around slowly while the next wave comes
+    return;
+  }
+  const glm::vec3 aim = target->transform()->position() + glm::vec3(0, 1.2f, 0);
+  GameObject* camObj = player->cameraObject.get();
+  const glm::vec3 eye = camObj ? camObj->transform()->position() : feet;
+  const float distance = glm::distance(eye, aim);
+
+  // In sight and in range: stand, aim, fire while the view's centre is on it.
+  RaycastHit hit;
+  const bool inSight = Physics::Raycast(eye, aim - eye, hit, distance + 1.0f, kShotMask) &&
+                       hit.root() &&
+                       hit.root()->gameObject() == target->transform()->root()->gameObject();
+  if (inSight && distance < kFiringRange) {
+    haveWaypoint_ = false;
+    SteerTowards(aim, false);
+    Camera* cam = Camera::main();
+    RaycastHit centre;
+    firing_ = cam &&
+              Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), centre, kFiringRange + 4.0f,
+                               kShotMask) &&
+              centre.root() && centre.root()->gameObject()->CompareTag("Enemy");
+    return;
+  }
+
+  // Otherwise walk the navigation mesh towards it, re-planning twice a second.
+  thinkTimer_ -= Time::deltaTime();
+  if (!haveWaypoint_ || thinkTimer_ <= 0.0f ||
+      glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(waypoint_.x, waypoint_.z)) < 1.0f) {
+    thinkTimer_ = 0.5f;
+    NavMeshPath path;
+    haveWaypoint_ =
+        NavMesh::CalculatePath(feet, target->transform()->position(), NavMesh::AllAreas, path) &&
+        path.corners.size() >= 2;
+    if (haveWaypoint_) waypoint_ = path.corners[1];
+  }
+  const glm::vec3 goal = haveWaypoint_ ? waypoint_ : target->transform()->position();
+  SteerTowards(glm::vec3(goal.x, eye.y, goal.z), true);
+  sprint_ = distance > 40.0f;
+}
+
+void AutoplayBot::Feed(InputControl& in) {
+  in.forwardHold = in.forwardHold || forward_;
+  in.sprintHold = in.sprintHold || sprint_;
+  in.lookX += lookX_;
+  in.lookY += lookY_;
+  if (firing_) in.fireHold = in.firePress = true;
+}
+
+void AutoplayBot::Describe(TypeBuilder<AutoplayBot>& t) {
+  t.Field("panelPause", &AutoplayBot::panelPause)
+      .Field("pressNextAfterWin", &AutoplayBot::pressNextAfterWin);
+}
+
+RL_REGISTER(AutoplayBot);
+
+AutoplayDirector::AutoplayDirector(World& world, bool pressNextAfterWin)
+    : world_(world), pressNext_(pressNextAfterWin) {
+  world_.AddService(this);
+}
+
+AutoplayDirector::~AutoplayDirector() { world_.RemoveService(this); }
+
+void AutoplayDirector::OnSceneLoaded(const SceneInfo&) {
+  GameObject::Create("AutoplayBot")->AddComponent<AutoplayBot>()->pressNextAfterWin = pressNext_;
+}
+
+}  // namespace rl

@@ -1,0 +1,57 @@
+#pragma once
+// The autoplay bot: it plays the game through the same inputs a player uses. In a level it
+// starts the mission, walks the navigation mesh towards the nearest live enemy, turns to it,
+// fires while the crosshair is on it, reloads, takes a medikit when low; on the flow panels it
+// presses "Next" after a win and "Restart" after a loss, and "Play" on the menu stand-in.
+#include <memory>
+
+#include "engine/core/world.h"
+#include "kit/fps/input_control.h"
+#include "platform/component.h"
+
+namespace rl {
+
+class AutoplayBot : public Component, public InputFeeder {
+  RL_COMPONENT(AutoplayBot)
+ public:
+  /// Seconds a finished panel is left up before the bot presses on (so a watcher sees it).
+  float panelPause = 2.0f;
+  /// Whether the bot moves on from the level-complete panel (tests stop there instead).
+  bool pressNextAfterWin = true;
+
+  void Update() override;
+  void Feed(InputControl& input) override;
+  static void Describe(TypeBuilder<AutoplayBot>& t);
+
+ private:
+  void Flow();
+  void Play();
+  bool PressButton(const char* path);
+  GameObject* NearestEnemy(const glm::vec3& from) const;
+  void SteerTowards(const glm::vec3& point, bool walk);
+
+  Ref<InputControl> input_;
+  float panelTimer_ = 0.0f;
+  float thinkTimer_ = 0.0f;
+  // What Feed writes into the kit's input this frame.
+  bool forward_ = false;
+  bool sprint_ = false;
+  float lookX_ = 0.0f, lookY_ = 0.0f;
+  glm::vec3 waypoint_{0.0f};
+  bool haveWaypoint_ = false;
+  bool firing_ = false;
+};
+
+/// Puts a bot into every scene that loads.
+class AutoplayDirector : public FrameService {
+ public:
+  explicit AutoplayDirector(World& world, bool pressNextAfterWin = true);
+  ~AutoplayDirector() override;
+  void OnSceneLoaded(const SceneInfo& scene) override;
+
+ private:
+  World& world_;
+  bool pressNext_;
+};
+
+}  // namespace rl

@@ -1,0 +1,53 @@
+// End to end: a fresh data folder, the real program headless with the bot on mission 1 level 1,
+// played until the level-complete panel shows its buttons; the tally's sum is in the wallet and
+// the next level is open. A fixed seed makes it reproducible, a bound keeps it from hanging.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game_process.h"
+
+namespace {
+
+using rl::test::Game;
+
+int IntValue(const std::string& answer) {
+  const size_t at = answer.rfind("\"value\":");
+  return at == std::string::npos ? -1 : std::atoi(answer.c_str() + at + 8);
+}
+
+TEST(Autoplay, BotWinsTheFirstLevelAndTheTallyPaysIntoTheWallet) {
+  char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  Game game({"--headless", "--autoplay", "--mission", "1", "--level", "1", "--seed", "7",
+             "--data-dir", dir, "--script", "-"});
+  // Half a second of play at a time, for at most 240 seconds of game time; the bot waits two
+  // seconds on the panel before it presses on, so the panel is seen while it is up.
+  bool won = false;
+  for (int step = 0; step < 480 && !won; ++step) {
+    game.Send("frames 30");
+    game.Send("active Panels/LevelCompletePanel/Box/Buttons");
+    const std::string answer = game.ReadLine();
+    ASSERT_NE(answer, "<eof>") << "the game ended early";
+    won = answer.find("true") != std::string::npos;
+    game.Send("active Panels/LevelFailedPanel");
+    ASSERT_EQ(game.ReadLine().find("true"), std::string::npos) << "the bot lost the level";
+  }
+  ASSERT_TRUE(won) << "no win within 240 s of game time";
+
+  int sum = 0;
+  for (int i = 1; i <= 6; ++i) {
+    game.Send("get @GameCompletePanel GameCompletePanel temp" + std::to_string(i));
+    sum += IntValue(game.ReadLine());
+  }
+  game.Send("prefs get Gold");
+  EXPECT_EQ(IntValue(game.ReadLine()), sum);
+  EXPECT_GT(sum, 0);
+  game.Send("prefs get Mission1Levels");
+  EXPECT_EQ(IntValue(game.ReadLine()), 2);
+  EXPECT_EQ(game.Finish(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
