@@ -12,7 +12,7 @@
 // - A collider belongs to its object's layer (0..31) and follows its object's transform: the
 //   world scale is baked into its size, and a static collider whose object moves is teleported
 //   there. Shape fields (center, size, radius, ...) and isTrigger may be changed at any time;
-//   changes take effect at the next physics step or query.
+//   changes take effect when the world next syncs (see the query rule below).
 // - A Rigidbody owns the colliders on its object and on its children (down to a child with a
 //   Rigidbody of its own). After every physics step a dynamic body writes its pose into its
 //   transform; a kinematic body follows its transform (or MovePosition), pushing dynamic
@@ -73,7 +73,8 @@ inline constexpr int kIgnoreRaycastLayer = 2;
 // Colliders
 
 /// The base of every collider. Fields are read when the collider enters the world and again
-/// at each physics step and query, so they may be changed at any time.
+/// at every sync (each physics step, the first query of each frame, SyncTransforms), so they
+/// may be changed at any time.
 class Collider : public Component {
   RL_COMPONENT(Collider)
  public:

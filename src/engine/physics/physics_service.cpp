@@ -390,7 +390,10 @@ void PhysicsService::Place(ColliderRec& rec) {
     } else {
       Built b = DescribeCollider(c);
       rec.key = b.key;
-      if (rec.body) {
+      if (b.desc.shape == ShapeKind::Mesh && b.desc.meshIndices.empty()) {
+        // Not filled in yet (builders add the component, then its triangles): nothing to
+        // build until triangles arrive.
+      } else if (rec.body) {
         Pose shape = b.desc.local;
         b.desc.local = MemberOffset(c, *rec.body->rb, shape);
         rec.placed = b.desc.local;
