@@ -55,8 +55,8 @@ void FitCollider(GameObject& bone, const FigurePart& part, const FigurePart* hel
   c->size = part.size;
   if (helmet && helmet->bone) {
     // The head's box reaches up over the helmet, so a shot at the helmet is a head shot.
-    const glm::vec3 helmetTop =
-        helmet->bone->transform()->localPosition + helmet->center + glm::vec3(0, helmet->size.y * 0.5f, 0);
+    const glm::vec3 helmetTop = helmet->bone->transform()->localPosition + helmet->center +
+                                glm::vec3(0, helmet->size.y * 0.5f, 0);
     const float bottom = part.center.y - part.size.y * 0.5f;
     const float top = std::max(part.center.y + part.size.y * 0.5f, helmetTop.y);
     c->center.y = (bottom + top) * 0.5f;

@@ -1,0 +1,58 @@
+#include "enemies/enemy_hit_hooks.h"
+
+#include "enemies/enemy_body.h"
+#include "kit/kit_hooks.h"
+#include "platform/game_object.h"
+
+namespace rl {
+
+namespace {
+// The kit looks the zone up on the hit collider's own object only.
+Enemy_Body* ZoneOf(GameObject& zone) { return zone.GetComponent<Enemy_Body>(); }
+}  // namespace
+
+bool EnemyHitHooks::WeaponHit(GameObject& zone, float damageAmt) {
+  Enemy_Body* body = ZoneOf(zone);
+  if (body) body->Damage_Enemey(damageAmt);
+  return body != nullptr;
+}
+
+bool EnemyHitHooks::ArrowHit(GameObject& zone, float amount) {
+  Enemy_Body* body = ZoneOf(zone);
+  if (body) body->Damage_Enemey(amount);
+  return body != nullptr;
+}
+
+bool EnemyHitHooks::ExplosionHit(GameObject& zone, float explosionDamageAmt) {
+  Enemy_Body* body = ZoneOf(zone);
+  if (body) body->Damage_Enemey2(explosionDamageAmt);
+  return body != nullptr;
+}
+
+bool EnemyHitHooks::NpcHit(GameObject& zone, float amount) {
+  Enemy_Body* body = ZoneOf(zone);
+  if (body) body->Fake_Damage(amount);
+  return body != nullptr;
+}
+
+void EnemyHitHooks::Awake() {
+  KitHooks& h = KitHooks::Get();
+  h.weaponHit.Bind(&EnemyHitHooks::WeaponHit, this);
+  h.arrowHit.Bind(&EnemyHitHooks::ArrowHit, this);
+  h.explosionHit.Bind(&EnemyHitHooks::ExplosionHit, this);
+  h.npcHit.Bind(&EnemyHitHooks::NpcHit, this);
+}
+
+void EnemyHitHooks::OnDestroy() {
+  KitHooks& h = KitHooks::Get();
+  h.weaponHit.UnbindOwner(this);
+  h.arrowHit.UnbindOwner(this);
+  h.explosionHit.UnbindOwner(this);
+  h.npcHit.UnbindOwner(this);
+}
+
+void EnemyHitHooks::Describe(TypeBuilder<EnemyHitHooks>&) {}
+
+RL_REGISTER(EnemyHitHooks);
+
+}  // namespace rl
