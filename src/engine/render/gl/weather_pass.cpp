@@ -1,6 +1,7 @@
 #include "engine/render/gl/weather_pass.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,30 +28,46 @@ std::unique_ptr<WeatherPass> WeatherPass::Create(std::string* error) {
               UniformLocation(p, "u_cam_up"),
               UniformLocation(p, "u_color"),
               UniformLocation(p, "u_streak")};
-  const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
   // Fixed pseudo-random seeds: the same weather every run.
-  std::vector<glm::vec4> seeds(kMaxWeatherParticles);
   std::uint32_t state = 0x9E3779B9u;
   const auto next = [&] {
     state = state * 1664525u + 1013904223u;
     return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
   };
-  for (glm::vec4& s : seeds) s = {next(), next(), next(), next()};
+  struct Vertex {
+    glm::vec2 corner;  // -1..1
+    glm::vec4 seed;
+  };
+  static_assert(kMaxWeatherParticles * 4 <= 65536, "16-bit indices");
+  std::vector<Vertex> vertices;
+  std::vector<std::uint16_t> indices;
+  vertices.reserve(kMaxWeatherParticles * 4);
+  indices.reserve(kMaxWeatherParticles * 6);
+  for (int i = 0; i < kMaxWeatherParticles; ++i) {
+    const glm::vec4 seed(next(), next(), next(), next());
+    const auto first = static_cast<std::uint16_t>(vertices.size());
+    for (const glm::vec2 corner :
+         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)})
+      vertices.push_back({corner, seed});
+    for (const int k : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<std::uint16_t>(first + k));
+  }
 
   pass->vao_ = GlVertexArray::Create();
-  pass->corners_ = GlBuffer::Create();
-  pass->seeds_ = GlBuffer::Create();
+  pass->vertices_ = GlBuffer::Create();
+  pass->indices_ = GlBuffer::Create();
   glBindVertexArray(pass->vao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, pass->corners_.id());
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, pass->vertices_.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+               vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, pass->seeds_.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(seeds.size() * sizeof(glm::vec4)),
-               seeds.data(), GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glVertexAttribDivisor(1, 1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, seed)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass->indices_.id());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   return pass;
 }
@@ -89,7 +106,7 @@ void WeatherPass::Draw(const Weather& weather, const RenderCamera& camera,
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_.id());
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+  glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   ++stats.draw_calls;

@@ -1,5 +1,11 @@
 #pragma once
-// Snow, rain and dust drawn as instanced quads that wrap around the camera.
+// Snow, rain and dust drawn as quads that wrap around the camera.
+//
+// Every particle's four corners are stored once, each with the particle's
+// seed, and a frame draws the first N particles with one plain indexed call.
+// (Instancing four-vertex quads would be the obvious way, but Mesa's software
+// rasteriser runs its whole vertex pipeline once per instance, which made a
+// rain of 6,000 drops cost more than the town it falls on.)
 #include <memory>
 #include <string>
 
@@ -20,7 +26,7 @@ class WeatherPass {
   WeatherPass() = default;
   GlProgram program_;
   GlVertexArray vao_;
-  GlBuffer corners_, seeds_;
+  GlBuffer vertices_, indices_;
   struct {
     GLint view_projection, camera, offset, box, time, sway, size, axis, cam_right, cam_up;
     GLint color, streak;
