@@ -401,6 +401,7 @@ void Enemy_AI_Human::Describe(TypeBuilder<Enemy_AI_Human>& t) {
       .Field("default_stop_count", &E::default_stop_count)
       .Field("speed", &E::speed)
       .Field("ref_anim", &E::ref_anim)
+      .Field("controller", &E::controller)
       .Field("current_Target", &E::current_Target)
       .Field("can_Move", &E::can_Move)
       .Field("ref_enemyStatus", &E::ref_enemyStatus)
