@@ -39,13 +39,7 @@ int RunHeadless(const Options& options) {
       d.Error("screenshot needs a window; this run is headless");
       return true;
     });
-    if (options.script == "-") return driver.Run(std::cin, options.keepGoing);
-    std::ifstream file(options.script);
-    if (!file) {
-      std::cerr << "ridgeline: cannot read script '" << options.script << "'\n";
-      return 2;
-    }
-    return driver.Run(file, options.keepGoing);
+    return driver.RunScript(options.script, options.keepGoing);
   }
   if (options.frames) {
     for (long i = 0; i < *options.frames && !Application::quitRequested(); ++i) step();

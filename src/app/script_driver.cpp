@@ -1,6 +1,8 @@
 #include "app/script_driver.h"
 
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 
@@ -350,6 +352,16 @@ ScriptDriver::LineResult ScriptDriver::RunLine(const std::string& line, int line
     return LineResult::Malformed;
   }
   return LineResult::Ok;
+}
+
+int ScriptDriver::RunScript(const std::string& path, bool keepGoing) {
+  if (path == "-") return Run(std::cin, keepGoing);
+  std::ifstream file(path);
+  if (!file) {
+    std::cerr << "ridgeline: cannot read script '" << path << "'\n";
+    return 2;
+  }
+  return Run(file, keepGoing);
 }
 
 int ScriptDriver::Run(std::istream& in, bool keepGoing) {

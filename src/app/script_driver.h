@@ -47,6 +47,9 @@ class ScriptDriver {
   /// malformed line. Returns the process exit status: 2 for a malformed line,
   /// else 1 when an error was printed (0 with keepGoing), else 0.
   int Run(std::istream& in, bool keepGoing);
+  /// Runs the script file at `path` ("-": standard input); 2 with a message on standard error
+  /// when the file cannot be read.
+  int RunScript(const std::string& path, bool keepGoing);
 
   /// Prints one answer line: {"<key>":"<words>", ...}.
   void Answer(const std::string& key, const std::string& words, const std::string& restJson);

@@ -91,13 +91,7 @@ int RunWindowed(const Options& options) {
       if (!renderer->Screenshot(a[0].text)) d.Error("could not write " + a[0].text);
       return true;
     });
-    if (options.script == "-") return driver.Run(std::cin, options.keepGoing);
-    std::ifstream file(options.script);
-    if (!file) {
-      std::cerr << "ridgeline: cannot read script '" << options.script << "'\n";
-      return 2;
-    }
-    return driver.Run(file, options.keepGoing);
+    return driver.RunScript(options.script, options.keepGoing);
   }
 
   auto last = std::chrono::steady_clock::now();

@@ -51,14 +51,19 @@ void GameCompletePanel::Start() {
   ref_audio = gameObject()->GetComponent<AudioSource>();
 }
 
+Routine GameCompletePanel::CountUp(Ref<ui::Text> text, float limit, double step,
+                                   std::string prefix) {
+  for (int i = 0; i < limit; ++i) {
+    SetText(text, prefix + std::to_string(i));
+    co_await WaitForSeconds(step);
+  }
+}
+
 Routine GameCompletePanel::EnemiesKillledCount() {
   co_await WaitForSeconds(0.1);
   Scene_Controller* sc = Level();
   enemyKilled_Count = sc ? sc->total_Count : 0;
-  for (int i = 0; i < enemyKilled_Count; ++i) {
-    SetText(enemiesKilled, std::to_string(i));
-    co_await WaitForSeconds(0.1);
-  }
+  co_await CountUp(enemiesKilled, static_cast<float>(enemyKilled_Count), 0.1);
   SetText(enemiesKilled, std::to_string(enemyKilled_Count));
   CountEnemiesKilledReward(enemyKilled_Count);
 }
@@ -67,10 +72,7 @@ Routine GameCompletePanel::HeadShotsCount() {
   co_await WaitForSeconds(0.1);
   Scene_Controller* sc = Level();
   headShot_Count = sc ? sc->headShotCounter : 0;
-  for (int i = 0; i < headShot_Count; ++i) {
-    SetText(headShot, std::to_string(i));
-    co_await WaitForSeconds(0.1);
-  }
+  co_await CountUp(headShot, static_cast<float>(headShot_Count), 0.1);
   SetText(headShot, std::to_string(headShot_Count));
   CounrHeadShotReward(headShot_Count);
 }
@@ -79,10 +81,7 @@ Routine GameCompletePanel::LongestShotsCount() {
   co_await WaitForSeconds(0.1);
   Scene_Controller* sc = Level();
   longestShot_Count = sc ? sc->longShotDistance : 0.0f;
-  for (int i = 0; i < longestShot_Count; ++i) {
-    SetText(longestShot, std::to_string(i));
-    co_await WaitForSeconds(0.03);
-  }
+  co_await CountUp(longestShot, longestShot_Count, 0.03);
   SetText(longestShot, std::to_string(static_cast<int>(longestShot_Count)) + " m");
   CountLongestShotsReward(longestShot_Count);
 }
@@ -95,10 +94,7 @@ Routine GameCompletePanel::SaveBulletCount() {
       if (WeaponBehavior* w = list->Weapon(slot); w && w->haveWeapon)
         saveBullet_Count += w->ammo + w->bulletsLeft;
   }
-  for (int i = 0; i < saveBullet_Count / 2; ++i) {
-    SetText(savedBullet, std::to_string(i));
-    co_await WaitForSeconds(0.02);
-  }
+  co_await CountUp(savedBullet, static_cast<float>(saveBullet_Count / 2), 0.02);
   SetText(savedBullet, std::to_string(saveBullet_Count));
   CountSaveBulletReward(saveBullet_Count);
 }
@@ -109,14 +105,8 @@ Routine GameCompletePanel::SaveTimeCount() {
   saveTime_Count = sc ? sc->ref_total_Time : 0.0f;
   minutes = std::max(std::floor(saveTime_Count / 60.0f), 0.0f);
   seconds = std::floor(std::fmod(saveTime_Count, 60.0f));
-  for (int i = 0; i < minutes; ++i) {
-    SetText(savedTimeInMinutes, "0 " + std::to_string(i));
-    co_await WaitForSeconds(0.02);
-  }
-  for (int i = 0; i < seconds; ++i) {
-    SetText(savedTimeInSeconds, "0 " + std::to_string(i));
-    co_await WaitForSeconds(0.02);
-  }
+  co_await CountUp(savedTimeInMinutes, minutes, 0.02, "0 ");
+  co_await CountUp(savedTimeInSeconds, seconds, 0.02, "0 ");
   const int m = static_cast<int>(minutes), s = static_cast<int>(seconds);
   SetText(savedTimeInMinutes, m < 10 ? "0 " + std::to_string(m) : std::to_string(m));
   SetText(savedTimeInSeconds, s < 10 ? ": 0 " + std::to_string(s) : ": " + std::to_string(s));
@@ -128,10 +118,7 @@ Routine GameCompletePanel::HealthSavedCount() {
   UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get();
   FPSPlayer* player = panel ? panel->ref_FPSPlayer_component.get() : nullptr;
   healthSaveed_Count = player ? player->hitPoints : 0.0f;
-  for (int i = 0; i < healthSaveed_Count; ++i) {
-    SetText(healthSaved, std::to_string(i));
-    co_await WaitForSeconds(0.02);
-  }
+  co_await CountUp(healthSaved, healthSaveed_Count, 0.02);
   SetText(healthSaved, std::to_string(static_cast<int>(healthSaveed_Count)) + " %");
   CountHealthSavedReward(healthSaveed_Count);
 }
@@ -186,10 +173,7 @@ Routine GameCompletePanel::TotalCount() {
   const int sum = temp1 + temp2 + temp3 + temp4 + temp5 + temp6;
   PlayerPrefs::SetInt(pref_keys::kGold, PlayerPrefs::GetInt(pref_keys::kGold, 0) + sum);
   if (AudioSource* a = ref_audio.get()) a->Play();
-  for (int i = 0; i < 70; ++i) {
-    SetText(total_Reward, std::to_string(i));
-    co_await WaitForSeconds(0.02);
-  }
+  co_await CountUp(total_Reward, 70.0f, 0.02);  // the same 70 steps whatever the sum
   SetText(total_Reward, std::to_string(sum));
   if (AudioSource* a = ref_audio.get()) a->Stop();
   if (GameObject* b = buttons.get()) b->SetActive(true);

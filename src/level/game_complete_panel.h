@@ -1,6 +1,8 @@
 #pragma once
 // The level-complete tally: opens the next level, counts six lines up on screen, pays each a
 // partly random gold reward, adds their sum to the wallet once and shows the panel's buttons.
+#include <string>
+
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/routine.h"
@@ -66,6 +68,10 @@ class GameCompletePanel : public Component {
   Routine TotalCount();
 
   static void Describe(TypeBuilder<GameCompletePanel>& t);
+
+ private:
+  /// Shows prefix + 0, 1, ... while below `limit`, one number every `step` seconds.
+  Routine CountUp(Ref<ui::Text> text, float limit, double step, std::string prefix = "");
 };
 
 }  // namespace rl
