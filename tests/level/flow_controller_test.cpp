@@ -117,3 +117,30 @@ TEST_F(FlowControllerTest, HealthBarDamageColoursAndFailsAtZero) {
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST_F(FlowControllerTest, RestartReloadsTheLevelAndHomeGoesToTheMenuAtNormalSpeed) {
+  int arenaBuilds = 0;
+  world.RegisterScene("Arena", [&arenaBuilds] { ++arenaBuilds; });
+  world.RegisterScene("Main_MenuS2", [] { GameObject::Create("Menu"); });
+  world.LoadSceneNow(world.SceneIndex("Arena"));
+  Build();
+  Time::set_timeScale(0.0f);
+  flow->ResetTime();
+  flow->ButtonClicked("Restart");
+  Seconds(0.2);
+  EXPECT_EQ(arenaBuilds, 2);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
+  Build();
+  flow->ButtonClicked("Home");
+  Seconds(0.2);
+  EXPECT_EQ(world.activeScene().name, "Main_MenuS2");
+  EXPECT_NE(GameObject::Find("Menu"), nullptr);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace rl::test
