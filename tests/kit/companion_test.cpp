@@ -133,6 +133,30 @@ TEST_F(CompanionTest, FollowsAroundAWallOnTheMesh) {
             mate.soldier->followDistance);
 }
 
+TEST_F(CompanionTest, WaitsAtTheNearestPlaceToALeaderOutOfReachAndFightsFromThere) {
+  // A closed yard around the leader: the way ends at its south wall.
+  Solid("YardS", {20, 1.5f, -4}, {8.4f, 3, 0.4f});
+  Solid("YardN", {20, 1.5f, 4}, {8.4f, 3, 0.4f});
+  Solid("YardW", {16, 1.5f, 0}, {0.4f, 3, 8.4f});
+  Solid("YardE", {24, 1.5f, 0}, {0.4f, 3, 8.4f});
+  CompanionRig mate = Companion({0, 0, -20});
+  LeaderAt({20, 0, 0});
+  Seconds(8.0);
+  const glm::vec3 waits = mate.root->transform()->position();
+  EXPECT_TRUE(mate.soldier->following());
+  EXPECT_TRUE(mate.soldier->stalled());
+  EXPECT_LT(waits.z, -4.2f) << "outside the yard, by the wall nearest the leader";
+  EXPECT_NEAR(waits.x, 20.0f, 4.6f);
+  EXPECT_EQ(mate.soldier->pose(), "Idle1");
+
+  // Farther than the catch-up distance, but no longer running: it fires.
+  Enemy("Enemy", waits + glm::vec3(-10, 0, 0));
+  Seconds(1.5);
+  EXPECT_FALSE(mate.soldier->running());
+  EXPECT_GT(mate.attack->shotsFired(), 0);
+  EXPECT_EQ(mate.soldier->pose(), "ShotRifle1");
+}
+
 TEST_F(CompanionTest, TargetsTheNearestEnemyInSightNotOneBehindAWall) {
   RecordHits();
   CompanionRig mate = Companion({0, 0, 0});

@@ -103,7 +103,7 @@ void CompanionSoldier::Follow() {
   NavMeshAgent* agent = agent_.get();
   GameObject* lead = Leader();
   if (!agent || !lead) {
-    moving_ = running_ = false;
+    moving_ = running_ = stalled_ = false;
     if (agent) agent->isStopped = true;
     return;
   }
@@ -118,6 +118,7 @@ void CompanionSoldier::Follow() {
   }
   running_ = d > catchUpDistance;
   agent->isStopped = !moving_;
+  stalled_ = false;
   if (!moving_) return;
   agent->speed = running_ ? runSpeed : walkSpeed;
   const double now = Time::time();
@@ -125,6 +126,8 @@ void CompanionSoldier::Follow() {
     agent->SetDestination(goal);
     nextRepath_ = now + repathInterval;
   }
+  // A leader out of reach (on a roof, behind a fence): it waits at the nearest place.
+  stalled_ = !agent->pathPending() && agent->hasPath() && agent->remainingDistance() < 0.2f;
 }
 
 void CompanionSoldier::Fight() {
@@ -210,7 +213,7 @@ void CompanionSoldier::Fall() {
 
 void CompanionSoldier::ChoosePose() {
   const bool fighting = target_.get() != nullptr;
-  if (moving_)
+  if (moving_ && !stalled_)
     Pose(running_ ? fs::kRunCarryRifle : fighting ? fs::kWalkAimRifle : fs::kWalkCarryRifle);
   else
     Pose(fighting ? fs::kShotRifle : fs::kIdle1);
@@ -239,6 +242,7 @@ void CompanionSoldier::Describe(TypeBuilder<CompanionSoldier>& t) {
       .Field("burstPauseMax", &C::burstPauseMax)
       .Field("aimHeight", &C::aimHeight)
       .Property("following", [](const C& c) { return c.following(); })
+      .Property("stalled", [](const C& c) { return c.stalled(); })
       .Property("fallen", [](const C& c) { return c.fallen(); })
       .Property("burstsFired", [](const C& c) { return c.burstsFired(); })
       .Property("target",

@@ -58,9 +58,13 @@ class CompanionSoldier : public Component {
 
   /// The enemy it is fighting, or null.
   AI* target() const;
-  /// True while it walks or runs after the leader.
+  /// True while it goes after the leader (also while it waits at the end of a way that
+  /// cannot reach the leader).
   bool following() const { return moving_; }
-  bool running() const { return moving_ && running_; }
+  /// True while it runs to catch up (it holds its fire meanwhile).
+  bool running() const { return moving_ && running_ && !stalled_; }
+  /// True while it follows but stands at the nearest place it can reach to the leader.
+  bool stalled() const { return moving_ && stalled_; }
   /// Bursts begun so far.
   int burstsFired() const { return bursts_; }
   /// True once it has fallen (its health reached 0).
@@ -99,6 +103,7 @@ class CompanionSoldier : public Component {
   int bursts_ = 0;
   bool moving_ = false;
   bool running_ = false;
+  bool stalled_ = false;
   bool fallen_ = false;
   glm::quat upright_{1.0f, 0.0f, 0.0f, 0.0f};
   std::string_view pose_;
