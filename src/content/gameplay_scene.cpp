@@ -15,11 +15,13 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "enemies/enemy_hit_hooks.h"
+#include "kit/companion/companion_rig.h"
 #include "kit/desktop/desktop_controls.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/player_rig.h"
 #include "kit/fps/player_weapons.h"
+#include "kit/npc/npc_attack.h"
 #include "kit/npc/npc_registry.h"
 #include "level/flow_controller.h"
 #include "level/level_meta.h"
@@ -204,6 +206,16 @@ void BuildGameplayScene() {
     point->transform()->localPosition = {0, heights[i], 0};
     level->ref_Player_Hit_Pts.push_back(point);
   }
+  // The companion stands beside the player, hidden until it joins two seconds into the level
+  // (when the stored "SupportingSoldier" allows it).
+  CompanionRigOptions companionOptions;
+  companionOptions.leader = rig.root;
+  CompanionRig companion =
+      BuildCompanionRig(OnGround(selected->playerStart + glm::vec2(2.0f, -1.5f)), companionOptions);
+  if (companion.attack) companion.attack->fireSnd = SoundClip("rifle_shot");
+  companion.root->SetActive(false);
+  level->ref_companion_Soldier = companion.root;
+
   flow->ref_fpsPlayer_root = rig.root;
   flow->ref_mainCam = rig.camera;
 
