@@ -27,18 +27,10 @@ void Damage::Update() {
   if (TimeActive > 0.0f && Time::time() + 1e-9 >= timetemp + TimeActive) Active();
 }
 
-bool Damage::FromOwner(const GameObject& other) const {
-  const GameObject* owner = Owner.get();
-  if (!owner) return false;
-  for (const Transform* t = other.transform(); t; t = t->parent())
-    if (t->gameObject() == owner) return true;
-  return false;
-}
-
 void Damage::OnTriggerEnter(Collider& other) {
   GameObject* go = other.gameObject();
   // The projectile passes through whoever fired it.
-  if (!go || FromOwner(*go)) return;
+  if (!go || IsOwnerPart(*go)) return;
   // 1. The player.
   if (go->CompareTag("Player")) {
     UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get();
@@ -60,9 +52,7 @@ void Damage::OnTriggerEnter(Collider& other) {
 }
 
 void Damage::Active() {
-  if (Effect)
-    if (GameObject* fx = Effect(transform()->position(), transform()->rotation()))
-      GameObject::Destroy(fx, LifeTimeEffect);
+  SpawnEffect();
   if (GameObject* trail = DestroyAfterObject.get()) {
     // The trail is let go where it is and fades out on its own time.
     trail->transform()->DetachFromParent();
@@ -72,9 +62,7 @@ void Damage::Active() {
 }
 
 void Damage::Describe(TypeBuilder<Damage>& t) {
-  t.Field("LifeTimeEffect", &Damage::LifeTimeEffect)
-      .Field("Owner", &Damage::Owner)
-      .Field("Explosive", &Damage::Explosive)
+  t.Field("Explosive", &Damage::Explosive)
       .Field("ExplosionRadius", &Damage::ExplosionRadius)
       .Field("ExplosionForce", &Damage::ExplosionForce)
       .Field("HitedActive", &Damage::HitedActive)

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "kit/launcher/damage_base.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 
@@ -19,25 +20,12 @@ namespace ui {
 class Image;
 }
 
-/// Makes one effect object at a place (an explosion puff, a spark): the projectile's stand-in
-/// for an effect template it copies.
-using EffectSpawner =
-    std::function<GameObject*(const glm::vec3& position, const glm::quat& rotation)>;
-
 /// An enemy projectile: it hurts the player or the companion it passes through, is stopped by
 /// grass, and expires after TimeActive seconds of game time (never when 0 or less).
-class Damage : public Component {
-  RL_COMPONENT(Damage)
+/// Effect, LifeTimeEffect and Owner come from the launcher's projectile base.
+class Damage : public DamageBase {
+  RL_COMPONENT_BASE(Damage, DamageBase)
  public:
-  // --- shared with every launcher projectile
-  /// Spawned where the projectile expires (unset: nothing).
-  EffectSpawner Effect;
-  /// Seconds before a spawned effect is removed.
-  float LifeTimeEffect = 3.0f;
-  /// The object that fired it; its colliders are passed through.
-  Ref<GameObject> Owner;
-
-  // --- its own
   bool Explosive = false;          ///< not read
   float ExplosionRadius = 20.0f;   ///< not read
   float ExplosionForce = 1000.0f;  ///< not read
@@ -64,9 +52,6 @@ class Damage : public Component {
   void Active();
 
   static void Describe(TypeBuilder<Damage>& t);
-
- private:
-  bool FromOwner(const GameObject& other) const;
 };
 
 /// Simple health for enemies posed by a legacy Animation: 100 points, then the "death" clip
