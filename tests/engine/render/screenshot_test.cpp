@@ -381,8 +381,10 @@ class XvfbServer {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {binary, "-displayfd",  fd,          "-screen",
-                                     "0",    "1024x768x24", "-nolisten", "tcp"};
+    // -noreset: without it the server resets each time its last client leaves, and a window
+    // opened during the reset finds no display (seen when the machine is busy).
+    std::vector<std::string> args = {binary,        "-displayfd", fd,    "-screen", "0",
+                                     "1024x768x24", "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
