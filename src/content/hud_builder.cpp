@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ui_parts.h"
+#include "controls/auto_hide.h"
 #include "controls/sticks.h"
 #include "controls/ui_controller.h"
 #include "kit/fps/fps_player.h"
@@ -70,6 +71,7 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   bar->fillOrigin = FillOrigin::Left;
   panel->ref_Health = bar;
   panel->ref_painObj = FullPanel(hud, "Pain", {0.8f, 0, 0, 0.18f});
+  panel->ref_painObj->AddComponent<AutoHide>();
   panel->ref_painObj->SetActive(false);
   panel->ref_painObj->GetComponent<ui::Image>()->raycastTarget = false;
 
@@ -78,8 +80,8 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   medikit->BindClick(p, "UI_Controller.consume_Health()");
   panel->ref_painKiller =
       Label(hud, "MedikitCount", kTopLeft, {92, 80}, {60, 32}, "1", 24, ui::TextAnchor::MiddleLeft);
-  panel->ref_bullets = Label(hud, "Ammo", kTopRight, {-24, 156}, {200, 40}, "0/0", 30,
-                             ui::TextAnchor::MiddleRight);
+  panel->ref_bullets =
+      Label(hud, "Ammo", kTopRight, {-24, 156}, {200, 40}, "0/0", 30, ui::TextAnchor::MiddleRight);
   panel->ref_enemy_counter = Label(hud, "EnemyCounter", kTop, {120, 16}, {160, 40}, "0/0", 30);
 
   // Automatic fire: the toggle shows it on; flipping it runs the panel's selection.

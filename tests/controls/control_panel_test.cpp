@@ -2,6 +2,7 @@
 // health bar's colours and the medikit rules.
 #include "controls_fixture.h"
 
+#include "controls/auto_hide.h"
 #include "core/pref_keys.h"
 #include "kit/fps/weapon_behavior.h"
 
@@ -73,6 +74,27 @@ TEST_F(Panel, TextsReadAsTheCountersShow) {
   EXPECT_EQ(panel->ref_bullets->text, "7/60");
   panel->get_remaimaningEnemies(12, 3);
   EXPECT_EQ(panel->ref_enemy_counter->text, "3/12");
+}
+
+}  // namespace
+}  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST_F(Panel, PainOverlayFlashesOnAHitAndHidesItself) {
+  GameObject* pain = GameObject::Create("Pain");
+  pain->AddComponent<AutoHide>()->seconds = 0.3f;
+  pain->SetActive(false);
+  panel->ref_painObj = pain;
+  for (int hit = 0; hit < 2; ++hit) {
+    panel->damage_HealthBAR(5);
+    EXPECT_TRUE(pain->activeSelf());
+    world.RunFor(0.25, kFrame);
+    EXPECT_TRUE(pain->activeSelf());
+    world.RunFor(0.1, kFrame);
+    EXPECT_FALSE(pain->activeSelf());
+  }
 }
 
 }  // namespace
