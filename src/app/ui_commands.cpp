@@ -161,6 +161,16 @@ std::optional<glm::vec2> FreePointOf(const ui::TouchArea& area) {
   return std::nullopt;
 }
 
+/// The control a tap or press names, unless the driver already holds it down.
+Component* ControlToPress(ScriptDriver& d, ui::PointerRouter& router, const std::string& target) {
+  Component* c = ResolveControl(d, target, true);
+  if (c && router.HeldByDriver(c)) {
+    d.Error(target + " is already pressed");
+    return nullptr;
+  }
+  return c;
+}
+
 std::string ButtonsJson() {
   std::string line = "{\"buttons\":[";
   bool first = true;
@@ -190,12 +200,8 @@ void AddUiCommands(ScriptDriver& driver) {
   driver.AddCommand("tap", [](ScriptDriver& d, const Args& a, std::string& e) {
     if (!Arity(a, 1, e)) return false;
     ui::PointerRouter* router = Router(d);
-    Component* c = router ? ResolveControl(d, a[0].text, true) : nullptr;
+    Component* c = router ? ControlToPress(d, *router, a[0].text) : nullptr;
     if (!c) return true;
-    if (router->HeldByDriver(c)) {
-      d.Error(a[0].text + " is already pressed");
-      return true;
-    }
     const Ref<Component> control(c);
     router->QueuePress(c);
     d.StepFrames(1);
@@ -209,12 +215,8 @@ void AddUiCommands(ScriptDriver& driver) {
   driver.AddCommand("press", [](ScriptDriver& d, const Args& a, std::string& e) {
     if (!Arity(a, 1, e)) return false;
     ui::PointerRouter* router = Router(d);
-    Component* c = router ? ResolveControl(d, a[0].text, true) : nullptr;
+    Component* c = router ? ControlToPress(d, *router, a[0].text) : nullptr;
     if (!c) return true;
-    if (router->HeldByDriver(c)) {
-      d.Error(a[0].text + " is already pressed");
-      return true;
-    }
     router->QueuePress(c);
     d.StepFrames(1);
     return true;
