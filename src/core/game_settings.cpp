@@ -7,9 +7,16 @@ std::string& FeaturedUrl() {
   static std::string url = "https://ridgeline-game.org/featured";
   return url;
 }
+std::string& PromotedUrl() {
+  static std::string url = "https://ridgeline-game.org/promoted";
+  return url;
+}
 }  // namespace
 
 const std::string& FeaturedGameUrl() { return FeaturedUrl(); }
 void SetFeaturedGameUrl(std::string url) { FeaturedUrl() = std::move(url); }
+
+const std::string& PromotedGameUrl() { return PromotedUrl(); }
+void SetPromotedGameUrl(std::string url) { PromotedUrl() = std::move(url); }
 
 }  // namespace rl

@@ -8,4 +8,8 @@ namespace rl {
 const std::string& FeaturedGameUrl();
 void SetFeaturedGameUrl(std::string url);
 
+/// The store page of the promoted game opened from the daily reward's "Santa" button.
+const std::string& PromotedGameUrl();
+void SetPromotedGameUrl(std::string url);
+
 }  // namespace rl
