@@ -18,6 +18,7 @@ namespace {
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 kWindow{0.1f, 0.12f, 0.14f, 0.96f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.3f, 1.0f};
+constexpr glm::vec4 kDayColour{0.22f, 0.45f, 0.68f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 0.0f};
 constexpr glm::vec2 kBottom{0.5f, 1.0f};
@@ -101,16 +102,15 @@ void DayButtons(Daily_Reward* reward, GameObject* window, const DailyRewardTable
     const float x = (column - (inRow - 1) / 2.0f) * (kWidth + kGap);
     Get_Daily_Bonus& day = reward->ref_Get_Daily_Bonus[i];
     ui::Button* b = MakeButton(window, "Day_" + std::to_string(i + 1), kTop, {x, 90 + row * 150.0f},
-                               {kWidth, 130}, "", day.noraml_Sprite, glm::vec4(1.0f));
+                               {kWidth, 130}, "", day.noraml_Sprite, kDayColour);
     // The day's index first, then the claim with the wait in hours.
     b->BindClick(reward->gameObject(), "Daily_Reward.ButtonId(" + std::to_string(i) + ")")
         .BindClick(reward->gameObject(),
                    "Daily_Reward.StartCounter(" + std::to_string(table.waitHours) + ")");
     Picture(b->gameObject(), "Icon", kCentre, {0, -10}, {60, 60}, day.reward_Sprite)
         ->raycastTarget = false;
-    ui::Text* caption =
-        Label(b->gameObject(), "Text", kBottom, {0, -8}, {kWidth, 30}, day.bonus_day_string, 20,
-              ui::TextAnchor::MiddleCenter, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
+    ui::Text* caption = Label(b->gameObject(), "Text", kBottom, {0, -8}, {kWidth, 30},
+                              day.bonus_day_string, 20, ui::TextAnchor::MiddleCenter);
     day.bonus_Button = b;
     day.bonus_day_Text = caption;
   }
