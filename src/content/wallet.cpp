@@ -1,28 +1,23 @@
 #include "content/wallet.h"
 
+#include "content/store_catalogue.h"
+#include "core/pref_keys.h"
 #include "platform/game_object.h"
 #include "store/store_inventory.h"
 
 namespace rl {
 
-Store_Inventroy* BuildWallet() {
+Store_Inventroy* BuildWallet(const StoreCatalogue* catalogue) {
   auto* wallet = GameObject::Create("Store_Inventroy")->AddComponent<Store_Inventroy>();
-  Inventory_Types medikits{
-      "Medikits",
-      "Madikit",
-      {{"Medikit", {}, {}, {}, {}, 300, 1}, {"Medikit pack", {}, {}, {}, {}, 1200, 5}}};
+  if (!catalogue) catalogue = GameStoreCatalogue();
+  if (!catalogue) return wallet;
+  Inventory_Types medikits{"Medikits", std::string(pref_keys::kMadikit), {}};
+  for (const StoreItemData& m : catalogue->medikits)
+    medikits.ref_Inventory_Sub_Types.push_back({m.name, {}, {}, {}, {}, m.price, m.quantity});
   Inventory_Types weapons{"Weapons", "", {}};
-  // Store weapon n fills the kit's slot n + 1; the first two come owned.
-  const struct {
-    const char* key;
-    int price;
-  } guns[] = {{"Weapon_Pistol", 0},       {"Weapon_AssaultRifle", 0}, {"Weapon_SMG", 1500},
-              {"Weapon_Shotgun", 2500},   {"Weapon_Sniper", 4000},    {"Weapon_HeavySniper", 6000},
-              {"Weapon_MachineGun", 8000}};
-  for (const auto& g : guns)
-    weapons.ref_Inventory_Sub_Types.push_back({g.key, {}, {}, {}, {}, g.price, 1});
-  Inventory_Types armour{"Armour", "Armor", {{"Vest", {}, {}, {}, {}, 800, 1}}};
-  wallet->ref_Inventory_Types = {medikits, weapons, armour};
+  for (const StoreItemData& w : catalogue->weapons)
+    weapons.ref_Inventory_Sub_Types.push_back({w.key, {}, {}, {}, {}, w.price, 1});
+  wallet->ref_Inventory_Types = {medikits, weapons};
   return wallet;
 }
 

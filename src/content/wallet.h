@@ -1,9 +1,13 @@
 #pragma once
-// The wallet with the store catalogue: medikits, the seven weapons and armour.
+// The wallet with the store catalogue (assets/data/store.json): category 0 the medikits,
+// category 1 the seven weapons.
 namespace rl {
 
 class Store_Inventroy;
+struct StoreCatalogue;
 
-Store_Inventroy* BuildWallet();
+/// The wallet with the given catalogue, or the game's (an empty one, when the file is bad:
+/// the first two weapons are still owned through their numbered keys).
+Store_Inventroy* BuildWallet(const StoreCatalogue* catalogue = nullptr);
 
 }  // namespace rl

@@ -57,4 +57,9 @@ std::string MissionLevelsKey(int mission);
 /// [int] "Weapon_Sub_Item<n>": 1 when weapon n of the wallet's weapon category is owned.
 std::string WeaponSubItemKey(int weapon);
 
+/// True for a key of this table: one of the fixed keys above, or one of the composed families
+/// ("Mission<m>Levels", "Weapon_Sub_Item<n>"). Data-named keys (the store's weapon keys) must
+/// not be one, or a purchase would overwrite another setting.
+bool IsTableKey(std::string_view key);
+
 }  // namespace rl::pref_keys

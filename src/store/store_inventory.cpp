@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "store/store_screen_ui.h"
 
 namespace rl {
 
@@ -133,9 +134,8 @@ void Store_Inventroy::ItemClicked(int Parent_Index, int Child_Index) {
     valid = true;
   }
   Constants::isValidPurchase = valid;
-  if (auto* store =
-          dynamic_cast<Component*>(Game_Controller::Instance()->ref_Store_ScreenUI.object()))
-    store->CallOperation("popUP_Status", {Value(true)});
+  if (Store_ScreenUI* store = Game_Controller::Instance()->ref_Store_ScreenUI.get())
+    store->popUP_Status(true);
 }
 
 void Store_Inventroy::Describe(TypeBuilder<Store_Inventroy>& t) {
