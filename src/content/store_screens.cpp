@@ -73,14 +73,15 @@ GameObject* StatBar(GameObject* parent, const std::string& name, float y) {
 }
 
 void TopBar(GameObject* root, Store_ScreenUI* store, Store_Selection_Handler* pages) {
-  GameObject* bar = Element(root, "StoreTopBar", kTopLeft, {0, 0}, {1280, 80});
+  // Below the menu's own top bar, which is drawn over the screens.
+  GameObject* bar = Element(root, "StoreTopBar", kTopLeft, {0, 88}, {1280, 64});
   bar->AddComponent<ui::Image>()->color = kPanel;
-  Label(bar, "Title", kTopLeft, {40, 10}, {300, 60}, "STORE", 40, ui::TextAnchor::MiddleLeft);
+  Label(bar, "Title", kTopLeft, {40, 4}, {300, 56}, "STORE", 36, ui::TextAnchor::MiddleLeft);
   GameObject* go = root;
-  ui::Button* medikits = MakeButton(bar, "MedikitTab", kTopLeft, {380, 12}, {220, 56}, "MEDIKITS");
+  ui::Button* medikits = MakeButton(bar, "MedikitTab", kTopLeft, {380, 4}, {220, 56}, "MEDIKITS");
   medikits->BindClick(go, std::string(kStore) + "ButtonClicked(0)")
       .BindClick(go, std::string(kPages) + "Clicks_Handler(Medikit)");
-  ui::Button* weapons = MakeButton(bar, "WeaponTab", kTopLeft, {620, 12}, {220, 56}, "WEAPONS");
+  ui::Button* weapons = MakeButton(bar, "WeaponTab", kTopLeft, {620, 4}, {220, 56}, "WEAPONS");
   weapons->BindClick(go, std::string(kStore) + "ButtonClicked(1)")
       .BindClick(go, std::string(kPages) + "Clicks_Handler(Weapon)");
   store->ref_Btns = {medikits->gameObject(), weapons->gameObject()};
@@ -90,7 +91,7 @@ void TopBar(GameObject* root, Store_ScreenUI* store, Store_Selection_Handler* pa
 
 GameObject* MedikitPanel(GameObject* root, Store_Selection_Handler* pages,
                          Store_Inventroy* wallet) {
-  GameObject* panel = Element(root, "MedikitPanel", kTopLeft, {40, 100}, {440, 600});
+  GameObject* panel = Element(root, "MedikitPanel", kTopLeft, {40, 160}, {440, 550});
   const auto& medikits = Catalogue().medikits;
   for (size_t i = 0; i < medikits.size(); ++i) {
     const StoreItemData& m = medikits[i];
@@ -118,13 +119,13 @@ GameObject* MedikitPanel(GameObject* root, Store_Selection_Handler* pages,
 }
 
 GameObject* WeaponPanel(GameObject* root, Store_Selection_Handler* pages) {
-  GameObject* panel = Element(root, "WeaponPanel", kTopLeft, {40, 100}, {440, 600});
+  GameObject* panel = Element(root, "WeaponPanel", kTopLeft, {40, 160}, {440, 550});
   const auto& weapons = Catalogue().weapons;
   for (size_t i = 0; i < weapons.size(); ++i) {
     const StoreItemData& w = weapons[i];
     const int n = static_cast<int>(i);
-    ui::Button* b = MakeButton(panel, "Weapon" + std::to_string(n), kTopLeft, {0, 80.0f * n},
-                               {440, 74}, "", "", kRow);
+    ui::Button* b = MakeButton(panel, "Weapon" + std::to_string(n), kTopLeft, {0, 78.0f * n},
+                               {440, 72}, "", "", kRow);
     b->BindClick(root, std::string(kPages) + "Click_weapon(" + std::to_string(n) + ")");
     ui::Image* picture =
         Picture(b->gameObject(), "Picture", {0, 0.5f}, {10, 0}, {150, 60}, w.sprite);
@@ -148,21 +149,21 @@ GameObject* WeaponPanel(GameObject* root, Store_Selection_Handler* pages) {
 }
 
 void Showcase(GameObject* root, Store_ScreenUI* store, Store_Selection_Handler* pages) {
-  GameObject* show = Element(root, "Showcase", kTopLeft, {520, 100}, {720, 600});
+  GameObject* show = Element(root, "Showcase", kTopLeft, {520, 160}, {720, 550});
   show->AddComponent<ui::Image>()->color = kPanel;
-  pages->Object_name = Label(show, "Name", kTop, {0, 12}, {680, 50}, "", 32);
-  pages->Object_Image = Picture(show, "Picture", kTop, {0, 70}, pages->imageResolution, "");
+  pages->Object_name = Label(show, "Name", kTop, {0, 10}, {680, 46}, "", 32);
+  pages->Object_Image = Picture(show, "Picture", kTop, {0, 60}, pages->imageResolution, "");
   pages->Object_Image->raycastTarget = false;
 
-  GameObject* features = Element(show, "Features", kTopLeft, {100, 250}, {520, 250});
+  GameObject* features = Element(show, "Features", kTopLeft, {100, 235}, {520, 220});
   pages->ammo = StatBar(features, "Ammo", 0);
-  pages->range = StatBar(features, "Range", 50);
-  pages->fireRate = StatBar(features, "FireRate", 100);
-  pages->damange = StatBar(features, "Damange", 150);
-  pages->clipSize = StatBar(features, "ClipSize", 200);
+  pages->range = StatBar(features, "Range", 44);
+  pages->fireRate = StatBar(features, "FireRate", 88);
+  pages->damange = StatBar(features, "Damange", 132);
+  pages->clipSize = StatBar(features, "ClipSize", 176);
   pages->weaponFeatures = features;
 
-  ui::Button* buy = MakeButton(show, "Buy", kBottom, {-130, -20}, {240, 70}, "", "", kAccent);
+  ui::Button* buy = MakeButton(show, "Buy", kBottom, {-130, -16}, {240, 64}, "", "", kAccent);
   buy->BindClick(root, std::string(kPages) + "Buy_Click()");
   Picture(buy->gameObject(), "Coin", {0, 0.5f}, {14, 0}, {44, 44}, "coin")->raycastTarget = false;
   Label(buy->gameObject(), "Caption", {0, 0.5f}, {66, 0}, {70, 60}, "BUY", 26,
@@ -172,7 +173,7 @@ void Showcase(GameObject* root, Store_ScreenUI* store, Store_Selection_Handler* 
   pages->Buy_Objects = buy->gameObject();
 
   ui::Button* go =
-      MakeButton(show, "Continue", kBottom, {130, -20}, {240, 70}, "CONTINUE", "", kGood);
+      MakeButton(show, "Continue", kBottom, {130, -16}, {240, 64}, "CONTINUE", "", kGood);
   go->BindClick(root, std::string(kStore) + "continueBtn()");
   store->Continue_Btn = go->gameObject();
   pages->Continue_Btn = go->gameObject();
@@ -226,7 +227,7 @@ void WeaponBuyPopup(GameObject* root, Store_Selection_Handler* pages) {
 
 GameObject* BuildStoreScreen(GameObject* parent, GameObject* loadingScreen) {
   Store_Inventroy* wallet = SceneWallet();
-  GameObject* root = FullPanel(parent, "Store", kBackground);
+  GameObject* root = FullPanel(parent, "Store_ScreenUI", kBackground);
   // The pages first: they are set up before the frame opens on the weapon category.
   auto* pages = root->AddComponent<Store_Selection_Handler>();
   auto* store = root->AddComponent<Store_ScreenUI>();
@@ -268,13 +269,13 @@ GameObject* BuildVideoScreen(GameObject* parent, GameObject* buyPopUps) {
 GameObject* BuildWeaponsScreen(GameObject* parent) {
   GameObject* root = FullPanel(parent, "WeaponsScreen", kBackground);
   auto* screen = root->AddComponent<Weapons_Screen>();
-  Label(root, "Title", kTop, {0, 20}, {600, 60}, "WEAPONS", 40);
+  Label(root, "Title", kTop, {0, 92}, {600, 60}, "WEAPONS", 40);
   const auto& weapons = Catalogue().weapons;
   for (size_t i = 0; i < weapons.size(); ++i) {
     const StoreItemData& w = weapons[i];
     const int n = static_cast<int>(i);
     GameObject* row =
-        Element(root, "Weapon" + std::to_string(n), kTop, {0, 100 + 82.0f * n}, {900, 74});
+        Element(root, "Weapon" + std::to_string(n), kTop, {0, 160 + 78.0f * n}, {900, 72});
     row->AddComponent<ui::Image>()->color = kRow;
     Picture(row, "Picture", {0, 0.5f}, {12, 0}, {150, 60}, w.sprite)->raycastTarget = false;
     Label(row, "Name", {0, 0.5f}, {190, 0}, {300, 60}, w.name, 24, ui::TextAnchor::MiddleLeft);

@@ -1,7 +1,7 @@
 #pragma once
 // The store's screens, built into a container of the menu scene.
 //
-//   "Store"  Store_ScreenUI, Store_Selection_Handler
+//   "Store_ScreenUI"        Store_ScreenUI, Store_Selection_Handler
 //   +- "StoreTopBar"        title and the two page tabs ("MedikitTab" = category 0,
 //   |                       "WeaponTab" = category 1)
 //   +- "MedikitPanel"       the medikit list (category panel 0)
