@@ -77,6 +77,8 @@ void AddZones(const FigureBuild& figure) {
   }
 }
 
+}  // namespace
+
 /// A small glow in front of the muzzle that shows for a moment on every shot.
 GameObject* AddMuzzleFlash(const FigureBuild& figure) {
   GameObject* muzzle = figure.Part("Muzzle");
@@ -93,8 +95,6 @@ GameObject* AddMuzzleFlash(const FigureBuild& figure) {
   flash->SetActive(false);
   return flash;
 }
-
-}  // namespace
 
 GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
   World::Batch batch(World::Current());

@@ -50,6 +50,9 @@ struct SoldierParams {
   std::optional<FigureLook> look;
 };
 
+/// Adds the self-hiding muzzle flash (hidden) in front of a soldier figure's muzzle.
+GameObject* AddMuzzleFlash(const FigureBuild& figure);
+
 /// Builds one soldier under parent (a scene root when null) in the scene being built. Its
 /// components wait to awake until the building batch closes; a soldier built hidden (a wave's
 /// enemy) starts when it is shown.

@@ -1,0 +1,118 @@
+#include "content/enemy_templates.h"
+
+#include "enemies/enemy_ai.h"
+#include "enemies/enemy_ai_human1.h"
+#include "enemies/enemy_ai_human2.h"
+#include "engine/core/world.h"
+#include "platform/figures.h"
+#include "platform/navigation_components.h"
+#include "platform/physics_components.h"
+
+namespace rl {
+
+namespace {
+
+NavMeshAgent* AddAgent(GameObject* root, float speed) {
+  auto* agent = root->AddComponent<NavMeshAgent>();
+  agent->radius = 0.5f;
+  agent->height = 2.0f;
+  agent->angularSpeed = 360.0f;
+  agent->speed = speed;
+  return agent;
+}
+
+template <class E>
+void SetSoldierNumbers(E* e, const SoldierParams& p) {
+  e->ref_Alert_Range = p.enemy_alert_Dist;
+  e->attacking_Dist = p.firing_dist;
+  e->anger_Threshold = p.anger_Threshold;
+  e->basic_speed = p.basic_speed;
+  e->player_chase_speed = p.player_chase_speed;
+  e->fake_chase_speed = p.fake_chase_speed;
+  e->default_stop_count = p.default_stop_count;
+  e->ref_enemyStatus = static_cast<typename E::enemyStatus>(p.status);
+  e->ref_enemyMode = static_cast<typename E::enemyMode>(p.mode);
+}
+
+/// Element 0 (the start, never visited) and one marker per place.
+std::vector<Ref<GameObject>> Markers(const std::string& name, const glm::vec3& start,
+                                     const std::vector<glm::vec3>& at, Transform* parent) {
+  std::vector<Ref<GameObject>> out;
+  for (size_t i = 0; i <= at.size(); ++i) {
+    GameObject* m = GameObject::Create(name + std::to_string(i));
+    if (parent) m->transform()->SetParent(parent, false);
+    m->transform()->set_position(i == 0 ? start : at[i - 1]);
+    out.push_back(m);
+  }
+  return out;
+}
+
+}  // namespace
+
+GameObject* BuildSoldierVariant(SoldierVariant variant, const SoldierParams& params,
+                                Transform* parent) {
+  World::Batch batch(World::Current());
+  FigureOptions options;
+  options.name = params.name;
+  options.look = params.look;
+  FigureBuild figure = BuildFigure(FigureKind::Soldier, parent, options);
+  GameObject* root = figure.root;
+  root->set_tag("Enemy");
+  root->transform()->set_position(params.position);
+  root->transform()->set_eulerAngles({0.0f, params.yawDegrees, 0.0f});
+  AddAgent(root, params.basic_speed);
+  if (variant == SoldierVariant::Human1) {
+    SetSoldierNumbers(root->AddComponent<Enemy_AI_Human1>(), params);
+    return root;
+  }
+  auto* e = root->AddComponent<Enemy_AI_Human2>();
+  SetSoldierNumbers(e, params);
+  e->player_damage_Dist = params.player_damage_Dist;
+  e->range_area = params.petroling_area;
+  GameObject* centre = GameObject::Create(params.name + "_Centre");
+  if (parent) centre->transform()->SetParent(parent, false);
+  centre->transform()->set_position(params.position);
+  e->ref_test = centre;
+  e->ref_muzzle = AddMuzzleFlash(figure);
+  return root;
+}
+
+GameObject* BuildCreature(CreatureVariant variant, const CreatureParams& params,
+                          Transform* parent) {
+  World::Batch batch(World::Current());
+  FigureOptions options;
+  options.name = params.name;
+  FigureBuild figure = BuildFigure(FigureKind::Creature, parent, options);
+  GameObject* root = figure.root;
+  root->set_tag("Enemy");
+  root->transform()->set_position(params.position);
+  root->transform()->set_eulerAngles({0.0f, params.yawDegrees, 0.0f});
+  auto* body = root->AddComponent<CharacterController>();
+  body->radius = 0.4f;
+  body->height = 1.0f;
+  body->center = {0.0f, 0.5f, 0.0f};
+  auto patrol = Markers(params.name + "_Patrol", params.position, params.patrol, parent);
+  auto decoys = Markers(params.name + "_Decoy", params.position, params.decoys, parent);
+  const auto status = Enemy_AI::enemyStatus::idle;
+  if (variant == CreatureVariant::EnemyAI) {
+    auto* e = root->AddComponent<Enemy_AI>();
+    e->attacking_Dist = params.attacking_Dist;
+    e->anger_Threshold = params.anger_Threshold;
+    e->player_chase_speed = params.player_chase_speed;
+    e->fake_chase_speed = params.fake_chase_speed;
+    e->basic_speed = params.patrol_speed;
+    e->ref_Petroling_POS = patrol;
+    e->ref_Fake_Targets_POS = decoys;
+    e->ref_enemyStatus = status;
+    if (params.aggressive) e->ref_enemyMode = Enemy_AI::enemyMode::aggressive;
+    return root;
+  }
+  auto* e = root->AddComponent<Movement_Test>();
+  e->speed = params.patrol_speed;
+  e->ref_Petroling_POS = patrol;
+  e->ref_Fake_Targets_POS = decoys;
+  if (params.aggressive) e->ref_enemyMode = Movement_Test::enemyMode::aggressive;
+  return root;
+}
+
+}  // namespace rl

@@ -1,0 +1,53 @@
+#pragma once
+// The remaining enemies as a level builder places them: the two soldier variants (a soldier
+// figure on a navigation agent), the two swimming creatures (the creature figure on a
+// character controller, with their waypoints) and the sentry gun.
+//
+//   soldier variant "<name>"  tag Enemy: Animator, NavMeshAgent, Enemy_AI_Human1 or _Human2
+//     (Human2 also: its centre marker "<name>_Centre" beside it and the muzzle flash)
+//   creature "<name>"         tag Enemy: Animation, CharacterController, Enemy_AI or
+//     Movement_Test; waypoints "<name>_Patrol<i>" and "<name>_Decoy<i>" at the given places
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "content/soldier_template.h"
+
+namespace rl {
+
+class GameObject;
+class Transform;
+
+enum class SoldierVariant { Human1, Human2 };
+
+/// Builds a soldier variant from the soldier's parameters: enemy_alert_Dist becomes
+/// ref_Alert_Range, firing_dist attacking_Dist; Human2's range_area is petroling_area around
+/// a centre marker at the soldier's position. The status and mode are taken as they are.
+GameObject* BuildSoldierVariant(SoldierVariant variant, const SoldierParams& params,
+                                Transform* parent = nullptr);
+
+enum class CreatureVariant { EnemyAI, MovementTest };
+
+struct CreatureParams {
+  std::string name = "Creature";
+  glm::vec3 position{0.0f};
+  float yawDegrees = 0.0f;
+  /// Patrol and decoy places, visited in this order and round again. The creatures never use
+  /// element 0 of their arrays, so the builder puts a marker of the start place there.
+  std::vector<glm::vec3> patrol;
+  std::vector<glm::vec3> decoys;
+  // Enemy_AI only (Movement_Test has fixed numbers).
+  float attacking_Dist = 3.0f;
+  float anger_Threshold = 70.0f;
+  float player_chase_speed = 4.0f;
+  float fake_chase_speed = 5.0f;
+  /// The patrol speed (Enemy_AI's basic_speed, Movement_Test's speed).
+  float patrol_speed = 2.0f;
+  bool aggressive = false;  ///< starts aggressive (patrolling until its first frame)
+};
+
+GameObject* BuildCreature(CreatureVariant variant, const CreatureParams& params,
+                          Transform* parent = nullptr);
+
+}  // namespace rl
