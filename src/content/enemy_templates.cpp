@@ -1,8 +1,12 @@
 #include "content/enemy_templates.h"
 
+#include <glm/common.hpp>
+
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_human1.h"
 #include "enemies/enemy_ai_human2.h"
+#include "enemies/ragdoll_helper.h"
+#include "enemies/stair_dismount.h"
 #include "engine/core/world.h"
 #include "platform/figures.h"
 #include "platform/navigation_components.h"
@@ -47,7 +51,31 @@ std::vector<Ref<GameObject>> Markers(const std::string& name, const glm::vec3& s
   return out;
 }
 
+/// The bones that fall as bodies of their own.
+constexpr const char* kRagdollBones[] = {"Hips",          "Spine",         "Chest",
+                                         "Head",          "LeftUpperArm",  "RightUpperArm",
+                                         "LeftLowerArm",  "RightLowerArm", "LeftUpperLeg",
+                                         "RightUpperLeg", "LeftLowerLeg",  "RightLowerLeg"};
+
 }  // namespace
+
+void AddRagdoll(const FigureBuild& figure) {
+  for (const char* name : kRagdollBones) {
+    const FigurePart* part = figure.Find(name);
+    if (!part || !part->bone) continue;
+    GameObject* bone = part->bone;
+    if (!bone->GetComponent<Collider>()) {
+      auto* box = bone->AddComponent<BoxCollider>();
+      box->center = part->center;
+      box->size = glm::max(part->size, glm::vec3(0.05f));
+    }
+    auto* body = bone->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->mass = 3.0f;
+  }
+  figure.root->AddComponent<RagdollHelper>();
+  figure.root->AddComponent<StairDismount>();
+}
 
 GameObject* BuildSoldierVariant(SoldierVariant variant, const SoldierParams& params,
                                 Transform* parent) {

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/soldier_template.h"
+#include "platform/figures.h"
 
 namespace rl {
 
@@ -49,5 +50,10 @@ struct CreatureParams {
 
 GameObject* BuildCreature(CreatureVariant variant, const CreatureParams& params,
                           Transform* parent = nullptr);
+
+/// Makes a humanoid figure ready to fall as a ragdoll: a kinematic rigid body with a collider
+/// fitted to its mesh on each of hips, spine, chest, head and the arm and leg bones (a bone that
+/// has a collider already keeps it), and RagdollHelper and StairDismount on the root.
+void AddRagdoll(const FigureBuild& figure);
 
 }  // namespace rl
