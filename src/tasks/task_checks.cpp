@@ -1,0 +1,30 @@
+#include "tasks/task_checks.h"
+
+#include "core/game_controller.h"
+#include "flow/sound_controller.h"
+#include "platform/game_object.h"
+#include "platform/physics_components.h"
+#include "platform/ui.h"
+#include "tasks/ui_helping_hand.h"
+
+namespace rl::task_checks {
+
+bool IsPlayer(const Collider& other) {
+  Transform* root = other.transform() ? other.transform()->root() : nullptr;
+  return root && root->gameObject()->CompareTag("Player");
+}
+
+void VipVoice(int index) {
+  if (Sound_Controller* sounds = Game_Controller::Instance()->ref_soundController.get())
+    sounds->play_VIP_voice(index);
+}
+
+UI_helpingHand* HelpingHand() { return Game_Controller::Instance()->ref_UIHelpingHand.get(); }
+
+bool LoaderAtMark() {
+  constexpr float kCompleteAt = 0.9f;
+  UI_helpingHand* hand = HelpingHand();
+  return hand && hand->helping_Loader && hand->mainFill() >= kCompleteAt;
+}
+
+}  // namespace rl::task_checks

@@ -1,0 +1,66 @@
+#include "tasks/tutorial_video.h"
+
+#include "controls/ui_controller.h"
+#include "core/game_controller.h"
+#include "flow/sound_controller.h"
+#include "level/flow_controller.h"
+#include "level/slow_motion.h"
+#include "tasks/ui_helping_hand.h"
+
+namespace rl {
+
+namespace {
+
+void Show(const Ref<GameObject>& go, bool on) {
+  if (GameObject* g = go.get()) g->SetActive(on);
+}
+
+template <class C>
+void SwitchOn(const Ref<C>& c) {
+  if (C* p = c.get()) p->set_enabled(true);
+}
+
+}  // namespace
+
+void Tutorial_Video::Start() { skip_tutorial(); }
+
+void Tutorial_Video::skip_tutorial() {
+  Show(ref_Black_loading, true);
+  Show(ref_fakeCam, false);
+  Show(ref_FSP, true);
+  Invoke("skip_stuff", 1.0);
+}
+
+void Tutorial_Video::skip_stuff() {
+  for (const auto& go : ref_scripting_objs) Show(go, true);
+  SwitchOn(ref_UI_hud);
+  SwitchOn(ref_UIhud2);
+  SwitchOn(ref_UI_Special_Tasker);
+  Show(ref_Black_loading, false);
+  SwitchOn(ref_cross_autoShooter);
+  for (const auto& go : ref_UIObjs) Show(go, true);
+}
+
+void Tutorial_Video::play_skipSound() {
+  if (Sound_Controller* sounds = Game_Controller::Instance()->ref_soundController.get())
+    sounds->play_Skip_Sound();
+}
+
+void Tutorial_Video::Describe(TypeBuilder<Tutorial_Video>& t) {
+  t.Field("ref_UI_Special_Tasker", &Tutorial_Video::ref_UI_Special_Tasker)
+      .Field("ref_UI_hud", &Tutorial_Video::ref_UI_hud)
+      .Field("ref_UIhud2", &Tutorial_Video::ref_UIhud2)
+      .Field("ref_cross_autoShooter", &Tutorial_Video::ref_cross_autoShooter)
+      .Field("ref_Black_loading", &Tutorial_Video::ref_Black_loading)
+      .Field("ref_UIObjs", &Tutorial_Video::ref_UIObjs)
+      .Field("ref_scripting_objs", &Tutorial_Video::ref_scripting_objs)
+      .Field("ref_FSP", &Tutorial_Video::ref_FSP)
+      .Field("ref_fakeCam", &Tutorial_Video::ref_fakeCam)
+      .Op("skip_tutorial", &Tutorial_Video::skip_tutorial)
+      .Op("skip_stuff", &Tutorial_Video::skip_stuff)
+      .Op("play_skipSound", &Tutorial_Video::play_skipSound);
+}
+
+RL_REGISTER(Tutorial_Video);
+
+}  // namespace rl
