@@ -8,6 +8,7 @@
 #include "content/level_data.h"
 #include "content/soldier_template.h"
 #include "content/sound_rig.h"
+#include "content/task_builder.h"
 #include "content/ui_parts.h"
 #include "content/wallet.h"
 #include "content/world_builder.h"
@@ -132,6 +133,7 @@ LevelMeta* BuildLevel(GameObject* missionObject, const LevelData& data, bool pla
     std::vector<glm::vec2> keepClear{data.playerStart};
     for (const WaveData& w : data.waves)
       keepClear.insert(keepClear.end(), w.enemies.begin(), w.enemies.end());
+    for (glm::vec2 p : TaskPlacements(data)) keepClear.push_back(p);
     meta->ref_World = BuildLevelWorld(data, "World_" + id, keepClear);
     PlayedWaves(go, data, meta);
   } else {
@@ -219,7 +221,15 @@ void BuildGameplayScene() {
   flow->ref_fpsPlayer_root = rig.root;
   flow->ref_mainCam = rig.camera;
 
-  BuildLevelHud(game, level, flow, rig);
+  TaskSceneParts tasks;
+  tasks.game = game;
+  tasks.level = level;
+  tasks.flow = flow;
+  tasks.rig = &rig;
+  tasks.hud = BuildLevelHud(game, level, flow, rig);
+  const auto& played = level->ref_modes[gc->selected_Mission]->ref_levelMetas;
+  tasks.world = played[gc->selected_Level - 1]->ref_World.get();
+  BuildLevelTasks(*selected, tasks);
 }
 
 namespace {

@@ -119,6 +119,54 @@ bool ReadEnemy(Reader& r, const Value& v, const std::string& at, EnemyTuning& e)
          r.Number(v, at, "fake_chase_speed", e.fake_chase_speed, 0.1f, 20);
 }
 
+/// The record `name` if the level has one (its absence is no error).
+const Value* Optional(const Value& record, const std::string& name) {
+  for (const auto& [key, value] : record.asRecord())
+    if (key == name) return &value;
+  return nullptr;
+}
+
+bool ReadPoint(Reader& r, const Value& v, const std::string& at, const std::string& name,
+               glm::vec2& out) {
+  const Value* p = r.Field(v, at, name);
+  return p && r.Point(*p, at + "." + name, out);
+}
+
+bool ReadTasks(Reader& r, const Value& v, const std::string& at, LevelData& l) {
+  if (const Value* intro = Optional(v, "intro")) {
+    const std::string iat = at + ".intro";
+    const Value* text = r.Field(*intro, iat, "briefing");
+    if (!text) return false;
+    if (!text->isString()) return r.Fail(iat + ".briefing", "expected a text");
+    l.intro = IntroData{text->asString()};
+  }
+  if (const Value* hostage = Optional(v, "hostage")) {
+    const std::string hat = at + ".hostage";
+    HostageData h;
+    if (!ReadPoint(r, *hostage, hat, "at", h.at) ||
+        !ReadPoint(r, *hostage, hat, "runTo", h.runTo) ||
+        !r.Number(*hostage, hat, "destroyTime", h.destroyTime, 0, 60))
+      return false;
+    l.hostage = h;
+  }
+  if (const Value* door = Optional(v, "bombDoor")) {
+    const std::string dat = at + ".bombDoor";
+    BombDoorData d;
+    if (!ReadPoint(r, *door, dat, "at", d.at) || !r.Number(*door, dat, "yaw", d.yaw, -360, 360))
+      return false;
+    l.bombDoor = d;
+  }
+  if (const Value* ambush = Optional(v, "ambush")) {
+    const std::string aat = at + ".ambush";
+    AmbushData a;
+    if (!ReadPoint(r, *ambush, aat, "at", a.at) ||
+        !r.Number(*ambush, aat, "radius", a.radius, 1, 20))
+      return false;
+    l.ambush = a;
+  }
+  return true;
+}
+
 bool ReadLevel(Reader& r, const Value& v, const std::string& at, int expectedNumber, LevelData& l) {
   if (!r.Integer(v, at, "level", l.number)) return false;
   if (l.number != expectedNumber)
@@ -162,7 +210,7 @@ bool ReadLevel(Reader& r, const Value& v, const std::string& at, int expectedNum
   if (l.totalEnemies != sum)
     return r.Fail(at + ".totalEnemies", "is " + std::to_string(l.totalEnemies) +
                                             " but the waves hold " + std::to_string(sum));
-  return true;
+  return ReadTasks(r, v, at, l);
 }
 
 }  // namespace

@@ -26,6 +26,30 @@ struct WaveData {
   std::vector<glm::vec2> enemies;  ///< ground placements (x, z)
 };
 
+/// The helicopter ride in, with the briefing typed over it.
+struct IntroData {
+  std::string briefing;
+};
+
+/// A hostage to free, and where it runs once freed.
+struct HostageData {
+  glm::vec2 at{0.0f};
+  glm::vec2 runTo{0.0f};
+  float destroyTime = 6.0f;  ///< seconds from release to removal
+};
+
+/// A barred door to blow open; `yaw` turns its face (0 faces +z).
+struct BombDoorData {
+  glm::vec2 at{0.0f};
+  float yaw = 0.0f;
+};
+
+/// A corner held by the enemy: walking into it starts the failure cut-scene.
+struct AmbushData {
+  glm::vec2 at{0.0f};
+  float radius = 4.0f;
+};
+
 struct LevelData {
   int number = 0;
   std::string environment;  ///< land, cave, base_land, industry
@@ -39,6 +63,11 @@ struct LevelData {
   EnemyTuning enemy;
   std::vector<WaveData> waves;
   int totalEnemies = 0;
+  // Scripted extras; a level has those its entry names.
+  std::optional<IntroData> intro;
+  std::optional<HostageData> hostage;
+  std::optional<BombDoorData> bombDoor;
+  std::optional<AmbushData> ambush;
 };
 
 struct MissionData {

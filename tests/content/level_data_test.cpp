@@ -69,5 +69,71 @@ TEST(LevelData, DamagedFilesNameTheEntryAndField) {
   }
 }
 
+TEST(LevelData, ScriptedExtrasAreReadAndTheirDamageNamed) {
+  std::string error;
+  auto catalogue = LoadLevelCatalogue(error);
+  ASSERT_TRUE(catalogue) << error;
+  int hostages = 0, doors = 0;
+  for (const MissionData& m : catalogue->missions) {
+    ASSERT_TRUE(m.levels[0].intro) << "mission " << m.number << " opens with its briefing";
+    EXPECT_FALSE(m.levels[0].intro->briefing.empty());
+    for (const LevelData& l : m.levels) {
+      const float half = WorldHalfSize(l.environment);
+      if (l.bombDoor) {
+        ++doors;
+        EXPECT_EQ(l.number, 1) << "the bomb door shows between the waves of a first level";
+      }
+      if (l.hostage) {
+        ++hostages;
+        EXPECT_LT(std::max(std::abs(l.hostage->runTo.x), std::abs(l.hostage->runTo.y)), half);
+      }
+      if (l.ambush) {
+        EXPECT_LT(std::max(std::abs(l.ambush->at.x), std::abs(l.ambush->at.y)) + l.ambush->radius,
+                  half);
+      }
+    }
+  }
+  EXPECT_GT(hostages, 0);
+  EXPECT_GT(doors, 0);
+
+  const std::string level =
+      R"({"level":1,"environment":"land","variation":"snowy","layoutSeed":1,"ref_LevelTime":120,)"
+      R"("activateSlowMotionOnLastHit":false,"effectDuration":1.5,"playerStart":[0,-40],"difficulty":0,)"
+      R"("enemy":{"enemy_alert_Dist":20,"player_damage_Dist":25,"petroling_area":6,"firing_dist":14,)"
+      R"("anger_Threshold":70,"basic_speed":1.5,"player_chase_speed":3.5,"fake_chase_speed":4},)"
+      R"("waves":[{"WaveName":"Wave 1","enemies":[[1,2]]}],"totalEnemies":1EXTRA})";
+  auto file = [&](const std::string& extra) {
+    std::string l = level;
+    l.replace(l.find("EXTRA"), 5, extra);
+    return R"({"missions":[{"mission":1,"levels":[)" + l + "]}]}";
+  };
+  auto parsed = ParseLevelCatalogue(
+      file(R"(,"intro":{"briefing":"Go"},"hostage":{"at":[1,2],"runTo":[3,4],"destroyTime":5},)"
+           R"("bombDoor":{"at":[5,6],"yaw":90},"ambush":{"at":[7,8],"radius":3})"),
+      "levels.json", error);
+  ASSERT_TRUE(parsed) << error;
+  const LevelData& l = parsed->missions[0].levels[0];
+  EXPECT_EQ(l.intro->briefing, "Go");
+  EXPECT_EQ(l.hostage->runTo, glm::vec2(3, 4));
+  EXPECT_FLOAT_EQ(l.hostage->destroyTime, 5.0f);
+  EXPECT_FLOAT_EQ(l.bombDoor->yaw, 90.0f);
+  EXPECT_FLOAT_EQ(l.ambush->radius, 3.0f);
+  ASSERT_TRUE(ParseLevelCatalogue(file(""), "levels.json", error)) << error;
+
+  const struct {
+    std::string extra, expected;
+  } cases[] = {
+      {R"(,"intro":{"briefing":3})", "levels[0].intro.briefing: expected a text"},
+      {R"(,"hostage":{"at":[1,2],"destroyTime":5})", "levels[0].hostage.runTo: missing"},
+      {R"(,"hostage":{"at":[1],"runTo":[3,4],"destroyTime":5})",
+       "levels[0].hostage.at: expected a placement"},
+      {R"(,"bombDoor":{"at":[5,6],"yaw":900})", "levels[0].bombDoor.yaw: must be between"},
+      {R"(,"ambush":{"at":[7,8],"radius":0})", "levels[0].ambush.radius: must be between"}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(ParseLevelCatalogue(file(c.extra), "levels.json", error)) << c.extra;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
 }  // namespace
 }  // namespace rl

@@ -154,7 +154,7 @@ TEST_F(BombDoorLevel, TheDoorShowsBetweenTheWavesAndOpeningItDoesNotEndTheLevel)
   MoveTo(kDoorAt);
   hand->show_Bomber_helpingLoader();
   hand->planting_bomb_status(true);
-  Seconds(4.0);
+  Seconds(2.5);  // planted after about 0.3 s, open two seconds later
   EXPECT_TRUE(door->canRun);
   EXPECT_EQ(doorFigure->GetComponent<Animator>()->currentStateName(), "Open");
   EXPECT_FALSE(sc->is_GameComplete);

@@ -61,7 +61,7 @@ def level(mission, number):
         wave_list.append({"WaveName": "Wave %d" % (w + 1), "enemies": enemies})
 
     total = sum(sizes)
-    return {
+    record = {
         "level": number,
         "environment": env,
         "variation": var,
@@ -75,6 +75,42 @@ def level(mission, number):
         "waves": wave_list,
         "totalEnemies": total,
     }
+    record.update(tasks(mission, number, half))
+    return record
+
+
+BRIEFINGS = {
+    1: "Command to Ridgeline team. Enemy squads hold the pass below. "
+    "Clear every wave before the clock runs out, then hold the ground. Go, go, go!",
+    2: "Ridgeline, the cave depots are guarded day and night. "
+    "Blow the barred door once the first squad is down and clear the rest.",
+    3: "Last push, Ridgeline. Their commanders dig in at the base. "
+    "Break through, free anyone they hold, and leave none standing.",
+}
+
+
+def tasks(mission, number, half):
+    """The scripted extras of a level: the helicopter briefing, the bomb door (first level of a
+    mission, shown once its first wave is cleared), the hostage and the ambush corner that ends
+    the level if the player walks into the enemy camp. A generator of its own keeps the enemy
+    placements above unchanged."""
+    rng = random.Random(mission * 1000 + number + 500)
+    out = {}
+    if number == 1:
+        out["intro"] = {"briefing": BRIEFINGS[mission]}
+    if number == 1 and mission > 1:
+        out["bombDoor"] = {"at": [round(rng.uniform(-half * 0.3, half * 0.3), 1),
+                                  round(-half * 0.35, 1)],
+                           "yaw": 180.0}
+    if number in (4, 8):
+        out["hostage"] = {"at": [round(rng.uniform(-half * 0.3, half * 0.3), 1),
+                                 round(half * 0.1, 1)],
+                          "runTo": [round(half * 0.3, 1), round(-half * 0.9, 1)],
+                          "destroyTime": 6.0}
+        side = 1 if rng.random() < 0.5 else -1
+        out["ambush"] = {"at": [round(side * half * 0.85, 1), round(half * 0.85, 1)],
+                         "radius": 4.0}
+    return out
 
 
 def main():

@@ -1,0 +1,189 @@
+// The gameplay scene with the scripted extras its level data names: the hostage and the enemy
+// corner of mission 1 level 4, the bomb door of mission 2 level 1, each played through the
+// scene's own controls with physics and navigation installed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/level_data.h"
+#include "content/scenes.h"
+#include "core/game_controller.h"
+#include "engine/audio_source/recording_audio_backend.h"
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_service.h"
+#include "engine/physics/physics_service.h"
+#include "kit/fps/fps_player.h"
+#include "kit/kit_hooks.h"
+#include "level/flow_controller.h"
+#include "level/scene_controller.h"
+#include "platform/animation.h"
+#include "platform/game_object.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "tasks/door_hurdle.h"
+#include "tasks/special_task.h"
+#include "tasks/tutorial_act.h"
+#include "tasks/ui_helping_hand.h"
+
+namespace rl {
+namespace {
+
+class TaskSceneTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  TaskSceneTest() {
+    PlayerPrefs::SetStore(store_.get());
+    SetAudioBackend(&heard_);
+    KitHooks::Reset();
+    world_.MakeCurrent();
+    world_.Seed(7);
+    RegisterScenes(world_);
+  }
+  ~TaskSceneTest() override {
+    navigation_.reset();
+    physics_.reset();
+    KitHooks::Reset();
+    SetAudioBackend(nullptr);
+    PlayerPrefs::SetStore(nullptr);
+  }
+
+  /// Loads the level, starts it with the start button and waits for the reveal.
+  void Play(int mission, int level) {
+    Game_Controller* gc = Game_Controller::Instance();
+    gc->selected_Mission = mission;
+    gc->selected_Level = level;
+    world_.LoadSceneNow(world_.SceneIndex("GameePlay"));
+    Frames(2);
+    Scene_Controller* sc = gc->ref_Scene_Controller.get();
+    ASSERT_NE(sc, nullptr);
+    player_ = sc->ref_player.get();  // hidden while an intro plays
+    ASSERT_NE(player_, nullptr);
+    // The test is about the tasks, not the fight.
+    player_->GetComponent<FPSPlayer>()->invulnerable = true;
+    ASSERT_TRUE(Tap("HUD/Skip"));
+    Seconds(1.3);
+    ASSERT_TRUE(player_->activeSelf());
+    data_ = GameLevels()->Find(mission, level);
+  }
+
+  GameObject* Find(const std::string& path) const {
+    const size_t slash = path.find('/');
+    GameObject* root = GameObject::Find(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    Transform* t = root->transform()->Find(path.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
+  }
+  bool Shown(const std::string& path) const {
+    GameObject* go = Find(path);
+    return go && go->activeInHierarchy();
+  }
+  bool Tap(const std::string& path) {
+    GameObject* go = Find(path);
+    auto* button = go ? go->GetComponent<ui::Button>() : nullptr;
+    if (!button || !button->IsInteractable()) return false;
+    button->Click();
+    Frames(1);
+    return true;
+  }
+  void WalkTo(glm::vec2 ground) {
+    player_->transform()->set_position({ground.x, 1.2f, ground.y});
+    Frames(3);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world_.Frame(kFrame);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+
+  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
+  RecordingAudioBackend heard_;
+  World world_;
+  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
+  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
+  GameObject* player_ = nullptr;
+  const LevelData* data_ = nullptr;
+};
+
+TEST_F(TaskSceneTest, TheHostageIsRevealedWithTheLevelFreedAtItsSpotAndRunsToSafety) {
+  Play(1, 4);
+  ASSERT_TRUE(data_ && data_->hostage);
+  ASSERT_TRUE(Shown("Hostage"));
+  EXPECT_TRUE(Shown("HUD/Fire"));
+  EXPECT_FALSE(Shown("CoverCanvas/BlackLoading"));
+  EXPECT_FALSE(Shown("TaskCanvas/Help"));
+
+  WalkTo(data_->hostage->at + glm::vec2(1.5f, 0.0f));
+  ASSERT_TRUE(Shown("TaskCanvas/Help"));
+  ASSERT_TRUE(Tap("TaskCanvas/Help"));
+  EXPECT_TRUE(Shown("TaskCanvas/LoaderPanel"));
+  Seconds(1.0);
+  EXPECT_EQ(
+      Find("TaskCanvas/LoaderPanel/Percent")->GetComponent<ui::Text>()->text.rfind("Healing ", 0),
+      0u);
+  Seconds(0.7);
+  auto* hostage = Find("Hostage")->GetComponent<Special_Task>();
+  ASSERT_TRUE(hostage->canRun);
+  EXPECT_FALSE(Shown("TaskCanvas/Help"));
+  const glm::vec3 safe{data_->hostage->runTo.x, 0, data_->hostage->runTo.y};
+  const float before = glm::distance(Find("Hostage")->transform()->position(), safe);
+  Seconds(3.0);
+  EXPECT_LT(glm::distance(Find("Hostage")->transform()->position(), safe), before - 5.0f);
+  Seconds(3.2);
+  EXPECT_EQ(GameObject::Find("Hostage"), nullptr);
+  // Freeing the hostage decides nothing: the level plays on.
+  auto* flow = Game_Controller::Instance()->ref_UIController.get();
+  EXPECT_EQ(flow->ref_gameStatus, UIController::GameStatus::None);
+}
+
+TEST_F(TaskSceneTest, WalkingIntoTheEnemyCornerPlaysTheFailureCutSceneIntoTheFailedPanel) {
+  Play(1, 4);
+  ASSERT_TRUE(data_ && data_->ambush);
+  EXPECT_TRUE(Game_Controller::Instance()->ref_gameFailedVideo);
+  WalkTo(data_->ambush->at);
+  Seconds(4.8);
+  EXPECT_FALSE(Shown("BloodCanvas/Blood"));
+  Seconds(0.4);
+  EXPECT_TRUE(Shown("BloodCanvas/Blood"));
+  EXPECT_TRUE(Find("EnemyCamp/CampGuard1")->GetComponent<Animation>()->IsPlaying("attack"));
+  EXPECT_FALSE(Shown("Panels/LevelFailedPanel"));
+  Seconds(2.5);
+  EXPECT_TRUE(Shown("Panels/LevelFailedPanel"));
+}
+
+TEST_F(TaskSceneTest, TheBombDoorShowsAfterTheFirstWaveAndIsBlownOpenByHoldingThePlantButton) {
+  Play(2, 1);
+  ASSERT_TRUE(data_ && data_->bombDoor);
+  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  ASSERT_TRUE(sc->bombTrigger);
+  EXPECT_FALSE(sc->bombTrigger->activeSelf());
+  const int firstWave = sc->default_Length;
+  for (int i = 0; i < firstWave; ++i) sc->enemie_Died();
+  ASSERT_TRUE(sc->bombTrigger->activeSelf());
+
+  const glm::vec3 zone = sc->bombTrigger->transform()->position();
+  WalkTo({zone.x, zone.z});
+  ASSERT_TRUE(Shown("TaskCanvas/BombPromptGroup/BombPrompt"));
+  ASSERT_TRUE(Tap("TaskCanvas/BombPromptGroup/BombPrompt"));
+  EXPECT_TRUE(Shown("TaskCanvas/BombPanel"));
+  EXPECT_FALSE(Shown("HUD/Fire"));
+  EXPECT_TRUE(Shown("BombPlanter"));
+
+  auto* plant = Find("TaskCanvas/BombPanel/Plant")->GetComponent<ui::Button>();
+  ui::InvokeBindings(plant->downBindings);  // held down
+  Seconds(1.7);
+  ASSERT_TRUE(sc->bombTrigger && sc->bombTrigger->GetComponent<Door_hurdle>()->canRun);
+  ui::InvokeBindings(plant->upBindings);
+  Animator* door = Find("BarredDoor/Door")->GetComponent<Animator>();
+  EXPECT_EQ(door->currentStateName(), "Closed");
+  Seconds(2.2);
+  EXPECT_EQ(door->currentStateName(), "Open");
+  EXPECT_FALSE(Shown("TaskCanvas/BombPanel"));
+  EXPECT_TRUE(Shown("HUD/Fire"));
+  EXPECT_FALSE(Shown("BombPlanter"));
+  Seconds(1.2);
+  EXPECT_FALSE(sc->bombTrigger);
+}
+
+}  // namespace
+}  // namespace rl
