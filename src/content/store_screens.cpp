@@ -21,6 +21,8 @@ using namespace ui_parts;
 const glm::vec4 kBackground{0.07f, 0.09f, 0.11f, 1.0f};
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.7f};
 const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 0.95f};
+const glm::vec4 kBox{0.1f, 0.12f, 0.14f, 1.0f};
+const glm::vec4 kTrack{0.2f, 0.22f, 0.25f, 1.0f};
 const glm::vec4 kRow{0.14f, 0.17f, 0.2f, 0.9f};
 const glm::vec4 kAccent{0.85f, 0.55f, 0.15f, 0.95f};
 const glm::vec4 kGood{0.2f, 0.6f, 0.25f, 0.95f};
@@ -46,7 +48,7 @@ Store_Inventroy* SceneWallet() {
 GameObject* DialogBox(GameObject* parent, const std::string& name, glm::vec2 size) {
   GameObject* dim = FullPanel(parent, name, kDim);
   GameObject* box = Element(dim, "Box", kCentre, {0, 0}, size);
-  box->AddComponent<ui::Image>()->color = kPanel;
+  box->AddComponent<ui::Image>()->color = kBox;
   return box;
 }
 
@@ -60,15 +62,17 @@ GameObject* Content(GameObject* box, const std::string& name, const std::string&
   return set;
 }
 
-/// One statistic: the panel's child 0 is the bar, child 1 its label.
+/// One statistic: the panel is the bar's track; its child 0 is the bar, child 1 the label
+/// above it.
 GameObject* StatBar(GameObject* parent, const std::string& name, float y) {
-  GameObject* stat = Element(parent, name, kTopLeft, {0, y}, {520, 44});
-  ui::Image* bar = Picture(stat, "Bar", kTopLeft, {0, 26}, {520, 14}, "", kAccent);
+  GameObject* stat = Element(parent, name, kTopLeft, {0, y + 26}, {520, 14});
+  stat->AddComponent<ui::Image>()->color = kTrack;
+  ui::Image* bar = Picture(stat, "Bar", kTopLeft, {0, 0}, {520, 14}, "", kAccent);
   bar->fillMethod = FillMethod::Horizontal;
   bar->fillOrigin = FillOrigin::Left;
   bar->set_fillAmount(0.0f);
   bar->raycastTarget = false;
-  Label(stat, "Label", kTopLeft, {0, 0}, {520, 24}, "", 18, ui::TextAnchor::MiddleLeft);
+  Label(stat, "Label", kTopLeft, {0, -26}, {520, 24}, "", 18, ui::TextAnchor::MiddleLeft);
   return stat;
 }
 
