@@ -2,15 +2,21 @@
 
 #include <glm/common.hpp>
 
+#include "enemies/ai_look.h"
+#include "enemies/damage.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_human1.h"
 #include "enemies/enemy_ai_human2.h"
 #include "enemies/ragdoll_helper.h"
 #include "enemies/stair_dismount.h"
 #include "engine/core/world.h"
+#include "kit/launcher/projectile_mover.h"
+#include "kit/launcher/weapon_controller.h"
+#include "kit/launcher/weapon_launcher.h"
 #include "platform/figures.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
+#include "platform/rendering.h"
 
 namespace rl {
 
@@ -58,6 +64,53 @@ constexpr const char* kRagdollBones[] = {"Hips",          "Spine",         "Ches
                                          "RightUpperLeg", "LeftLowerLeg",  "RightLowerLeg"};
 
 }  // namespace
+
+namespace {
+GameObject* Block(const std::string& name, Transform* parent, glm::vec3 at, glm::vec3 size,
+                  MeshKind mesh, glm::vec4 color) {
+  GameObject* go = GameObject::Create(name);
+  go->transform()->SetParent(parent, false);
+  go->transform()->localPosition = at;
+  GameObject* look = GameObject::Create(name + "Mesh");
+  look->transform()->SetParent(go->transform(), false);
+  look->transform()->localScale = size;
+  auto* r = look->AddComponent<MeshRenderer>();
+  r->mesh = mesh;
+  r->material.color = color;
+  return go;
+}
+}  // namespace
+
+GameObject* BuildSentry(const SentryParams& params, Transform* parent) {
+  World::Batch batch(World::Current());
+  GameObject* root = GameObject::Create(params.name);
+  if (parent) root->transform()->SetParent(parent, false);
+  root->transform()->set_position(params.position);
+  root->transform()->set_eulerAngles({0.0f, params.yawDegrees, 0.0f});
+  const glm::vec4 steel{0.30f, 0.32f, 0.34f, 1.0f};
+  Block("Head", root->transform(), {0, 0, 0}, {0.6f, 0.4f, 0.6f}, MeshKind::Box, steel);
+  GameObject* barrel = Block("Barrel", root->transform(), {0, 0, 0.45f}, {0.12f, 0.12f, 0.6f},
+                             MeshKind::Box, {0.1f, 0.1f, 0.11f, 1.0f});
+  GameObject* muzzle = GameObject::Create("Muzzle");
+  muzzle->transform()->SetParent(barrel->transform(), false);
+  muzzle->transform()->localPosition = {0, 0, 0.35f};
+
+  auto* launcher = barrel->AddComponent<WeaponLauncher>();
+  launcher->FireRate = params.fireRate;
+  launcher->MissileSpeed = params.missileSpeed;
+  launcher->Muzzle = muzzle;
+  const float life = params.projectileLife;
+  launcher->Missile = [life](const glm::vec3& at, const glm::quat& turn) {
+    GameObject* shot = BuildProjectile(at, turn, {.name = "SentryRound", .lifeTime = life});
+    shot->AddComponent<Damage>()->TimeActive = life;
+    return shot;
+  };
+  root->AddComponent<WeaponController>()->WeaponLists = {launcher};
+  auto* look = root->AddComponent<AILook>();
+  look->selectMode = static_cast<AILook::SELECT_MODE>(params.selectMode);
+  look->TargetTag = params.targetTags;
+  return root;
+}
 
 void AddRagdoll(const FigureBuild& figure) {
   for (const char* name : kRagdollBones) {

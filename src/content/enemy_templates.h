@@ -51,6 +51,23 @@ struct CreatureParams {
 GameObject* BuildCreature(CreatureVariant variant, const CreatureParams& params,
                           Transform* parent = nullptr);
 
+struct SentryParams {
+  std::string name = "Sentry";
+  glm::vec3 position{0.0f};
+  float yawDegrees = 0.0f;
+  int selectMode = 0;  ///< AILook::SELECT_MODE: 0 ShootTarget, 1 AutoFire, 2 None
+  std::vector<std::string> targetTags{"Player"};
+  float fireRate = 0.5f;  ///< seconds between shots (AutoFire takes 0.3)
+  float missileSpeed = 30.0f;
+  float projectileLife = 3.0f;  ///< seconds before a shot that hit nothing expires
+};
+
+/// A sentry gun: a base and a turning head whose barrel carries a launcher of the enemy's
+/// projectiles (they hurt the player they pass through), a weapon controller and AILook.
+///
+///   "<name>" AILook, WeaponController; its "Barrel" child: WeaponLauncher, "Muzzle"
+GameObject* BuildSentry(const SentryParams& params, Transform* parent = nullptr);
+
 /// Makes a humanoid figure ready to fall as a ragdoll: a kinematic rigid body with a collider
 /// fitted to its mesh on each of hips, spine, chest, head and the arm and leg bones (a bone that
 /// has a collider already keeps it), and RagdollHelper and StairDismount on the root.
