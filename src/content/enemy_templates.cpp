@@ -7,6 +7,7 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_human1.h"
 #include "enemies/enemy_ai_human2.h"
+#include "enemies/enemy_behaviour.h"
 #include "enemies/ragdoll_helper.h"
 #include "enemies/stair_dismount.h"
 #include "engine/core/world.h"
@@ -109,6 +110,30 @@ GameObject* BuildSentry(const SentryParams& params, Transform* parent) {
   auto* look = root->AddComponent<AILook>();
   look->selectMode = static_cast<AILook::SELECT_MODE>(params.selectMode);
   look->TargetTag = params.targetTags;
+  return root;
+}
+
+GameObject* BuildBehaviourEnemy(const BehaviourEnemyParams& params, Transform* parent) {
+  World::Batch batch(World::Current());
+  GameObject* root = GameObject::Create(params.name);
+  if (parent) root->transform()->SetParent(parent, false);
+  root->set_tag("Enemy");
+  root->transform()->set_position(params.position);
+  FigureOptions options;
+  options.name = params.name + "_Figure";
+  FigureBuild figure = BuildFigure(FigureKind::Soldier, root->transform(), options);
+  // The root's animator poses the figure below it; the figure's own stays still.
+  if (figure.animator) figure.animator->set_enabled(false);
+  root->AddComponent<Animator>()->set_controller(FigureController(FigureKind::Soldier));
+  AddAgent(root, 3.5f);
+  auto* e = root->AddComponent<Enemy_Behaviour>();
+  e->ref_enemy_Child = figure.root;
+  for (size_t i = 0; i < params.waypoints.size(); ++i) {
+    GameObject* w = GameObject::Create(params.name + "_Waypoint" + std::to_string(i));
+    if (parent) w->transform()->SetParent(parent, false);
+    w->transform()->set_position(params.waypoints[i]);
+    e->ref_petrolingPOS.push_back(w);
+  }
   return root;
 }
 

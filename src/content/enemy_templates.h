@@ -68,6 +68,18 @@ struct SentryParams {
 ///   "<name>" AILook, WeaponController; its "Barrel" child: WeaponLauncher, "Muzzle"
 GameObject* BuildSentry(const SentryParams& params, Transform* parent = nullptr);
 
+struct BehaviourEnemyParams {
+  std::string name = "Guard";
+  glm::vec3 position{0.0f};
+  /// The patrol loop, visited in this order and round again (at least one).
+  std::vector<glm::vec3> waypoints;
+};
+
+/// A state-machine enemy: a root that walks (NavMeshAgent) and animates the soldier's states
+/// (Animator, Enemy_Behaviour), with the soldier figure as its child "<name>_Figure", the part
+/// turned to face the player; its waypoints "<name>_Waypoint<i>" beside it.
+GameObject* BuildBehaviourEnemy(const BehaviourEnemyParams& params, Transform* parent = nullptr);
+
 /// Makes a humanoid figure ready to fall as a ragdoll: a kinematic rigid body with a collider
 /// fitted to its mesh on each of hips, spine, chest, head and the arm and leg bones (a bone that
 /// has a collider already keeps it), and RagdollHelper and StairDismount on the root.
