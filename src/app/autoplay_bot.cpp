@@ -7,6 +7,7 @@
 #include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/pref_keys.h"
+#include "engine/ui/pointer_router.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_behavior.h"
@@ -23,6 +24,9 @@
 #include "platform/rendering.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tasks/door_hurdle.h"
+#include "tasks/special_task.h"
+#include "tasks/ui_helping_hand.h"
 
 namespace rl {
 
@@ -31,6 +35,7 @@ namespace {
 constexpr float kFiringRange = 26.0f;  // inside the crosshair's 30-unit reach
 constexpr float kMaxTurnPerFrame = 6.0f;
 constexpr float kMedikitBelow = 40.0f;
+constexpr float kTaskReach = 2.5f;  // the task volumes' radius
 
 float WrapDegrees(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
@@ -117,7 +122,10 @@ void AutoplayBot::SteerTowards(const glm::vec3& point, bool walk) {
   FPSPlayer* player = in ? in->fpsPlayer.get() : nullptr;
   if (!player) return;
   GameObject* camObj = player->cameraObject.get();
-  const glm::vec3 eye = camObj ? camObj->transform()->position() : player->transform()->position();
+  // Walking heads from the body (a camera behind it would turn the way round), aiming from
+  // the eye.
+  const glm::vec3 eye =
+      camObj && !walk ? camObj->transform()->position() : player->transform()->position();
   const glm::vec3 to = point - eye;
   const float wantYaw = glm::degrees(std::atan2(to.x, to.z));
   const float wantPitch = walk ? 0.0f : glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
@@ -154,47 +162,175 @@ void AutoplayBot::Play() {
     }
 
   const glm::vec3 feet = player->transform()->position();
+  GameObject* camObj = player->cameraObject.get();
+  const glm::vec3 eye = camObj ? camObj->transform()->position() : feet;
+  if (WorkTask()) return;  // loading a task's progress in its volume: stand still
   GameObject* target = NearestEnemy(feet);
+
+  // In sight and in range: stand, aim, fire while the view's centre is on it.
+  if (target) {
+    const glm::vec3 aim = target->transform()->position() + glm::vec3(0, 1.2f, 0);
+    const float distance = glm::distance(eye, aim);
+    RaycastHit hit;
+    const bool inSight = Physics::Raycast(eye, aim - eye, hit, distance + 1.0f, kShotMask) &&
+                         hit.root() &&
+                         hit.root()->gameObject() == target->transform()->root()->gameObject();
+    if (inSight && distance < kFiringRange) {
+      haveWaypoint_ = false;
+      SteerTowards(aim, false);
+      Camera* cam = Camera::main();
+      RaycastHit centre;
+      firing_ = cam &&
+                Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), centre, kFiringRange + 4.0f,
+                                 kShotMask) &&
+                centre.root() && centre.root()->gameObject()->CompareTag("Enemy");
+      return;
+    }
+  }
+
+  // Nobody to shoot from here: a task first, as a player clears the way, then the enemy.
+  glm::vec3 task;
+  if (PendingTask(task)) {
+    // Inside the volume with no prompt (someone else left it and took the prompt down): step
+    // out and come in again, as a player does.
+    const glm::vec2 off{feet.x - task.x, feet.z - task.z};
+    const float d = glm::length(off);
+    const bool prompted =
+        Shown("TaskCanvas/Help") || Shown("TaskCanvas/BombPromptGroup/BombPrompt");
+    if (d < kTaskReach && !prompted) reentering_ = true;
+    if (reentering_ && d > kTaskReach + 1.5f) reentering_ = false;
+    const glm::vec2 away = d > 0.01f ? off / d : glm::vec2(0.0f, -1.0f);
+    const glm::vec3 goal =
+        reentering_ ? task + glm::vec3(away.x, 0.0f, away.y) * (kTaskReach + 2.5f) : task;
+    if (WalkTowards(goal, feet, eye.y - feet.y)) return;
+  }
   if (!target) {
     lookX_ = 1.0f;  // look around slowly while the next wave comes
     return;
   }
-  const glm::vec3 aim = target->transform()->position() + glm::vec3(0, 1.2f, 0);
-  GameObject* camObj = player->cameraObject.get();
-  const glm::vec3 eye = camObj ? camObj->transform()->position() : feet;
-  const float distance = glm::distance(eye, aim);
-
-  // In sight and in range: stand, aim, fire while the view's centre is on it.
-  RaycastHit hit;
-  const bool inSight = Physics::Raycast(eye, aim - eye, hit, distance + 1.0f, kShotMask) &&
-                       hit.root() &&
-                       hit.root()->gameObject() == target->transform()->root()->gameObject();
-  if (inSight && distance < kFiringRange) {
-    haveWaypoint_ = false;
-    SteerTowards(aim, false);
-    Camera* cam = Camera::main();
-    RaycastHit centre;
-    firing_ = cam &&
-              Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), centre, kFiringRange + 4.0f,
-                               kShotMask) &&
-              centre.root() && centre.root()->gameObject()->CompareTag("Enemy");
+  if (!WalkTowards(target->transform()->position(), feet, eye.y - feet.y)) {
+    lookX_ = 1.0f;  // it stands in the enemy's corner: wait for it to come out
     return;
   }
+  sprint_ = glm::distance(feet, target->transform()->position()) > 40.0f;
+}
 
-  // Otherwise walk the navigation mesh towards it, re-planning twice a second.
+bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, float eyeHeight) {
+  // Re-plan twice a second or at each waypoint.
   thinkTimer_ -= Time::deltaTime();
-  if (!haveWaypoint_ || thinkTimer_ <= 0.0f ||
+  if (!haveWaypoint_ || thinkTimer_ <= 0.0f || glm::distance(goal, waypointGoal_) > 1.0f ||
       glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(waypoint_.x, waypoint_.z)) < 1.0f) {
     thinkTimer_ = 0.5f;
+    waypointGoal_ = goal;
     NavMeshPath path;
     haveWaypoint_ =
-        NavMesh::CalculatePath(feet, target->transform()->position(), NavMesh::AllAreas, path) &&
-        path.corners.size() >= 2;
+        NavMesh::CalculatePath(feet, goal, NavMesh::AllAreas, path) && path.corners.size() >= 2;
     if (haveWaypoint_) waypoint_ = path.corners[1];
   }
-  const glm::vec3 goal = haveWaypoint_ ? waypoint_ : target->transform()->position();
-  SteerTowards(glm::vec3(goal.x, eye.y, goal.z), true);
-  sprint_ = distance > 40.0f;
+  const glm::vec3 next = haveWaypoint_ ? waypoint_ : goal;
+  // The enemy's corner ends the level: never walk into it.
+  if (GameObject* camp = GameObject::Find("EnemyCamp")) {
+    const auto* zone = camp->GetComponent<SphereCollider>();
+    const float keepOff = (zone ? zone->radius : 4.0f) + 3.0f;
+    const glm::vec3 c = camp->transform()->position();
+    if (glm::distance(glm::vec2(next.x, next.z), glm::vec2(c.x, c.z)) < keepOff) return false;
+  }
+  SteerTowards(glm::vec3(next.x, feet.y + eyeHeight, next.z), true);
+  return true;
+}
+
+bool AutoplayBot::PendingTask(glm::vec3& where) const {
+  Scene_Controller* level = Game_Controller::Instance()->ref_Scene_Controller.get();
+  if (GameObject* bomb = level ? level->bombTrigger.get() : nullptr)
+    if (auto* door = bomb->GetComponent<Door_hurdle>();
+        door && bomb->activeInHierarchy() && !door->canRun) {
+      where = bomb->transform()->position();
+      return true;
+    }
+  if (GameObject* hostage = GameObject::Find("Hostage"))
+    if (auto* task = hostage->GetComponent<Special_Task>(); task && !task->canRun) {
+      where = hostage->transform()->position();
+      return true;
+    }
+  return false;
+}
+
+bool AutoplayBot::WorkTask() {
+  UI_helpingHand* hand = Game_Controller::Instance()->ref_UIHelpingHand.get();
+  InputControl* in = input_.get();
+  FPSPlayer* player = in ? in->fpsPlayer.get() : nullptr;
+  if (!hand || !player) return false;
+  Scene_Controller* level = Game_Controller::Instance()->ref_Scene_Controller.get();
+  GameObject* bomb = level ? level->bombTrigger.get() : nullptr;
+  auto* door = bomb && bomb->activeInHierarchy() ? bomb->GetComponent<Door_hurdle>() : nullptr;
+  const bool charging = door && !door->canRun;
+  const glm::vec3 feet = player->transform()->position();
+  float fromDoor = 1e9f;
+  if (charging) {
+    const glm::vec3 d = bomb->transform()->position() - feet;
+    fromDoor = std::hypot(d.x, d.z);
+  }
+  const bool atDoor = fromDoor < kTaskReach + 1.0f;
+  // Keep to the middle of the volume while working the door: the companion or an enemy may
+  // push the player about.
+  auto keepIn = [&] {
+    if (fromDoor > 1.0f) {
+      const glm::vec3 c = bomb->transform()->position();
+      SteerTowards(glm::vec3(c.x, feet.y + 1.0f, c.z), true);
+    }
+  };
+  // Holding the plant button: let go once the charge is set (or the bot was pushed away).
+  if (heldPlant_) {
+    if (charging && atDoor) {
+      keepIn();
+      return true;
+    }
+    ReleasePlant();
+    return false;
+  }
+  if (Shown("TaskCanvas/BombPanel")) {
+    if (!charging) return false;  // set: the door blows by itself
+    if (!atDoor) {
+      PressButton("TaskCanvas/BombPanel/Close");
+      return false;
+    }
+    GameObject* go = Find("TaskCanvas/BombPanel/Plant");
+    auto* plant = go ? go->GetComponent<ui::Button>() : nullptr;
+    if (!plant) return false;
+    if (ui::PointerRouter* router = ui::PointerRouter::Current())
+      router->QueuePress(plant);
+    else
+      ui::InvokeBindings(plant->downBindings);
+    heldPlant_ = plant;
+    keepIn();
+    return true;
+  }
+  if (PressButton("TaskCanvas/BombPromptGroup/BombPrompt")) return true;
+  // The hostage: tap for help from near its middle, and stay there while the loader runs.
+  GameObject* hostage = GameObject::Find("Hostage");
+  auto* task = hostage ? hostage->GetComponent<Special_Task>() : nullptr;
+  if (!task || task->canRun) return false;
+  const glm::vec3 h = hostage->transform()->position();
+  const bool central = std::hypot(h.x - feet.x, h.z - feet.z) < 1.2f;
+  if (hand->loaderPanelShown() || Shown("TaskCanvas/Help")) {
+    if (central) {
+      PressButton("TaskCanvas/Help");
+    } else {
+      SteerTowards(glm::vec3(h.x, feet.y + 1.0f, h.z), true);
+    }
+    return true;
+  }
+  return false;
+}
+
+void AutoplayBot::ReleasePlant() {
+  auto* plant = dynamic_cast<ui::Button*>(heldPlant_.get());
+  heldPlant_ = nullptr;
+  if (!plant) return;
+  if (ui::PointerRouter* router = ui::PointerRouter::Current())
+    router->QueueRelease(plant);
+  else
+    ui::InvokeBindings(plant->upBindings);
 }
 
 void AutoplayBot::Feed(InputControl& in) {

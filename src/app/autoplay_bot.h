@@ -1,8 +1,11 @@
 #pragma once
 // The autoplay bot: it plays the game through the same inputs a player uses. In a level it
 // starts the mission, walks the navigation mesh towards the nearest live enemy, turns to it,
-// fires while the crosshair is on it, reloads, takes a medikit when low; on the flow panels it
-// presses "Next" after a win and "Restart" after a loss, and "Play" on the menu stand-in.
+// fires while the crosshair is on it, reloads, takes a medikit when low; between fights it frees
+// the level's hostage and blows its bomb door the way a player does (walks into the task's
+// volume, taps the prompt, holds the plant button) and keeps out of the enemy's corner; on the
+// flow panels it presses "Next" after a win and "Restart" after a loss, and "Play" on the menu
+// stand-in.
 #include <memory>
 
 #include "engine/core/world.h"
@@ -29,6 +32,13 @@ class AutoplayBot : public Component, public InputFeeder {
   bool PressButton(const char* path);
   GameObject* NearestEnemy(const glm::vec3& from) const;
   void SteerTowards(const glm::vec3& point, bool walk);
+  /// Walks the navigation mesh towards `goal`; false when the way leads into the enemy corner.
+  bool WalkTowards(const glm::vec3& goal, const glm::vec3& feet, float eyeHeight);
+  /// The next task to go and do: where it is, or false when none is left.
+  bool PendingTask(glm::vec3& where) const;
+  /// Works the task canvas when the bot stands in a task's volume; true while it is busy there.
+  bool WorkTask();
+  void ReleasePlant();
 
   Ref<InputControl> input_;
   float panelTimer_ = 0.0f;
@@ -38,8 +48,11 @@ class AutoplayBot : public Component, public InputFeeder {
   bool sprint_ = false;
   float lookX_ = 0.0f, lookY_ = 0.0f;
   glm::vec3 waypoint_{0.0f};
+  glm::vec3 waypointGoal_{0.0f};
   bool haveWaypoint_ = false;
   bool firing_ = false;
+  Ref<Component> heldPlant_;  // the plant button while the bot holds it
+  bool reentering_ = false;   // stepping out of a task's volume to come in again
 };
 
 /// Puts a bot into every scene that loads.

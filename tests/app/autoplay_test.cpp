@@ -50,4 +50,32 @@ TEST(Autoplay, BotWinsTheFirstLevelAndTheTallyPaysIntoTheWallet) {
   std::filesystem::remove_all(dir);
 }
 
+// Mission 2 opens with the bomb door: once the first wave is down the bot walks to it, taps the
+// prompt, holds the plant button until the charge is set, and the door's task object is gone
+// (blown) before the bot wins the level.
+TEST(Autoplay, BotBlowsTheBombDoorOnTheWayToWinningMission2Level1) {
+  char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  Game game({"--headless", "--autoplay", "--mission", "2", "--level", "1", "--seed", "7",
+             "--data-dir", dir, "--script", "-"});
+  bool won = false, doorShown = false;
+  for (int step = 0; step < 480 && !won; ++step) {
+    game.Send("frames 30");
+    game.Send("active BombTrigger");
+    const std::string door = game.ReadLine();
+    ASSERT_NE(door, "<eof>") << "the game ended early";
+    doorShown = doorShown || door.find("true") != std::string::npos;
+    game.Send("active Panels/LevelCompletePanel/Box/Buttons");
+    won = game.ReadLine().find("true") != std::string::npos;
+    game.Send("active Panels/LevelFailedPanel");
+    ASSERT_EQ(game.ReadLine().find("true"), std::string::npos) << "the bot lost the level";
+  }
+  ASSERT_TRUE(won) << "no win within 240 s of game time";
+  EXPECT_TRUE(doorShown);
+  game.Send("get @Scene_Controller Scene_Controller bombTrigger");
+  EXPECT_NE(game.ReadLine().find("null"), std::string::npos) << "the door was not blown";
+  EXPECT_EQ(game.Finish(), 0);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
