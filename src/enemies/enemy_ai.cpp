@@ -1,155 +1,18 @@
 #include "enemies/enemy_ai.h"
 
-#include <glm/geometric.hpp>
-
-#include "enemies/enemy_ai_human.h"
-#include "enemies/enemy_common.h"
-#include "flow/sound_controller.h"
-#include "level/scene_controller.h"
-#include "platform/animation.h"
-#include "platform/figures.h"
-#include "platform/physics_components.h"
+#include "enemies/creature_rules.h"
 
 namespace rl {
 
 namespace {
-
-/// What sets the two creatures apart.
-struct CreatureNumbers {
-  float chaseSpeed;
-  float decoySpeed;
-  float attackDistance;
-  float angerHealth;
-  bool attackSound;
-  double removalDelay;
-};
-
-/// The rules both creatures follow, over either class's fields.
-template <class C>
-struct Creature {
-  using Status = typename C::enemyStatus;
-  using Mode = typename C::enemyMode;
-
-  static void Play(C& c, std::string_view clip) {
-    if (Animation* anim = c.ref_anim.get()) anim->Play(clip);
-  }
-  static Transform* HitPoint() { return NextPlayerHitPointTransform(); }
-  static void SetTarget(C& c, Transform* t) { c.current_Target = t ? t->gameObject() : nullptr; }
-  static bool Near(const C& c, float distance) {
-    const GameObject* target = c.current_Target.get();
-    return target &&
-           glm::distance(c.transform()->position(), target->transform()->position()) < distance;
-  }
-
-  static void BasicParams(C& c) {
-    c.ref_anim = c.gameObject()->template GetComponent<Animation>();
-    c.controller = c.gameObject()->template GetComponent<CharacterController>();
-    c.health = 100.0f;
-  }
-
-  static void Frame(C& c, const CreatureNumbers& n) {
-    // 1. Calm: from waypoint to waypoint, no pause.
-    if (c.ref_enemyMode == Mode::happy) {
-      if (c.ref_enemyStatus == Status::idle) {
-        c.ref_enemyStatus = Status::petroling;
-        SetTarget(c, c.get_PetrolingPOS());
-      }
-      if (Near(c, Enemy_AI::kWaypointReach) && c.ref_enemyStatus == Status::petroling)
-        SetTarget(c, c.get_PetrolingPOS());
-    }
-    // 2. Aggressive: the chase starts only from the patrol.
-    if (c.ref_enemyMode == Mode::aggressive) {
-      if (c.ref_enemyStatus == Status::petroling) {
-        c.ref_enemyStatus = Status::chasing;
-        c.speed = n.chaseSpeed;
-        SetTarget(c, HitPoint());
-      }
-      if (Near(c, n.attackDistance)) {
-        if (c.ref_enemyStatus == Status::chasing) {
-          c.can_Move = false;
-          c.ref_enemyStatus = Status::attacking;
-          if (n.attackSound)
-            if (Sound_Controller* sounds = CurrentSounds()) sounds->cage_HITSound();
-          Play(c, figure_states::kAttack);
-          c.Invoke("fake_Target", Enemy_AI::kAttackSeconds);
-        } else if (c.ref_enemyStatus == Status::fake_chasing) {
-          c.can_Move = false;
-          Play(c, figure_states::kAttack);
-          c.ref_enemyStatus = Status::fake_attacking;
-          c.Invoke("chase_target_Again", Enemy_AI::kAttackSeconds);
-        }
-      }
-    }
-    // 3.
-    c.Move_Towards_Target();
-  }
-
-  static void Move(C& c) {
-    const GameObject* target = c.current_Target.get();
-    if (!target) return;
-    SwimTowards(*c.transform(), c.controller.get(), target->transform()->position(), c.speed,
-                c.can_Move);
-  }
-
-  static void FakeTarget(C& c, const CreatureNumbers& n) {
-    if (c.ref_enemyStatus != Status::attacking) return;
-    Play(c, figure_states::kSwimIdle);
-    c.can_Move = true;
-    c.ref_enemyStatus = Status::fake_chasing;
-    SetTarget(c, c.get_FakePOS());
-    c.speed = n.decoySpeed;
-  }
-
-  static void ChaseAgain(C& c, const CreatureNumbers& n) {
-    if (c.ref_enemyStatus != Status::fake_attacking) return;
-    Play(c, figure_states::kSwimIdle);
-    c.speed = n.chaseSpeed;
-    c.can_Move = true;
-    c.ref_enemyStatus = Status::chasing;
-    SetTarget(c, HitPoint());
-  }
-
-  static void Alert(C& c) {
-    if (c.is_Alert || c.ref_enemyStatus == Status::death) return;
-    c.ref_enemyMode = Mode::aggressive;
-    c.is_Alert = true;
-  }
-
-  static void Damage(C& c, int amount, const CreatureNumbers& n) {
-    if (c.ref_enemyStatus == Status::death) return;
-    c.health -= static_cast<float>(amount);
-    if (c.health < n.angerHealth && !c.is_Alert) c.alert_Enemy();
-    if (c.health <= 0.0f) c.emeyDied();
-  }
-
-  /// The death; false when it was dead already.
-  static bool Die(C& c, const CreatureNumbers& n) {
-    if (c.ref_enemyStatus == Status::death) return false;
-    c.can_Move = false;
-    c.ref_enemyStatus = Status::death;
-    if (Animation* anim = c.ref_anim.get())
-      anim->CrossFade(figure_states::kDeath, Enemy_AI::kDeathFade);
-    if (Scene_Controller* level = CurrentLevel()) level->enemie_Died();
-    GameObject::Destroy(c.gameObject(), n.removalDelay);
-    return true;
-  }
-};
+using namespace creature;
 
 CreatureNumbers NumbersOf(const Enemy_AI& e) {
   return {e.player_chase_speed,       e.fake_chase_speed, e.attacking_Dist, e.anger_Threshold, true,
           Enemy_AI::kBodyRemovalDelay};
 }
 
-constexpr CreatureNumbers kTestNumbers{Movement_Test::kChaseSpeed,
-                                       Movement_Test::kDecoySpeed,
-                                       Movement_Test::kAttackDistance,
-                                       Movement_Test::kAngerHealth,
-                                       false,
-                                       Movement_Test::kBodyRemovalDelay};
-
 using EnemyRules = Creature<Enemy_AI>;
-using TestRules = Creature<Movement_Test>;
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------ Enemy_AI
@@ -186,64 +49,6 @@ void Enemy_AI::emeyDied() {
   if (EnemyRules::Die(*this, NumbersOf(*this))) ++counter_enemy;
 }
 
-// ------------------------------------------------------------------------------------
-// Movement_Test
-
-void Movement_Test::Start() { set_BasicParams(); }
-void Movement_Test::set_BasicParams() { TestRules::BasicParams(*this); }
-void Movement_Test::Update() { TestRules::Frame(*this, kTestNumbers); }
-void Movement_Test::alert_Enemy() { TestRules::Alert(*this); }
-void Movement_Test::fake_Target() { TestRules::FakeTarget(*this, kTestNumbers); }
-void Movement_Test::chase_target_Again() { TestRules::ChaseAgain(*this, kTestNumbers); }
-void Movement_Test::Move_Towards_Target() { TestRules::Move(*this); }
-void Movement_Test::set_Enemy_Target(Ref<GameObject> ref_target) { current_Target = ref_target; }
-bool Movement_Test::Near(float distance) const { return TestRules::Near(*this, distance); }
-
-Transform* Movement_Test::get_PetrolingPOS() {
-  return NextWaypoint(ref_Petroling_POS, pet_Index, *gameObject(), "ref_Petroling_POS", warned_[0]);
-}
-Transform* Movement_Test::get_FakePOS() {
-  return NextWaypoint(ref_Fake_Targets_POS, fak_Index, *gameObject(), "ref_Fake_Targets_POS",
-                      warned_[1]);
-}
-Transform* Movement_Test::get_HidingPOS() {
-  return NextWaypoint(ref_Hiding_POS, hid_Index, *gameObject(), "ref_Hiding_POS", warned_[2]);
-}
-
-void Movement_Test::ApplyDamage(int Damage) { TestRules::Damage(*this, Damage, kTestNumbers); }
-void Movement_Test::emeyDied() { TestRules::Die(*this, kTestNumbers); }
-
-// ------------------------------------------------------------------------------------ described
-
-namespace {
-template <class E>
-void DescribeCreature(TypeBuilder<E>& t) {
-  t.Field("health", &E::health)
-      .Field("speed", &E::speed)
-      .Field("ref_anim", &E::ref_anim)
-      .Field("controller", &E::controller)
-      .Field("current_Target", &E::current_Target)
-      .Field("can_Move", &E::can_Move)
-      .Field("ref_enemyStatus", &E::ref_enemyStatus)
-      .Field("ref_enemyMode", &E::ref_enemyMode)
-      .Field("ref_Petroling_POS", &E::ref_Petroling_POS)
-      .Field("ref_Hiding_POS", &E::ref_Hiding_POS)
-      .Field("ref_Fake_Targets_POS", &E::ref_Fake_Targets_POS)
-      .Field("pet_Index", &E::pet_Index)
-      .Field("hid_Index", &E::hid_Index)
-      .Field("fak_Index", &E::fak_Index)
-      .Field("is_Alert", &E::is_Alert)
-      .Op("set_BasicParams", &E::set_BasicParams)
-      .Op("alert_Enemy", &E::alert_Enemy)
-      .Op("fake_Target", &E::fake_Target)
-      .Op("chase_target_Again", &E::chase_target_Again)
-      .Op("Move_Towards_Target", &E::Move_Towards_Target)
-      .Op("set_Enemy_Target", &E::set_Enemy_Target)
-      .Op("ApplyDamage", &E::ApplyDamage)
-      .Op("emeyDied", &E::emeyDied);
-}
-}  // namespace
-
 void Enemy_AI::Describe(TypeBuilder<Enemy_AI>& t) {
   using E = Enemy_AI;
   t.Field("attacking_Dist", &E::attacking_Dist)
@@ -255,13 +60,6 @@ void Enemy_AI::Describe(TypeBuilder<Enemy_AI>& t) {
   DescribeCreature(t);
 }
 
-void Movement_Test::Describe(TypeBuilder<Movement_Test>& t) {
-  using E = Movement_Test;
-  t.Field("isDie", &E::isDie).Field("test_Speed", &E::test_Speed);
-  DescribeCreature(t);
-}
-
 RL_REGISTER(Enemy_AI);
-RL_REGISTER(Movement_Test);
 
 }  // namespace rl

@@ -3,7 +3,8 @@
 // once made aggressive (by damage below its anger threshold or by its authored mode), chases
 // the player's hit points, attacks, swims off to a decoy waypoint, attacks again and chases
 // again, on 4-second timers. It moves through a character controller and plays the legacy
-// clips "swim idle", "attack" and "death". Its attacks hurt nobody.
+// clips "swim idle", "attack" and "death". Its attacks hurt nobody. Movement_Test is the same
+// creature with fixed numbers; both follow creature_rules.h.
 #include <cstdint>
 #include <vector>
 
@@ -31,11 +32,7 @@ class Enemy_AI : public Component {
   };
   enum class enemyMode : std::int32_t { none = 0, happy = 1, aggressive = 2 };
 
-  /// How close to a waypoint counts as reached (it turns to the next one without a pause).
-  static constexpr float kWaypointReach = 2.0f;
-  static constexpr double kAttackSeconds = 4.0;
   static constexpr double kBodyRemovalDelay = 5.0;
-  static constexpr float kDeathFade = 0.3f;
 
   float attacking_Dist = 0.0f;   ///< authored: distance to its target at which it attacks
   float anger_Threshold = 0.0f;  ///< authored: health below which damage makes it aggressive
@@ -76,70 +73,6 @@ class Enemy_AI : public Component {
   void emeyDied();
 
   static void Describe(TypeBuilder<Enemy_AI>& t);
-
- private:
-  bool dead() const { return ref_enemyStatus == enemyStatus::death; }
-  bool Near(float distance) const;
-  void Target(Transform* t) { current_Target = t ? t->gameObject() : nullptr; }
-
-  bool warned_[3] = {false, false, false};
-};
-
-/// The test creature: Enemy_AI with fixed numbers (chase 5, decoy 7, attack within 3, angry
-/// below 90 health), no attack sound, no kill counter, removed 3 s after death. It patrols at
-/// its authored `speed`.
-class Movement_Test : public Component {
-  RL_COMPONENT(Movement_Test)
- public:
-  enum class enemyStatus : std::int32_t {
-    none = 0,
-    idle = 1,
-    petroling = 2,
-    chasing = 3,
-    attacking = 4,
-    fake_chasing = 5,
-    fake_attacking = 6,
-    hiding = 7,
-    death = 8,
-  };
-  enum class enemyMode : std::int32_t { none = 0, happy = 1, aggressive = 2 };
-
-  static constexpr float kChaseSpeed = 5.0f;
-  static constexpr float kDecoySpeed = 7.0f;
-  static constexpr float kAttackDistance = 3.0f;
-  static constexpr float kAngerHealth = 90.0f;
-  static constexpr double kBodyRemovalDelay = 3.0;
-
-  float health = 100.0f;
-  float speed = 0.0f;       ///< authored: patrol speed (the chase and decoy set their own)
-  bool isDie = false;       ///< not read
-  float test_Speed = 0.0f;  ///< not read
-  Ref<Animation> ref_anim;
-  Ref<CharacterController> controller;
-  Ref<GameObject> current_Target;
-  bool can_Move = true;
-  enemyStatus ref_enemyStatus = enemyStatus::idle;
-  enemyMode ref_enemyMode = enemyMode::happy;
-  std::vector<Ref<GameObject>> ref_Petroling_POS, ref_Hiding_POS, ref_Fake_Targets_POS;
-  int pet_Index = 1, hid_Index = 1, fak_Index = 1;
-  bool is_Alert = false;
-
-  void Start() override;
-  void Update() override;
-
-  void set_BasicParams();
-  void alert_Enemy();
-  void fake_Target();
-  void chase_target_Again();
-  void Move_Towards_Target();
-  void set_Enemy_Target(Ref<GameObject> ref_target);
-  Transform* get_PetrolingPOS();
-  Transform* get_FakePOS();
-  Transform* get_HidingPOS();
-  void ApplyDamage(int Damage);
-  void emeyDied();
-
-  static void Describe(TypeBuilder<Movement_Test>& t);
 
  private:
   bool dead() const { return ref_enemyStatus == enemyStatus::death; }

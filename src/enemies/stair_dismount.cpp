@@ -1,8 +1,7 @@
 #include "enemies/stair_dismount.h"
 
-#include <glm/geometric.hpp>
-
 #include "enemies/ragdoll_helper.h"
+#include "enemies/ragdoll_part_script.h"
 #include "platform/time.h"
 
 namespace rl {
@@ -47,17 +46,6 @@ void StairDismount::Describe(TypeBuilder<StairDismount>& t) {
       .Op("enable_Ragdol_Effect", &S::enable_Ragdol_Effect);
 }
 
-void RagdollPartScript::OnCollisionEnter(const Collision& collision) {
-  GameObject* other = collision.gameObject();
-  if (!other || other->transform()->root() == transform()->root()) return;
-  lastImpactSpeed_ = glm::length(collision.relativeVelocity);
-}
-
-void RagdollPartScript::Describe(TypeBuilder<RagdollPartScript>& t) {
-  t.Field("mainScript", &RagdollPartScript::mainScript);
-}
-
 RL_REGISTER(StairDismount);
-RL_REGISTER(RagdollPartScript);
 
 }  // namespace rl

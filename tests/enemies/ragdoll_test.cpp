@@ -3,6 +3,7 @@
 #include "content/enemy_templates.h"
 #include "enemies/enemy_common.h"
 #include "enemies/ragdoll_helper.h"
+#include "enemies/ragdoll_part_script.h"
 #include "enemies/stair_dismount.h"
 #include "enemy_fixture.h"
 #include "platform/animation.h"
