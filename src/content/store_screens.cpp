@@ -5,6 +5,7 @@
 #include "content/store_catalogue.h"
 #include "content/ui_parts.h"
 #include "content/wallet.h"
+#include "core/game_controller.h"
 #include "platform/ui.h"
 #include "store/store_inventory.h"
 #include "store/store_screen_ui.h"
@@ -39,6 +40,9 @@ const StoreCatalogue& Catalogue() {
 }
 
 Store_Inventroy* SceneWallet() {
+  // A wallet of an unloaded scene tests false, so a registered one is this scene's.
+  if (Store_Inventroy* registered = Game_Controller::Instance()->ref_Store_Inventory.get())
+    return registered;
   if (GameObject* go = GameObject::Find("Store_Inventroy"))
     if (auto* wallet = go->GetComponent<Store_Inventroy>()) return wallet;
   return BuildWallet();

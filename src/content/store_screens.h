@@ -17,7 +17,8 @@ namespace rl {
 
 /// The store screen under `parent`. Its continue button (on the way into a level) shows
 /// `loadingScreen` when given, which loads the level; without one it loads "GameePlay" itself.
-/// Uses the scene's wallet (an object named "Store_Inventroy"), or builds one.
+/// Uses the scene's wallet (the registered one, or an object named "Store_Inventroy"), or
+/// builds one.
 GameObject* BuildStoreScreen(GameObject* parent, GameObject* loadingScreen = nullptr);
 
 /// The plain weapon list with a buy button per weapon and its outcome dialog.
