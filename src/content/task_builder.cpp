@@ -1,5 +1,6 @@
 #include "content/task_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -306,16 +307,20 @@ IntroParts BuildIntro(const IntroData& data, const LevelData& level, const TaskS
   GameObject* heli = GameObject::Create("Helicopter");
   parts.helicopter = heli;
   const glm::vec4 olive{0.28f, 0.32f, 0.22f, 1.0f}, dark{0.12f, 0.13f, 0.12f, 1.0f};
-  Prop(heli->transform(), "Body", MeshKind::Capsule, {0, 1.0f, 0}, {2.2f, 1.8f, 4.2f}, olive,
+  // Nose towards -z, the way it flies in.
+  Prop(heli->transform(), "Body", MeshKind::Sphere, {0, 1.0f, 0}, {2.2f, 1.8f, 4.2f}, olive, false);
+  Prop(heli->transform(), "Tail", MeshKind::Box, {0, 1.3f, 3.6f}, {0.35f, 0.45f, 3.4f}, olive,
        false);
-  Prop(heli->transform(), "Tail", MeshKind::Box, {0, 1.3f, -3.6f}, {0.35f, 0.45f, 3.4f}, olive,
-       false);
+  Prop(heli->transform(), "TailRotor", MeshKind::Box, {0.25f, 1.5f, 5.2f}, {0.05f, 1.2f, 0.15f},
+       dark, false);
   Prop(heli->transform(), "Rotor", MeshKind::Box, {0, 2.2f, 0}, {8.5f, 0.06f, 0.3f}, dark, false);
   Prop(heli->transform(), "Skids", MeshKind::Box, {0, 0.05f, 0}, {1.9f, 0.08f, 3.0f}, dark, false);
   auto* flight = heli->AddComponent<ui::PositionTween>();
   flight->points = {hover + glm::vec3(-45.0f, 22.0f, 60.0f), hover + glm::vec3(-6.0f, 3.0f, 8.0f),
                     hover};
-  flight->duration = 7.0f;
+  // Long enough for the briefing to be read before the rider jumps off and the texts go.
+  const float typing = static_cast<float>(data.briefing.size() * Heli_Intro::kTypeInterval);
+  flight->duration = std::max(7.0f, typing + 2.0f);
   flight->completeBindings.push_back({heli, "Heli_Intro.play_player_Anim()"});
 
   const glm::vec3 seat{1.15f, 0.3f, 0.4f};
@@ -341,14 +346,17 @@ IntroParts BuildIntro(const IntroData& data, const LevelData& level, const TaskS
   source->set_enabled(false);  // holds the text; the typer shows it
   ui::Text* typer = Label(box, "Briefing", kCentre, {0, 0}, {860, 110}, "", 24,
                           ui::TextAnchor::UpperLeft, glm::vec4(0.9f, 0.95f, 0.85f, 1.0f));
+  // The box goes with its texts when the rider jumps off.
+  flight->completeBindings.push_back({box, "GameObject.SetActive(false)"});
   auto* intro = heli->AddComponent<Heli_Intro>();
   intro->ref_player_Root = rider.root;
   intro->ref_player_Anim = rider.animation;
   intro->ref_copyFrom_txt = source;
   intro->ref_Typer_txt = typer;
 
-  // The player waits off stage until the cut-scene gives way.
+  // The player waits off stage until the cut-scene gives way; the ground is there to fly over.
   p.rig->root->SetActive(false);
+  if (p.world) p.world->SetActive(true);
   return parts;
 }
 
