@@ -8,6 +8,7 @@
 #include "core/game_controls.h"
 #include "core/pref_keys.h"
 #include "engine/ui/pointer_router.h"
+#include "kit/ads/ads_plugin.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_behavior.h"
@@ -81,6 +82,18 @@ void AutoplayBot::Update() {
 }
 
 void AutoplayBot::Flow() {
+  // An ad on screen comes first: a rewarded video is watched until its reward is earned, then
+  // closed; an interstitial is closed at once.
+  if (Shown("AdsPlugin/AdLayer/RewardedVideo")) {
+    if (AdsPlugin* ads = AdsPlugin::Instance(); ads && ads->rewardEarned())
+      PressButton("AdsPlugin/AdLayer/RewardedVideo/Close");
+    return;
+  }
+  if (Shown("AdsPlugin/AdLayer/Interstitial")) {
+    PressButton("AdsPlugin/AdLayer/Interstitial/Close");
+    return;
+  }
+  if (Shown("Consent/TermsPanel")) PressButton("Consent/TermsPanel/No");
   // Panels shown at the end of a level are read for a moment before the bot moves on.
   const bool won = Shown("Panels/LevelCompletePanel/Box/Buttons");
   const bool lost = Shown("Panels/LevelFailedPanel");

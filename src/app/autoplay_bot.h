@@ -5,7 +5,8 @@
 // the level's hostage and blows its bomb door the way a player does (walks into the task's
 // volume, taps the prompt, holds the plant button) and keeps out of the enemy's corner; on the
 // flow panels it presses "Next" after a win and "Restart" after a loss, and "Play" on the menu
-// stand-in.
+// stand-in. It answers the consent dialog with "No", watches rewarded videos to their reward and
+// closes ads.
 #include <memory>
 
 #include "engine/core/world.h"

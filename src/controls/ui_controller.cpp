@@ -286,11 +286,12 @@ void UI_Controller::ShowVideoPanel() {
 
 void UI_Controller::IncementInBullet() {
   ButtonSound();
-  // Without an ad layer the video pays at once, as inside the authoring environment.
-  if (MarlinAdsHelperClass::WrapperExists() && !Application::isEditor())
-    MarlinAdsHelperClass::ShowRewardedVideo();
-  else
+  // Inside the authoring environment (--dev) the video pays at once; without an ad layer the
+  // button does nothing.
+  if (Application::isEditor())
     OnBulletCalculate();
+  else if (MarlinAdsHelperClass::WrapperExists())
+    MarlinAdsHelperClass::ShowRewardedVideo();
 }
 
 void UI_Controller::OnBulletCalculate() {

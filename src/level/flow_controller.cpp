@@ -346,11 +346,12 @@ void LevelFailedPanel::Start() {
 }
 
 void LevelFailedPanel::EarnCoins() {
-  // Without an ad layer the video pays at once, as inside the authoring environment.
-  if (MarlinAdsHelperClass::WrapperExists() && !Application::isEditor())
-    MarlinAdsHelperClass::ShowRewardedVideo();
-  else
+  // Inside the authoring environment (--dev) the video pays at once; without an ad layer the
+  // button does nothing.
+  if (Application::isEditor())
     GetReward();
+  else if (MarlinAdsHelperClass::WrapperExists())
+    MarlinAdsHelperClass::ShowRewardedVideo();
 }
 
 void LevelFailedPanel::GetReward() {

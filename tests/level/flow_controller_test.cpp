@@ -1,6 +1,7 @@
 // The level's flow controller and its failure panel: buttons act 0.1 s of game time after the
 // press, the first of completion and failure wins, and the failed panel pays for videos.
 #include "level_fixture.h"
+#include "platform/application.h"
 
 #include "core/pref_keys.h"
 #include "engine/ui/input_state.h"
@@ -86,6 +87,8 @@ TEST_F(FlowControllerTest, SkipStartsTheLevelAndHidesTheSkipButton) {
 }
 
 TEST_F(FlowControllerTest, FailedPanelPausesAndPaysForEachVideo) {
+  // Inside the authoring environment each video pays at once (the ad layer is tested with ads).
+  Application::set_isEditor(true);
   Build();
   LevelFailedPanel* failed = nullptr;
   {
@@ -103,6 +106,7 @@ TEST_F(FlowControllerTest, FailedPanelPausesAndPaysForEachVideo) {
   failed->EarnCoins();
   EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), 1040);
   EXPECT_EQ(failed->Gold_text->text, "1040");
+  Application::set_isEditor(false);
 }
 
 TEST_F(FlowControllerTest, HealthBarDamageColoursAndFailsAtZero) {

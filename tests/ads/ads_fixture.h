@@ -1,0 +1,53 @@
+#pragma once
+// A headless world with the ad layer wired to the game's facade, and helpers to run frames of
+// real time (the ad layer's clock).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ads/ads_facade.h"
+#include "engine/core/world.h"
+#include "kit/ads/ads_plugin.h"
+#include "kit/ads/mediation_settings.h"
+#include "platform/application.h"
+#include "platform/prefs.h"
+
+namespace rl::test {
+
+class AdsTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  AdsTest() {
+    PlayerPrefs::SetStore(store_.get());
+    world.MakeCurrent();
+    MediationSettings::ResetToDefaults();
+    AdsPlugin::onCompleteRewardedVideo().Clear();
+    MarlinAdsHelperClass::ConnectWrapper();
+  }
+  ~AdsTest() override {
+    AdsPlugin::onCompleteRewardedVideo().Clear();
+    AdsPlugin::SetAfterInitialise({});
+    MediationSettings::ResetToDefaults();
+    Application::ResetForTests();
+    PlayerPrefs::SetStore(nullptr);
+  }
+
+  AdsPlugin* MakeWrapper() {
+    ads = GameObject::Create("AdsPlugin")->AddComponent<AdsPlugin>();
+    return ads;
+  }
+  void Seconds(double s) { world.RunFor(s, kFrame); }
+  /// The wrapper started and every ad of LoadAllAds loaded.
+  void StartAndLoad(bool consent) {
+    ads->initiliazePlugin(consent);
+    Seconds(ads->loadSeconds + 0.1);
+  }
+  void WatchToTheEnd() { Seconds(ads->rewardedVideoSeconds + 0.1); }
+
+  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
+  World world;
+  AdsPlugin* ads = nullptr;
+};
+
+}  // namespace rl::test
