@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "content/front_scenes.h"
 #include "content/scenes.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
@@ -49,6 +50,8 @@ bool GameSession::Start(std::string& error) {
     error = "the build holds no scene";
     return false;
   }
+  // Past the first scene nobody asks for consent: the ad layer starts with the stored answer.
+  if (first != 0) PrepareDirectStart();
   world_.LoadSceneNow(first);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/front_scenes.h"
 #include "content/hud_builder.h"
 #include "content/level_data.h"
 #include "content/soldier_template.h"
@@ -16,6 +17,7 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "enemies/enemy_hit_hooks.h"
+#include "flow/loading_scene.h"
 #include "kit/companion/companion_rig.h"
 #include "kit/desktop/desktop_controls.h"
 #include "kit/fps/fps_player.h"
@@ -238,7 +240,10 @@ namespace {
 class MenuPlaceholder : public Component {
   RL_COMPONENT(MenuPlaceholder)
  public:
-  void Play() { SceneManager::LoadScene(kGameplayScene); }
+  // Through the loading screen, which loads the level in the background.
+  void Play() {
+    if (!loadingScene::Open()) SceneManager::LoadScene(kGameplayScene);
+  }
   static void Describe(TypeBuilder<MenuPlaceholder>& t) { t.Op("Play", &MenuPlaceholder::Play); }
 };
 RL_REGISTER(MenuPlaceholder);
@@ -262,6 +267,7 @@ void BuildMenuPlaceholderScene() {
   MakeButton(canvas, "Play", {0.5f, 0.5f}, {0, 60}, {420, 80}, "PLAY " + next, "",
              {0.85f, 0.55f, 0.15f, 0.95f})
       ->BindClick(canvas, "MenuPlaceholder.Play()");
+  BuildLoadingScreen(canvas, kGameplayScene);
 }
 
 }  // namespace rl

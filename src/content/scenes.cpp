@@ -1,11 +1,13 @@
 #include "content/scenes.h"
 
+#include "content/front_scenes.h"
 #include "content/gameplay_scene.h"
 #include "content/level_data.h"
 #include "content/sound_rig.h"
 #include "content/wallet.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/scene_names.h"
 #include "engine/core/world.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -14,30 +16,25 @@ namespace rl {
 
 namespace {
 
-/// Moves on from the first scene to the next one in build order, one frame after it starts.
-/// (The consent dialog, the splash and the menus will sit in between.)
-class StartupFlow : public Component {
-  RL_COMPONENT(StartupFlow)
- public:
-  void Start() override { Invoke("Next", 0.0); }
-  void Next() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex + 1); }
-  static void Describe(TypeBuilder<StartupFlow>& t) { t.Op("Next", &StartupFlow::Next); }
-};
-RL_REGISTER(StartupFlow);
-
-// The first scene of the build: the settings accessor, which then lives for the whole run,
-// and the scene's sound controller with the menu music.
+// The first scene of the build: the settings accessor and the ad layer, which then live for the
+// whole run, the scene's sound controller with the menu music, and the consent dialog, which
+// starts the ad layer and moves on to the splash.
 void BuildStartup() {
   GameObject::Create("Constants")->AddComponent<Constants>();
+  BuildAdLayer();
   BuildSoundController("music_menu");
   BuildWallet();
-  GameObject::Create("StartupFlow")->AddComponent<StartupFlow>();
+  BuildConsentDialog();
 }
 
 }  // namespace
 
 void RegisterScenes(World& world) {
   world.RegisterScene("Startup", BuildStartup);
+  world.RegisterScene(scene_names::kSplash, BuildSplashScene);
+  // The splash opens "Main_MenuS"; the level's "Home" and "Next" open "Main_MenuS2". Both hold
+  // the same menu.
+  world.RegisterScene(scene_names::kMainMenuS, BuildMenuPlaceholderScene);
   world.RegisterScene(kGameplayScene, BuildGameplayScene);
   world.RegisterScene(kMenuScene2, BuildMenuPlaceholderScene);
 }

@@ -12,4 +12,8 @@ void SetFeaturedGameUrl(std::string url);
 const std::string& PromotedGameUrl();
 void SetPromotedGameUrl(std::string url);
 
+/// The store page of the promoted game opened from the loading screen.
+const std::string& HotGameUrl();
+void SetHotGameUrl(std::string url);
+
 }  // namespace rl

@@ -1,5 +1,6 @@
-// The first scene of the build: the settings accessor outlives scene loads, and the scene's
-// sound controller registers itself and starts the menu music when music is on.
+// The first scene of the build: the consent dialog asked once, the settings accessor and the ad
+// layer outliving scene loads, the splash, the menu and its loading screen into the level; the
+// scene's sound controller registers itself and starts the menu music when music is on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,8 +12,10 @@
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
 #include "flow/sound_controller.h"
+#include "kit/ads/ads_plugin.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
+#include "platform/ui.h"
 
 namespace rl {
 namespace {
@@ -42,27 +45,55 @@ class StartupSceneTest : public ::testing::Test {
   World world_;
 };
 
-TEST_F(StartupSceneTest, FirstSceneMovesOnAndItsSettingsAccessorSurvives) {
+TEST_F(StartupSceneTest, FirstLaunchAsksForConsentThenSplashMenuLoadingAndTheLevel) {
   ASSERT_EQ(world_.SceneIndex("Startup"), 0);
   world_.LoadSceneNow(0);
   Constants* first = Constants::_instance.get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(Game_Controller::Instance()->ref_Constants.get(), first);
-
-  // One frame in the first scene (its music starts), then the next scene of the build.
   world_.Frame(1.0 / 60);
   EXPECT_EQ(MusicPlays("music_menu"), 1);
-  world_.Frame(1.0 / 60);
-  EXPECT_EQ(world_.activeScene().name, "GameePlay");
-  // The gameplay scene's own accessor removed itself; the first one still serves.
+
+  // The dialog waits for its answer.
+  world_.RunFor(20.0);
+  EXPECT_EQ(world_.activeScene().name, "Startup");
+  GameObject* no = GameObject::Find("Consent/TermsPanel/No");
+  ASSERT_NE(no, nullptr);
+  no->GetComponent<ui::Button>()->Click();
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kTermsShown, 0), 1);
+  world_.RunFor(6.1);
+  EXPECT_EQ(world_.activeScene().name, "Splash");
+  ASSERT_NE(AdsPlugin::Instance(), nullptr);
+  EXPECT_TRUE(AdsPlugin::Instance()->initialised());
+  world_.RunFor(3.0);
+  EXPECT_EQ(world_.activeScene().name, "Main_MenuS");
+  // The accessor and the ad layer of the first scene still serve; later copies removed
+  // themselves.
   EXPECT_EQ(Constants::_instance.get(), first);
   int accessors = 0;
   for (const auto& go : world_.objects())
     if (go->GetComponent<Constants>()) ++accessors;
   EXPECT_EQ(accessors, 1);
-  Sound_Controller* sounds = Game_Controller::Instance()->ref_soundController.get();
-  ASSERT_NE(sounds, nullptr);
+
+  // The menu's level start goes through the loading screen.
+  GameObject* play = GameObject::Find("Menu/Play");
+  ASSERT_NE(play, nullptr);
+  play->GetComponent<ui::Button>()->Click();
+  world_.Frame(1.0 / 60);
+  EXPECT_NE(GameObject::Find("Menu/LoadingScreen"), nullptr);
+  world_.RunFor(2.5);
+  EXPECT_EQ(world_.activeScene().name, "GameePlay");
   EXPECT_EQ(MusicPlays("music_level"), 1);
+}
+
+TEST_F(StartupSceneTest, LaterLaunchesGoStraightToTheSplash) {
+  PlayerPrefs::SetInt(pref_keys::kTermsShown, 1);
+  world_.LoadSceneNow(0);
+  world_.RunFor(6.9);
+  EXPECT_EQ(world_.activeScene().name, "Startup");
+  EXPECT_EQ(GameObject::Find("Consent/TermsPanel"), nullptr) << "not asked again";
+  world_.RunFor(0.2);
+  EXPECT_EQ(world_.activeScene().name, "Splash");
 }
 
 TEST_F(StartupSceneTest, StoredMusicSwitchOffKeepsTheMenuQuiet) {

@@ -1,0 +1,27 @@
+#pragma once
+// The scenes in front of the menu and the loading screens: the first scene's consent dialog and
+// ad layer, the splash, and the loading screen a menu or panel shows to leave its scene.
+#include <string>
+
+namespace rl {
+
+class GameObject;
+
+/// The ad layer: made once (it then lives for the whole run) and wired to the game's facade.
+void BuildAdLayer();
+
+/// For runs that start past the first scene (--mission/--level, --scene): the ad layer, started
+/// with the answer stored on an earlier launch, without asking.
+void PrepareDirectStart();
+
+/// The consent dialog of the first scene (asked once), its backdrop and the privacy button.
+void BuildConsentDialog();
+
+/// The splash scene: a title and a bar that fills, then the menu.
+void BuildSplashScene();
+
+/// A hidden loading screen under `canvas` that, once shown, loads `nextScene` with its bar and
+/// percentage; show it (loadingScene::Open) to leave the scene.
+GameObject* BuildLoadingScreen(GameObject* canvas, const std::string& nextScene);
+
+}  // namespace rl

@@ -1,0 +1,51 @@
+// End to end: a run with --mission/--level starts straight in the level, past the consent
+// dialog and the splash, with the ad layer started from the stored answer; a plain run asks
+// for consent first and a script can answer it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game_process.h"
+
+namespace {
+
+using rl::test::Game;
+
+std::string TempDir() {
+  char tmpl[] = "/tmp/ridgeline-front-XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+TEST(FrontScenes, MissionAndLevelStartStraightInTheLevelWithAdsRunning) {
+  const std::string dir = TempDir();
+  Game game({"--headless", "--mission", "1", "--level", "1", "--seed", "3", "--data-dir", dir,
+             "--script", "-"});
+  game.Send("scene");
+  EXPECT_EQ(game.ReadLine(), R"({"scene":"GameePlay","index":3})");
+  game.Send("frames 5");
+  game.Send("get AdsPlugin AdsPlugin initialised");
+  EXPECT_NE(game.ReadLine().find("true"), std::string::npos);
+  game.Send("prefs get TermsShown");
+  EXPECT_EQ(game.ReadLine(), R"({"prefs":"TermsShown","value":null})") << "nobody was asked";
+  EXPECT_EQ(game.Finish(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FrontScenes, APlainRunWaitsForTheScriptsAnswerThenShowsTheSplash) {
+  const std::string dir = TempDir();
+  Game game({"--headless", "--seed", "3", "--data-dir", dir, "--script", "-"});
+  game.Send("frames 600");
+  game.Send("scene");
+  EXPECT_EQ(game.ReadLine(), R"({"scene":"Startup","index":0})");
+  game.Send("tap UserConsentManager.OnClickYes()");
+  game.Send("frames 370");
+  game.Send("scene");
+  EXPECT_EQ(game.ReadLine(), R"({"scene":"Splash","index":1})");
+  game.Send("prefs get userConsent");
+  EXPECT_NE(game.ReadLine().find("\"value\":1"), std::string::npos);
+  EXPECT_EQ(game.Finish(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
