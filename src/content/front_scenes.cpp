@@ -51,7 +51,7 @@ void BuildConsentDialog() {
   GameObject* canvas = Canvas("Consent", 10);
   auto* consent = canvas->AddComponent<UserConsentManager>();
   GameObject* background = FullPanel(canvas, "Background", kBackdrop);
-  Label(background, "Title", {0.5f, 0.5f}, {0, -160}, {900, 90}, "RIDGELINE", 72);
+  Label(background, "Title", {0.5f, 0.5f}, {0, -250}, {900, 90}, "RIDGELINE", 72);
 
   GameObject* terms = Element(canvas, "TermsPanel", {0.5f, 0.5f}, {0, 40}, {900, 360});
   terms->AddComponent<ui::Image>()->color = {0.12f, 0.14f, 0.16f, 0.97f};

@@ -2,6 +2,8 @@
 // reload after closing, rewarded videos that notify their subscribers once per completion.
 #include <string>
 
+#include "ads/demo_ads_caller.h"
+#include "ads/my_ads_manager.h"
 #include "ads_fixture.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
@@ -26,6 +28,8 @@ TEST_F(AdsTest, InitialisingLoadsEveryAdAndHandsConsentToTheNetworks) {
   EXPECT_FALSE(MarlinAdsHelperClass::IsRewardedAvailable());
   Seconds(ads->loadSeconds + 0.1);
   EXPECT_TRUE(MarlinAdsHelperClass::IsRewardedAvailable());
+  EXPECT_FALSE(ads->BannerShown(S::smartBannerAdUnitId)) << "loaded, not shown yet";
+  MarlinAdsHelperClass::ShowSmartBanner();
   EXPECT_TRUE(ads->BannerShown(S::smartBannerAdUnitId));
 }
 
@@ -155,10 +159,13 @@ TEST_F(AdsTest, InterstitialShowsOnlyWhenLoadedAndReloadsAfterClosing) {
 TEST_F(AdsTest, OneBannerAtATime) {
   MakeWrapper();
   StartAndLoad(false);
+  MarlinAdsHelperClass::ShowSmartBanner();
   MarlinAdsHelperClass::LoadAdpativeBanner();
-  MarlinAdsHelperClass::LoadRectBanner();
-  Seconds(ads->loadSeconds + 0.1);
   EXPECT_FALSE(ads->BannerShown(S::smartBannerAdUnitId)) << "hidden by the adaptive load";
+  MarlinAdsHelperClass::ShowAdaptiveBanner();  // shows itself once loaded
+  MarlinAdsHelperClass::LoadRectBanner();
+  MarlinAdsHelperClass::ShowRectBanner();
+  Seconds(ads->loadSeconds + 0.1);
   EXPECT_TRUE(ads->BannerShown(S::adaptiveBannerAdUnit));
   EXPECT_TRUE(ads->BannerShown(S::rectangleAdUnitId));
 
@@ -208,6 +215,37 @@ TEST_F(AdsTest, WithoutAWrapperTheFacadeDoesNothing) {
   MarlinAdsHelperClass::ShowRewardedVideo();
   MarlinAdsHelperClass::ShowSmartBanner();
   EXPECT_FALSE(MarlinAdsHelperClass::IsRewardedAvailable());
+}
+
+TEST_F(AdsTest, SceneManagerPutsUpTheSmartBannerWhenItsSceneStarts) {
+  MakeWrapper();
+  StartAndLoad(false);
+  auto* manager = GameObject::Create("Ads")->AddComponent<MyAdsManager>();
+  EXPECT_EQ(MyAdsManager::instance.get(), manager);
+  Seconds(kFrame);
+  EXPECT_TRUE(ads->BannerShown(S::smartBannerAdUnitId));
+  manager->hideSmartBanner();
+  EXPECT_FALSE(ads->BannerShown(S::smartBannerAdUnitId));
+  manager->showInterstial();
+  EXPECT_EQ(ads->adOnScreen(), S::videoInterstial);
+}
+
+TEST_F(AdsTest, DemoCallerReportsTheBannerItPutUp) {
+  MakeWrapper();
+  StartAndLoad(false);
+  DemoAdsCaller* demo = nullptr;
+  {
+    World::Batch batch(world);
+    demo = GameObject::Create("Demo")->AddComponent<DemoAdsCaller>();
+    demo->status = GameObject::Create("Status")->AddComponent<ui::Text>();
+  }
+  EXPECT_EQ(demo->status->text, "No Banner");
+  demo->ShowAdaptiveBanner();
+  EXPECT_EQ(demo->status->text, "Showing Adaptive Banner");
+  Seconds(ads->loadSeconds + 0.1);
+  EXPECT_TRUE(ads->BannerShown(S::adaptiveBannerAdUnit));
+  demo->HideAllBanners();
+  EXPECT_FALSE(ads->BannerShown(S::adaptiveBannerAdUnit));
 }
 
 }  // namespace

@@ -436,7 +436,9 @@ void AdsPlugin::RefreshBannerView(const std::string& id, Ad& ad) {
     GameObject* view = Element(Layer(), "Banner_" + id);
     view->GetComponent<ui::RectTransform>()->Place(Anchor(ad.position), {0, 0},
                                                    BannerSize(ad.size));
-    view->AddComponent<ui::Image>()->color = kBannerColour;
+    auto* face = view->AddComponent<ui::Image>();
+    face->color = kBannerColour;
+    face->raycastTarget = false;
     AddLabel(view, "Text", "Ad: " + id, 20, kInk);
     ad.view = view;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The ad-mediation wrapper the game's ad facade forwards to, over the game's own local ad layer.
 // The layer draws its ads as interface overlays on top of everything (the same in headless runs,
-// where the scenario driver sees and taps them): banners along an edge, full-screen
+// where the scenario driver sees and taps them): banners along an edge (shown only when the
+// game shows them, and never taking the touches meant for the game under them), full-screen
 // interstitials with a close button, and rewarded videos that count down before their reward is
 // earned. Ads load over a short real-time delay, so "not loaded yet" happens as it does with a
 // network. One wrapper lives for the whole run; a later copy removes its own object.
@@ -115,7 +116,7 @@ class AdsPlugin : public Component {
     // banners
     AdSize size = AdSize::Banner;
     AdPosition position = AdPosition::Top;
-    bool visible = true;
+    bool visible = false;  // a loaded banner waits until the game shows it
     Ref<GameObject> view;
   };
   struct OnScreen {
