@@ -4,6 +4,7 @@
 #include "store_fixture.h"
 
 #include "kit/ads/ads_plugin.h"
+#include "kit/ads/mediation_settings.h"
 #include "platform/scene.h"
 
 namespace rl::test {
@@ -184,17 +185,29 @@ TEST_F(StoreTest, StatisticsBarsFillInStepsAndThenWriteTheirLabels) {
 }
 
 TEST_F(StoreTest, EachCompletedVideoPaysOnceWhileTheStoreShows) {
+  AdsPlugin* ads = nullptr;
   {
     World::Batch batch(world);
-    GameObject::Create("Ads")->AddComponent<AdsPlugin>();
+    ads = GameObject::Create("Ads")->AddComponent<AdsPlugin>();
   }
+  ads->LoadRewardedAd(MediationSettings::rewardedAdUnitId);
+  // The ad layer's video: watched to its end, then closed (a reload follows each close).
+  auto watchAndClose = [&] {
+    Seconds(ads->rewardedVideoSeconds + 0.1);
+    ads->CloseAd();
+    world.Frame(kFrame);
+    Seconds(ads->loadSeconds + 0.1);
+  };
+  Seconds(ads->loadSeconds + 0.1);
   Open();
   Tap("StoreTopBar/MedikitTab");
   Tap("Showcase/Buy", 0.3);  // no gold
   ASSERT_TRUE(Shown("PurchaseDialog/Box/NotEnoughCash/FreeGold"));
   ASSERT_TRUE(Constants::isDialougeScreen);
 
-  Tap("PurchaseDialog/Box/NotEnoughCash/FreeGold");  // the video runs to its end at once here
+  Tap("PurchaseDialog/Box/NotEnoughCash/FreeGold");
+  EXPECT_EQ(Gold(), 0) << "not before the video is watched";
+  watchAndClose();
   EXPECT_EQ(Gold(), 500);
   EXPECT_FALSE(Shown("PurchaseDialog"));
   EXPECT_FALSE(At("PurchaseDialog/Box/NotEnoughCash")->activeSelf());
@@ -202,6 +215,7 @@ TEST_F(StoreTest, EachCompletedVideoPaysOnceWhileTheStoreShows) {
   EXPECT_FALSE(Constants::isDialougeScreen);
 
   screen->EarnCoins();
+  watchAndClose();
   EXPECT_EQ(Gold(), 1000);
 
   container->SetActive(false);  // a video finished elsewhere pays nothing here
