@@ -190,18 +190,20 @@ void BuildBombDoor(const BombDoorData& data, const TaskSceneParts& p) {
 GameObject* BuildHostage(const HostageData& data) {
   // A scene root of its own: freeing it removes this object and everything on it.
   GameObject* root = GameObject::Create("Hostage");
-  root->transform()->set_position(OnGround(data.at));
+  constexpr float kMatHeight = 0.02f;  // the mat lies just above the ground, not in it
+  root->transform()->set_position(OnGround(data.at, kMatHeight));
   auto* task = root->AddComponent<Special_Task>();
   task->selected_Task = Special_Task::TaskType::Hostages;
   task->destroyTime = data.destroyTime;
   TriggerZone(root, kTaskReach);
-  // The ropes round its knees: the hostage's own mesh, dropped when it is freed.
-  auto* ropes = root->AddComponent<MeshRenderer>();
-  ropes->mesh = MeshKind::Cylinder;
-  ropes->material.color = glm::vec4(0.55f, 0.45f, 0.3f, 1.0f);
+  // The rope mat it kneels on: the hostage's own mesh, dropped when it is freed.
+  auto* mat = root->AddComponent<MeshRenderer>();
+  mat->mesh = MeshKind::Plane;
+  mat->material.color = glm::vec4(0.55f, 0.45f, 0.3f, 1.0f);
   auto* agent = root->AddComponent<NavMeshAgent>();
   agent->speed = 4.5f;
   agent->updateRotation = false;  // it keeps facing the camera
+  agent->baseOffset = kMatHeight;
   task->ref_agent = agent;
   FigureBuild figure = BuildFigure(FigureKind::Hostage, root->transform());
   task->ref_anim = figure.animator;
