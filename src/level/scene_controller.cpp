@@ -11,6 +11,7 @@
 #include "flow/sound_controller.h"
 #include "level/flow_controller.h"
 #include "level/level_meta.h"
+#include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -242,6 +243,7 @@ void Scene_Controller::Describe(TypeBuilder<Scene_Controller>& t) {
   t.Field("headShotTxt", &Scene_Controller::headShotTxt)
       .Field("bombTrigger", &Scene_Controller::bombTrigger)
       .Field("ref_bomb_Diffuser", &Scene_Controller::ref_bomb_Diffuser)
+      .Field("ref_bomb_Diffuser_Anim", &Scene_Controller::ref_bomb_Diffuser_Anim)
       .Field("ref_bomber_Dependents", &Scene_Controller::ref_bomber_Dependents)
       .Field("ref_is_TouchActive", &Scene_Controller::ref_is_TouchActive)
       .Field("ref_deathSoldierSprite", &Scene_Controller::ref_deathSoldierSprite)
