@@ -6,6 +6,7 @@
 #include "content/scenes.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
+#include "engine/web/web_service.h"
 #include "kit/kit_hooks.h"
 #include "platform/application.h"
 #include "platform/log.h"
@@ -17,10 +18,12 @@ GameSession::GameSession(const Options& options) : options_(options) {
   KitHooks::Reset();  // a fresh run starts with no hook of an earlier session bound
   physics_ = InstallPhysics(world_);
   navigation_ = InstallNavigation(world_);
+  web_ = InstallWeb(world_, !options_.headless);
 }
 
 GameSession::~GameSession() {
   // The services leave the world before it ends (their components let go of them).
+  web_.reset();
   navigation_.reset();
   physics_.reset();
   PlayerPrefs::SetStore(nullptr);

@@ -11,13 +11,15 @@
 namespace rl {
 class PhysicsService;
 class NavigationService;
+class WebService;
 }  // namespace rl
 
 namespace rl {
 
 class GameSession {
  public:
-  /// Makes the world current and installs the services every run has (physics, navigation).
+  /// Makes the world current and installs the services every run has (physics, navigation, and
+  /// web requests: real ones with a window, none in headless runs).
   explicit GameSession(const Options& options);
   ~GameSession();
 
@@ -35,6 +37,7 @@ class GameSession {
   // Services both runners share; they leave the world before it ends.
   std::unique_ptr<PhysicsService> physics_;
   std::unique_ptr<NavigationService> navigation_;
+  std::unique_ptr<WebService> web_;
 };
 
 }  // namespace rl

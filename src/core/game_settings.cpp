@@ -15,12 +15,24 @@ std::string& HotUrl() {
   static std::string url = "https://ridgeline-game.org/hot-game";
   return url;
 }
+std::string& CrossServer() {
+  static std::string base = "https://promo.ridgeline-game.org";
+  return base;
+}
+std::string& Connectivity() {
+  static std::string url = "https://example.com/";
+  return url;
+}
 }  // namespace
 
 const std::string& FeaturedGameUrl() { return FeaturedUrl(); }
 void SetFeaturedGameUrl(std::string url) { FeaturedUrl() = std::move(url); }
 const std::string& HotGameUrl() { return HotUrl(); }
 void SetHotGameUrl(std::string url) { HotUrl() = std::move(url); }
+const std::string& CrossPromotionServer() { return CrossServer(); }
+void SetCrossPromotionServer(std::string base) { CrossServer() = std::move(base); }
+const std::string& ConnectivityCheckUrl() { return Connectivity(); }
+void SetConnectivityCheckUrl(std::string url) { Connectivity() = std::move(url); }
 
 const std::string& PromotedGameUrl() { return PromotedUrl(); }
 void SetPromotedGameUrl(std::string url) { PromotedUrl() = std::move(url); }

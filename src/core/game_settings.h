@@ -16,4 +16,12 @@ void SetPromotedGameUrl(std::string url);
 const std::string& HotGameUrl();
 void SetHotGameUrl(std::string url);
 
+/// The cross-promotion server's base address (no trailing slash); the feed adds fixed paths.
+const std::string& CrossPromotionServer();
+void SetCrossPromotionServer(std::string base);
+
+/// A well-known public address fetched only to learn whether the network is there.
+const std::string& ConnectivityCheckUrl();
+void SetConnectivityCheckUrl(std::string url);
+
 }  // namespace rl

@@ -1,0 +1,52 @@
+#pragma once
+// The cross-promotion feed: asks the cross-promotion server how many games it promotes, picks
+// one at random, downloads its store link and its picture, shows the picture and opens the link
+// when the player taps it. A failed step logs and stops; the rest of the game never waits on it.
+#include <memory>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+#include "platform/web.h"
+
+namespace rl {
+
+class WebTextFileChecker : public Component {
+  RL_COMPONENT(WebTextFileChecker)
+ public:
+  /// Number of promoted games on the server.
+  int total_games_Links = 0;
+  /// The game picked for this run, 1..count (0 until the count arrived).
+  int selected_game = 0;
+  /// Where the downloaded picture is shown.
+  Ref<ui::Image> img;
+  /// Receives "ref_OpenPoPUP" when the picture is ready.
+  Ref<GameObject> target;
+  /// The server's generic picture address (kept for reference; no operation reads it).
+  std::string url;
+  /// The picked game's store link; unset until its download succeeded.
+  std::string callLink;
+
+  WebTextFileChecker();
+  void Start() override;
+
+  Routine checkInternetConnection();
+  Routine Check_GameCount();
+  Routine Check();
+  Routine CallFinal();
+  std::string get_gameImage_Url(int n) const;
+  std::string get_gameLink_Url(int n) const;
+  void GoToLink(std::string link);
+  void OpenRealLink();
+
+  static void Describe(TypeBuilder<WebTextFileChecker>& t);
+
+ private:
+  Routine Feed();
+  /// The sprite name the downloaded picture is registered under.
+  std::string PictureName() const;
+};
+
+}  // namespace rl

@@ -1,0 +1,121 @@
+#include <curl/curl.h>
+
+#include <map>
+#include <string>
+
+#include "engine/web/web_service.h"
+#include "platform/log.h"
+
+namespace rl {
+
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 10;
+constexpr long kTimeoutSeconds = 30;
+constexpr long kMaxRedirects = 5;
+constexpr size_t kMaxBodyBytes = 16u << 20;  // no promoted picture or text comes near this
+
+struct Transfer {
+  std::shared_ptr<WebRequest> request;
+  std::string body;
+  bool tooLarge = false;
+  char error[CURL_ERROR_SIZE] = {};
+};
+
+size_t Write(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->body.size() + n > kMaxBodyBytes) {
+    t->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+class CurlWebBackend : public WebBackend {
+ public:
+  CurlWebBackend() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+  }
+  ~CurlWebBackend() override {
+    for (auto& [easy, t] : transfers_) {
+      curl_multi_remove_handle(multi_, easy);
+      curl_easy_cleanup(easy);
+      t->request->Complete("cancelled: the game is closing", 0, {});
+    }
+    curl_multi_cleanup(multi_);
+    curl_global_cleanup();
+  }
+
+  void Start(std::shared_ptr<WebRequest> request) override {
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+      request->Complete("could not start the request", 0, {});
+      return;
+    }
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    curl_easy_setopt(easy, CURLOPT_URL, t->request->url().c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "ridgeline");
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+      curl_easy_cleanup(easy);
+      t->request->Complete("could not start the request", 0, {});
+      return;
+    }
+    transfers_[easy] = std::move(t);
+  }
+
+  void Poll() override {
+    if (transfers_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi_, &running);  // never blocks
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      CURL* easy = msg->easy_handle;
+      const CURLcode result = msg->data.result;
+      auto it = transfers_.find(easy);
+      curl_multi_remove_handle(multi_, easy);
+      if (it != transfers_.end()) {
+        Finish(*it->second, easy, result);
+        transfers_.erase(it);
+      }
+      curl_easy_cleanup(easy);
+    }
+  }
+
+ private:
+  static void Finish(Transfer& t, CURL* easy, CURLcode result) {
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    std::string error;
+    if (t.tooLarge)
+      error = "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+    else if (result != CURLE_OK)
+      error = t.error[0] ? t.error : curl_easy_strerror(result);
+    else if (code < 200 || code >= 300)
+      error = "HTTP " + std::to_string(code);
+    t.request->Complete(std::move(error), code, std::move(t.body));
+  }
+
+  CURLM* multi_ = nullptr;
+  std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
+};
+
+}  // namespace
+
+std::unique_ptr<WebBackend> MakeCurlWebBackend() { return std::make_unique<CurlWebBackend>(); }
+
+}  // namespace rl

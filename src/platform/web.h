@@ -1,0 +1,60 @@
+#pragma once
+// Web requests: fetch an address as text or as a picture. A request runs in the engine's
+// background; game code polls it (a routine waits until isDone) and reads its result on the
+// main thread. Only http and https addresses are fetched; anything else fails at once.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render.h"  // Image
+
+namespace rl {
+
+class WebRequest {
+ public:
+  explicit WebRequest(std::string url) : url_(std::move(url)) {}
+  const std::string& url() const { return url_; }
+  bool isDone() const { return done_; }
+  /// Empty on success; otherwise one line saying what went wrong.
+  const std::string& error() const { return error_; }
+  /// The HTTP status, 0 when no answer came.
+  long responseCode() const { return code_; }
+  /// The body as text (empty until done or on error).
+  const std::string& text() const { return body_; }
+  /// The body decoded as a picture (JPEG, PNG, ...); none when it is not one.
+  std::optional<Image> texture() const;
+
+  /// Backends finish a request with an error (empty: success), the status and the body.
+  void Complete(std::string error, long code, std::string body);
+
+ private:
+  std::string url_;
+  bool done_ = false;
+  std::string error_;
+  long code_ = 0;
+  std::string body_;
+};
+
+/// What carries requests: the engine's real one, a null one, or a test's own.
+class WebBackend {
+ public:
+  virtual ~WebBackend() = default;
+  /// Takes a request to fetch; it is completed later, on the main thread, in Poll.
+  virtual void Start(std::shared_ptr<WebRequest> request) = 0;
+  /// Advances the requests in flight; called once a frame.
+  virtual void Poll() = 0;
+};
+
+class Web {
+ public:
+  /// Starts fetching `url`. With no backend, or for an address that is not http or https,
+  /// the request is done at once with an error.
+  static std::shared_ptr<WebRequest> Get(std::string url);
+  /// The backend requests go to (null: none; requests then fail).
+  static void SetBackend(WebBackend* backend);
+  static WebBackend* backend();
+  /// True for http:// and https:// addresses.
+  static bool IsWebAddress(std::string_view url);
+};
+
+}  // namespace rl

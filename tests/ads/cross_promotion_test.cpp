@@ -1,0 +1,263 @@
+// The cross-promotion feed against a scripted web backend, and the more-games screens: entry
+// links after their short wait, the exit dialog's answers, named hyperlinks, the slide show.
+#include <map>
+
+#include "ads/more_games.h"
+#include "ads/web_text_file_checker.h"
+#include "ads_fixture.h"
+#include "core/game_settings.h"
+#include "platform/game_object.h"
+#include "platform/ui_widgets.h"
+#include "platform/web.h"
+
+namespace rl::test {
+namespace {
+
+// Answers each address after a number of polls (frames), with a body or an error.
+class ScriptedWeb : public WebBackend, public FrameService {
+ public:
+  struct Answer {
+    Answer(std::string b = "", std::string e = "", int f = 1)
+        : body(std::move(b)), error(std::move(e)), frames(f) {}
+    std::string body;
+    std::string error;
+    int frames;
+  };
+  std::map<std::string, Answer> answers;
+  std::vector<std::string> asked;
+
+  void Start(std::shared_ptr<WebRequest> r) override {
+    asked.push_back(r->url());
+    auto it = answers.find(r->url());
+    Answer a = it != answers.end() ? it->second : Answer{"", "HTTP 404", 1};
+    pending.push_back({std::move(r), a, a.frames});
+  }
+  void Poll() override {
+    for (auto& p : pending)
+      if (--p.left <= 0)
+        p.request->Complete(p.answer.error, p.answer.error.empty() ? 200 : 404, p.answer.body);
+    std::erase_if(pending, [](const Pending& p) { return p.left <= 0; });
+  }
+  void OnInput() override { Poll(); }
+
+ private:
+  struct Pending {
+    std::shared_ptr<WebRequest> request;
+    Answer answer;
+    int left;
+  };
+  std::vector<Pending> pending;
+};
+
+class Popup : public Component {
+  RL_COMPONENT(Popup)
+ public:
+  int opened = 0;
+  void ref_OpenPoPUP() { ++opened; }
+  static void Describe(TypeBuilder<Popup>& t) { t.Op("ref_OpenPoPUP", &Popup::ref_OpenPoPUP); }
+};
+RL_REGISTER(Popup);
+
+class CrossPromotionTest : public AdsTest {
+ protected:
+  CrossPromotionTest() {
+    SetCrossPromotionServer("http://promo.test");
+    SetConnectivityCheckUrl("http://ping.test/");
+    Web::SetBackend(&web);
+    world.AddService(&web);
+  }
+  ~CrossPromotionTest() override {
+    world.RemoveService(&web);
+    Web::SetBackend(nullptr);
+  }
+
+  WebTextFileChecker* StartFeed() {
+    World::Batch batch(world);
+    GameObject* go = GameObject::Create("Feed");
+    feed = go->AddComponent<WebTextFileChecker>();
+    feed->img = GameObject::Create("Picture")->AddComponent<ui::Image>();
+    popup = GameObject::Create("Popup")->AddComponent<Popup>();
+    feed->target = popup->gameObject();
+    return feed;
+  }
+  void ServeGame(int n, int countFrames = 1) {
+    web.answers["http://ping.test/"] = {"ok", "", 10};  // answers after the count
+    web.answers["http://promo.test/gamelinks/gamecount.txt"] = {"3\n", "", countFrames};
+    const std::string game = "http://promo.test//gamelinks/game" + std::to_string(n);
+    web.answers[game + "/gameurl.txt"] = {"https://store.test/game" + std::to_string(n)};
+    web.answers[game + "/gameimage.jpg"] = {PngBytes()};
+  }
+  static std::string PngBytes() {
+    // A 1 x 1 PNG (red), as a server would send it.
+    static const unsigned char png[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+        0x00, 0x90, 0x77, 0x53, 0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x08,
+        0xd7, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18, 0xdd, 0x8d,
+        0xb0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    return std::string(reinterpret_cast<const char*>(png), sizeof png);
+  }
+  bool Asked(const std::string& url) const {
+    return std::find(web.asked.begin(), web.asked.end(), url) != web.asked.end();
+  }
+
+  ScriptedWeb web;
+  WebTextFileChecker* feed = nullptr;
+  Popup* popup = nullptr;
+};
+
+TEST_F(CrossPromotionTest, ACountOfThreePicksOneGameAndFetchesItsLinkAndPicture) {
+  std::map<int, int> picked;
+  for (int run = 0; run < 60; ++run) {
+    web.asked.clear();
+    for (int n = 1; n <= 3; ++n) ServeGame(n);
+    StartFeed();
+    Seconds(2.5);
+    const int n = feed->selected_game;
+    ASSERT_GE(n, 1);
+    ASSERT_LE(n, 3);
+    ++picked[n];
+    EXPECT_EQ(feed->total_games_Links, 3);
+    const std::string game = "http://promo.test//gamelinks/game" + std::to_string(n);
+    EXPECT_TRUE(Asked(game + "/gameurl.txt"));
+    EXPECT_TRUE(Asked(game + "/gameimage.jpg"));
+    EXPECT_EQ(feed->callLink, "https://store.test/game" + std::to_string(n));
+    EXPECT_FALSE(feed->img->sprite.empty()) << "the picture is shown";
+    EXPECT_EQ(popup->opened, 1);
+    feed->OpenRealLink();
+    EXPECT_EQ(Application::openedUrls().back(), feed->callLink);
+    GameObject::DestroyImmediate(feed->gameObject());
+    GameObject::DestroyImmediate(popup->gameObject());
+  }
+  EXPECT_EQ(picked.size(), 3u) << "each of the three games comes up";
+}
+
+TEST_F(CrossPromotionTest, ASlowCountMakesTheLinkRequestAskForGameZero) {
+  ServeGame(0, /*countFrames*/ 90);  // the count takes 1.5 s
+  StartFeed();
+  Seconds(3.0);
+  EXPECT_TRUE(Asked("http://promo.test//gamelinks/game0/gameurl.txt"));
+  EXPECT_GE(feed->selected_game, 1) << "picked once the count came";
+}
+
+TEST_F(CrossPromotionTest, AJunkCountStopsTheCountAndNothingIsPicked) {
+  ServeGame(0);
+  web.answers["http://promo.test/gamelinks/gamecount.txt"] = {"<html>three</html>"};
+  StartFeed();
+  Seconds(3.0);
+  EXPECT_EQ(feed->selected_game, 0);
+  EXPECT_EQ(feed->total_games_Links, 0);
+}
+
+TEST_F(CrossPromotionTest, WithoutANetworkNothingIsShownAndTheEmptyLinkIsRefused) {
+  web.answers["http://ping.test/"] = {"", "could not resolve host"};
+  StartFeed();
+  Seconds(3.0);
+  EXPECT_FALSE(Asked("http://promo.test//gamelinks/game0/gameimage.jpg"));
+  EXPECT_TRUE(feed->img->sprite.empty());
+  EXPECT_EQ(popup->opened, 0);
+  EXPECT_EQ(feed->callLink, "");
+  feed->OpenRealLink();
+  EXPECT_TRUE(Application::openedUrls().empty());
+}
+
+TEST_F(CrossPromotionTest, AJunkPictureIsNotShown) {
+  ServeGame(1);
+  ServeGame(2);
+  ServeGame(3);
+  for (int n = 1; n <= 3; ++n)
+    web.answers["http://promo.test//gamelinks/game" + std::to_string(n) + "/gameimage.jpg"] = {
+        "not a picture"};
+  StartFeed();
+  Seconds(3.0);
+  EXPECT_TRUE(feed->img->sprite.empty());
+  EXPECT_EQ(popup->opened, 0);
+}
+
+TEST_F(AdsTest, GameEntriesOpenTheirLinksAfterTheShortWaitEvenWithSoundOff) {
+  PlayerPrefs::SetInt("SoundValue", 1);
+  auto* hot = GameObject::Create("Hot")->AddComponent<HotGames>();
+  hot->ref_Hot_Games = {{"One", 7, "https://store.test/one"}, {"Two", 3, "https://store.test/two"}};
+  auto* exit = GameObject::Create("Exit")->AddComponent<Exit_Screen>();
+  exit->ref_Hot_Games = {{"Three", 0, "https://store.test/three"}};
+  Seconds(kFrame);
+
+  hot->ButtonClicked(1);  // entry numbers count from 0; iD is not consulted
+  Seconds(0.15);
+  EXPECT_TRUE(Application::openedUrls().empty()) << "0.2 seconds first";
+  Seconds(0.1);
+  EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{"https://store.test/two"});
+  exit->ButtonClicked(0);
+  Seconds(0.12);
+  EXPECT_EQ(Application::openedUrls().back(), "https://store.test/three");
+  hot->ButtonClicked(5);  // no such entry: a warning, nothing opened
+  Seconds(0.3);
+  EXPECT_EQ(Application::openedUrls().size(), 2u);
+}
+
+TEST_F(AdsTest, ExitDialogNoHidesYesQuitsOthersDoNothing) {
+  auto* exit = GameObject::Create("Exit")->AddComponent<Exit_Screen>();
+  Seconds(kFrame);
+  exit->BaiscButton("yes");
+  exit->BaiscButton("Maybe");
+  Seconds(0.2);
+  EXPECT_TRUE(exit->gameObject()->activeSelf());
+  EXPECT_FALSE(Application::quitRequested());
+  exit->BaiscButton("NO");
+  Seconds(0.2);
+  EXPECT_FALSE(exit->gameObject()->activeSelf());
+  exit->gameObject()->SetActive(true);
+  exit->BaiscButton("YES");
+  Seconds(0.2);
+  EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(AdsTest, ATappedHyperlinkOpensTheFirstEntryOfItsName) {
+  GameObject* go = GameObject::Create("Links");
+  auto* text = go->AddComponent<ui::RichText>();
+  text->text = "Read our <link=privacy>privacy notice</link>.";
+  auto* href = go->AddComponent<HrefManager>();
+  href->hyperLinkDetails = {{"privacy", "https://site.test/privacy"},
+                            {"privacy", "https://site.test/other"}};
+  Seconds(kFrame);
+  text->onLinkClicked.Invoke("privacy");
+  text->onLinkClicked.Invoke("terms");  // no entry of that name
+  EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{"https://site.test/privacy"});
+  go->SetActive(false);  // unsubscribed
+  text->onLinkClicked.Invoke("privacy");
+  EXPECT_EQ(Application::openedUrls().size(), 1u);
+}
+
+TEST_F(AdsTest, SlideShowIsBuiltFromThePicturesInOrderAndReportsTaps) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<ui::Canvas>();
+  GameObject* slides = GameObject::Create("Slides");
+  slides->transform()->SetParent(canvas->transform(), false);
+  auto* show = slides->AddComponent<ui::SlideShow>();
+  show->autoPlay = false;
+  GameObject* prefab = GameObject::Create("Slide");
+  prefab->transform()->SetParent(canvas->transform(), false);
+  prefab->AddComponent<ui::RectTransform>()->sizeDelta = {300, 200};
+  auto* prefabImage = prefab->AddComponent<ui::Image>();
+  prefab->SetActive(false);
+  auto* loader = GameObject::Create("Loader")->AddComponent<ImageLoader>();
+  loader->imagePrefab = prefabImage;
+  loader->slideSource = slides;
+  loader->slideImageCollection = {"promo_a", "promo_b", "promo_c"};
+  int tapped = -1;
+  show->onSlideTapped.Add([&](int i) { tapped = i; });
+
+  Seconds(kFrame);
+  EXPECT_EQ(slides->transform()->childCount(), 0) << "a frame first";
+  Seconds(kFrame * 2);
+  ASSERT_EQ(slides->transform()->childCount(), 3);
+  EXPECT_EQ(slides->transform()->GetChild(1)->gameObject()->GetComponent<ui::Image>()->sprite,
+            "promo_b");
+  EXPECT_TRUE(show->playing());
+  EXPECT_EQ(show->current(), 0);
+  slides->transform()->GetChild(2)->gameObject()->GetComponent<SelectImage>()->OnSelectImage();
+  EXPECT_EQ(tapped, 2);
+}
+
+}  // namespace
+}  // namespace rl::test

@@ -1,0 +1,123 @@
+// The libcurl backend against a local server started by the test: text and pictures arrive,
+// and a missing page, a refused connection, a junk answer or a non-web address each end the
+// request with a clear error and no crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/web/web_service.h"
+#include "http_test_server.h"
+#include "platform/render.h"
+
+namespace rl::test {
+namespace {
+
+class CurlWebTest : public ::testing::Test {
+ protected:
+  CurlWebTest() { world.MakeCurrent(); }
+
+  /// Runs frames until the request is done (bounded; the server is local).
+  void Finish(const std::shared_ptr<WebRequest>& r) {
+    for (int i = 0; i < 2000 && !r->isDone(); ++i) {
+      world.Frame(1.0 / 60.0);
+      if (!r->isDone()) usleep(1000);
+    }
+    ASSERT_TRUE(r->isDone()) << r->url();
+  }
+
+  World world;
+  std::unique_ptr<WebService> web = InstallWeb(world, true);
+  HttpTestServer server;
+};
+
+TEST_F(CurlWebTest, TextArrivesOnTheMainThreadInAFrame) {
+  server.Ok("/gamelinks/gamecount.txt", " 3\n");
+  auto r = Web::Get(server.base() + "/gamelinks/gamecount.txt");
+  EXPECT_FALSE(r->isDone()) << "requests never finish inside Get";
+  Finish(r);
+  EXPECT_EQ(r->error(), "");
+  EXPECT_EQ(r->responseCode(), 200);
+  EXPECT_EQ(r->text(), " 3\n");
+  EXPECT_FALSE(r->texture()) << "text is not a picture";
+}
+
+TEST_F(CurlWebTest, APictureDecodes) {
+  Image red;
+  red.width = 2;
+  red.height = 3;
+  red.rgba.assign(2 * 3 * 4, 0);
+  for (size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 3] = 255;
+  const auto file = std::filesystem::temp_directory_path() / "ridgeline-web-test.png";
+  ASSERT_TRUE(WritePng(file.string(), red));
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::filesystem::remove(file);
+  server.Ok("//gamelinks/game1/gameimage.jpg", bytes.str());
+
+  auto r = Web::Get(server.base() + "//gamelinks/game1/gameimage.jpg");
+  Finish(r);
+  ASSERT_EQ(r->error(), "");
+  std::optional<Image> picture = r->texture();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 2);
+  EXPECT_EQ(picture->height, 3);
+  EXPECT_EQ(picture->rgba[0], 255);
+  EXPECT_EQ(server.asked().back(), "//gamelinks/game1/gameimage.jpg") << "the path is sent as is";
+}
+
+TEST_F(CurlWebTest, FailuresEndWithAClearError) {
+  server.Status("/missing", 404);
+  server.Raw("/junk", "\x01\x02 this is not HTTP at all \xff\xfe\r\n\r\n");
+  server.Raw("/silent", "");
+  server.Ok("/cut", "");
+  server.Raw("/cut", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a part");
+  struct Case {
+    std::string url;
+    std::string errorHas;
+  };
+  const std::vector<Case> cases = {
+      {server.base() + "/missing", "HTTP 404"},
+      {server.base() + "/junk", ""},
+      {server.base() + "/silent", ""},
+      {server.base() + "/cut", ""},
+      {"http://127.0.0.1:1/nothing-listens-here", ""},
+      {"file:///etc/passwd", "only http and https"},
+      {"ftp://127.0.0.1/x", "only http and https"},
+  };
+  for (const Case& c : cases) {
+    auto r = Web::Get(c.url);
+    Finish(r);
+    EXPECT_NE(r->error(), "") << c.url;
+    EXPECT_NE(r->error().find(c.errorHas), std::string::npos) << c.url << ": " << r->error();
+    EXPECT_EQ(r->text(), "") << c.url;
+    EXPECT_FALSE(r->texture()) << c.url;
+  }
+}
+
+TEST_F(CurlWebTest, RequestsInFlightWhenTheServiceEndsAreCancelledNotLost) {
+  server.Ok("/slow", "x");
+  auto r = Web::Get(server.base() + "/slow");
+  web.reset();
+  EXPECT_TRUE(r->isDone());
+  EXPECT_NE(r->error(), "");
+  auto after = Web::Get(server.base() + "/slow");
+  EXPECT_TRUE(after->isDone()) << "no backend: fails at once";
+  EXPECT_NE(after->error(), "");
+}
+
+TEST(NullWeb, EveryRequestFailsAFrameLater) {
+  World world;
+  world.MakeCurrent();
+  auto web = InstallWeb(world, false);
+  auto r = Web::Get("https://example.com/");
+  EXPECT_FALSE(r->isDone());
+  world.Frame(1.0 / 60.0);
+  ASSERT_TRUE(r->isDone());
+  EXPECT_EQ(r->error(), "no network in this run");
+}
+
+}  // namespace
+}  // namespace rl::test
