@@ -11,6 +11,16 @@ void SetFeaturedGameUrl(std::string url);
 /// The store page of the promoted game opened from the daily reward's "Santa" button.
 const std::string& PromotedGameUrl();
 void SetPromotedGameUrl(std::string url);
+/// The game's own store page, opened by the main menu's "RateUs".
+const std::string& RateUsUrl();
+void SetRateUsUrl(std::string url);
+/// The maker's catalogue page, opened by "MoreApps" on the main menu.
+const std::string& MoreAppsUrl();
+void SetMoreAppsUrl(std::string url);
+/// The maker's catalogue page in English, opened by "Game_Featured" and the top bar's
+/// "MoreApps".
+const std::string& MoreAppsEnglishUrl();
+void SetMoreAppsEnglishUrl(std::string url);
 
 /// The store page of the promoted game opened from the loading screen.
 const std::string& HotGameUrl();

@@ -1,0 +1,166 @@
+#include "menus/level_selection_ui.h"
+
+#include <algorithm>
+
+#include "ads/ads_facade.h"
+#include "core/game_controller.h"
+#include "core/late_fields.h"
+#include "core/pref_keys.h"
+#include "menus/action_handler.h"
+#include "menus/button_routine.h"
+#include "menus/top_bar_ui.h"
+#include "platform/application.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+namespace rl {
+
+namespace keys = pref_keys;
+
+void Levels_Meta::Describe(TypeBuilder<Levels_Meta>& t) {
+  t.Field("ref_level", &Levels_Meta::ref_level)
+      .Field("ref_lockImg", &Levels_Meta::ref_lockImg)
+      .Field("ref_SelectedImg", &Levels_Meta::ref_SelectedImg);
+}
+
+void Level_Reward_Texts::Describe(TypeBuilder<Level_Reward_Texts>& t) {
+  t.Field("Name", &Level_Reward_Texts::Name)
+      .Field("L_Gold_Reward", &Level_Reward_Texts::L_Gold_Reward)
+      .Field("L_Cash_Reward", &Level_Reward_Texts::L_Cash_Reward)
+      .Field("L_Reward_Description", &Level_Reward_Texts::L_Reward_Description);
+}
+
+void Level_SelectionUI::Awake() {
+  Game_Controller* gc = Game_Controller::Instance();
+  // The highest open level is preselected, not the one played last.
+  int open = PlayerPrefs::GetInt(keys::MissionLevelsKey(gc->selected_Mission), 0);
+  // Videos may open up to 20 levels whatever the mission's size; a level past the last entry
+  // does not exist, so the preselection stops at the last one.
+  if (open != 0 && !ref_total_levels.empty())
+    open = std::clamp(open, 1, static_cast<int>(ref_total_levels.size()));
+  if (open != 0) {
+    pre_level_Cliked = current_level_Cliked = open;
+    gc->selected_Level = open;
+  } else {
+    current_level_Cliked = 1;
+    gc->selected_Level = 1;
+  }
+  gc->ref_Level_SelectionUI = this;
+  gc->totalLevels = static_cast<int>(ref_total_levels.size());
+}
+
+void Level_SelectionUI::Start() {
+  if (GameObject* loading = LoadingScreen.get()) loading->SetActive(false);
+  changeSprite(current_level_Cliked);
+}
+
+void Level_SelectionUI::OnEnable() {
+  if (MarlinAdsHelperClass::WrapperExists())
+    MarlinAdsHelperClass::onCompleteRewardedVideo().Add(this, [this] { GetReward(); });
+  selectedMission = Game_Controller::Instance()->selected_Mission;
+  availableLevels = getAvailableLevels(selectedMission);
+  unlockedLevels();
+}
+
+void Level_SelectionUI::OnDisable() {
+  if (MarlinAdsHelperClass::WrapperExists())
+    MarlinAdsHelperClass::onCompleteRewardedVideo().Remove(this);
+}
+
+int Level_SelectionUI::getAvailableLevels(int mission) {
+  return PlayerPrefs::GetInt(keys::MissionLevelsKey(mission), 1);
+}
+
+void Level_SelectionUI::unlockedLevels() {
+  for (size_t i = 0; i < ref_total_levels.size(); ++i) {
+    const bool open = static_cast<int>(i) < availableLevels;
+    Levels_Meta& level = ref_total_levels[i];
+    if (GameObject* button = level.ref_level.get())
+      if (auto* b = button->GetComponent<ui::Button>()) b->interactable = open;
+    if (GameObject* lock = level.ref_lockImg.get()) lock->SetActive(!open);
+  }
+}
+
+Levels_Meta* Level_SelectionUI::Entry(int levelno) {
+  if (ref_total_levels.empty()) return nullptr;
+  const int index = std::clamp(levelno, 1, static_cast<int>(ref_total_levels.size())) - 1;
+  return &ref_total_levels[index];
+}
+
+void Level_SelectionUI::changeSprite(int levelno) {
+  pre_level_Cliked = current_level_Cliked;
+  if (Levels_Meta* old = Entry(current_level_Cliked))
+    if (GameObject* marker = old->ref_SelectedImg.get()) marker->SetActive(false);
+  current_level_Cliked = levelno;
+  if (Levels_Meta* now = Entry(levelno))
+    if (GameObject* marker = now->ref_SelectedImg.get()) {
+      marker->SetActive(true);
+      if (auto* image = marker->GetComponent<ui::Image>()) image->sprite = ClickedSprite;
+    }
+}
+
+void Level_SelectionUI::ButtonClicked(int levelNO) { StartCoroutine(LevelButtonClicked(levelNO)); }
+
+Routine Level_SelectionUI::LevelButtonClicked(int levelNO) {
+  return ButtonRoutine(std::to_string(levelNO), [this, levelNO](const std::string&) {
+    changeSprite(levelNO);
+    LevelClicked = levelNO;
+    Game_Controller::Instance()->selected_Level = levelNO;
+    PlayerPrefs::SetInt(keys::kLevelSelected, levelNO);
+  });
+}
+
+void Level_SelectionUI::BasicButtonClick(std::string name) {
+  StartCoroutine(BasicButtonClicked(std::move(name)));
+}
+
+Routine Level_SelectionUI::BasicButtonClicked(std::string name) {
+  return ButtonRoutine(std::move(name), [](const std::string& n) {
+    if (n != "Next") return;
+    // Pre-play mode: the store shows its continue button, which starts the level.
+    ActionHandler::showBtn = true;
+    ActionHandler::setUIScreen(3);
+  });
+}
+
+void Level_SelectionUI::EarnCoins() {
+  // Without an ad layer the video pays at once, as inside the authoring environment.
+  if (MarlinAdsHelperClass::WrapperExists() && !Application::isEditor())
+    MarlinAdsHelperClass::ShowRewardedVideo();
+  else
+    GetReward();
+}
+
+void Level_SelectionUI::GetReward() {
+  PlayerPrefs::SetInt(keys::kGold, PlayerPrefs::GetInt(keys::kGold, 0) + 500);
+  if (TopBarUI* bar = Game_Controller::Instance()->ref_TopBarUI.get()) bar->UpdateTopbar();
+}
+
+void Level_SelectionUI::Describe(TypeBuilder<Level_SelectionUI>& t) {
+  using L = Level_SelectionUI;
+  t.Field("ClickedSprite", &L::ClickedSprite)
+      .Field("LoadingScreen", &L::LoadingScreen)
+      .Field("ref_total_levels", &L::ref_total_levels)
+      .Field("Rewarded_Texts", &L::Rewarded_Texts)
+      .Field("availableLevels", &L::availableLevels)
+      .Field("selectedMission", &L::selectedMission)
+      .Field("LevelClicked", &L::LevelClicked)
+      .Field("pre_level_Cliked", &L::pre_level_Cliked)
+      .Field("current_level_Cliked", &L::current_level_Cliked)
+      .Field("Level_Gold_Reward", &L::Level_Gold_Reward)
+      .Field("Level_Cash_Reward", &L::Level_Cash_Reward)
+      .Field("Level_Reward_Description", &L::Level_Reward_Description)
+      .Field("ref_unlock_levelBtn", &L::ref_unlock_levelBtn)
+      .Op("ButtonClicked", &L::ButtonClicked)
+      .Op("BasicButtonClick", &L::BasicButtonClick)
+      .Op("changeSprite", &L::changeSprite)
+      .Op("getAvailableLevels", &L::getAvailableLevels)
+      .Op("EarnCoins", &L::EarnCoins)
+      .Op("GetReward", &L::GetReward);
+}
+
+RL_REGISTER(Level_SelectionUI);
+static const bool kLevelScreenFieldDescribed =
+    DescribeLateField("ref_Level_SelectionUI", &Game_Controller::ref_Level_SelectionUI);
+
+}  // namespace rl
