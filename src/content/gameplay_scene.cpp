@@ -154,8 +154,8 @@ void BuildGameplayScene() {
       levels ? levels->Find(gc->selected_Mission, gc->selected_Level) : nullptr;
   if (!selected) {
     log::Errorf("GameePlay: no level ", gc->selected_Mission, "-", gc->selected_Level,
-                " in the level data; the scene is left empty");
-    BuildMenuPlaceholderScene();
+                " in the level data; back to the menu");
+    SceneManager::LoadScene(kMenuScene2);
     return;
   }
   // Until the mission and level screens run, the scene itself tells the controller the counts.
@@ -232,42 +232,6 @@ void BuildGameplayScene() {
   const auto& played = level->ref_modes[gc->selected_Mission]->ref_levelMetas;
   tasks.world = played[gc->selected_Level - 1]->ref_World.get();
   BuildLevelTasks(*selected, tasks);
-}
-
-namespace {
-
-/// The menu stand-in's one action: play the selected level again.
-class MenuPlaceholder : public Component {
-  RL_COMPONENT(MenuPlaceholder)
- public:
-  // Through the loading screen, which loads the level in the background.
-  void Play() {
-    if (!loadingScene::Open()) SceneManager::LoadScene(kGameplayScene);
-  }
-  static void Describe(TypeBuilder<MenuPlaceholder>& t) { t.Op("Play", &MenuPlaceholder::Play); }
-};
-RL_REGISTER(MenuPlaceholder);
-
-}  // namespace
-
-void BuildMenuPlaceholderScene() {
-  using namespace ui_parts;
-  RenderSettings::Reset();
-  GameObject::Create("Constants")->AddComponent<Constants>();
-  BuildSoundController("music_menu");
-  GameObject* canvas = Canvas("Menu");
-  canvas->AddComponent<MenuPlaceholder>();
-  FullPanel(canvas, "Background", {0.07f, 0.09f, 0.11f, 1.0f});
-  Game_Controller* gc = Game_Controller::Instance();
-  Label(canvas, "Title", {0.5f, 0.5f}, {0, -140}, {900, 80}, "RIDGELINE", 64);
-  Label(canvas, "Note", {0.5f, 0.5f}, {0, -50}, {900, 50},
-        "The mission and level screens are not in this build yet.", 26);
-  const std::string next = "Mission " + std::to_string(gc->selected_Mission) + ", level " +
-                           std::to_string(gc->selected_Level);
-  MakeButton(canvas, "Play", {0.5f, 0.5f}, {0, 60}, {420, 80}, "PLAY " + next, "",
-             {0.85f, 0.55f, 0.15f, 0.95f})
-      ->BindClick(canvas, "MenuPlaceholder.Play()");
-  BuildLoadingScreen(canvas, kGameplayScene);
 }
 
 }  // namespace rl

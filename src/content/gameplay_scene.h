@@ -11,7 +11,4 @@ inline constexpr const char* kMenuScene2 = "Main_MenuS2";
 /// Builds the gameplay scene for the game controller's selected mission and level.
 void BuildGameplayScene();
 
-/// The stand-in for the menu scene until the menus exist: it says so and offers to play.
-void BuildMenuPlaceholderScene();
-
 }  // namespace rl

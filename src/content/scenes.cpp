@@ -3,6 +3,7 @@
 #include "content/front_scenes.h"
 #include "content/gameplay_scene.h"
 #include "content/level_data.h"
+#include "content/menu_scene.h"
 #include "content/sound_rig.h"
 #include "content/wallet.h"
 #include "core/constants.h"
@@ -34,9 +35,9 @@ void RegisterScenes(World& world) {
   world.RegisterScene(scene_names::kSplash, BuildSplashScene);
   // The splash opens "Main_MenuS"; the level's "Home" and "Next" open "Main_MenuS2". Both hold
   // the same menu.
-  world.RegisterScene(scene_names::kMainMenuS, BuildMenuPlaceholderScene);
+  world.RegisterScene(scene_names::kMainMenuS, BuildMenuScene);
   world.RegisterScene(kGameplayScene, BuildGameplayScene);
-  world.RegisterScene(kMenuScene2, BuildMenuPlaceholderScene);
+  world.RegisterScene(kMenuScene2, BuildMenuScene);
 }
 
 bool PrepareLevelStart(World& world, const StartSelection& selection, int& firstScene,

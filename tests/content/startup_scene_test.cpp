@@ -75,11 +75,14 @@ TEST_F(StartupSceneTest, FirstLaunchAsksForConsentThenSplashMenuLoadingAndTheLev
     if (go->GetComponent<Constants>()) ++accessors;
   EXPECT_EQ(accessors, 1);
 
-  // The menu's level start goes through the loading screen.
-  GameObject* play = GameObject::Find("Menu/Play");
-  ASSERT_NE(play, nullptr);
-  play->GetComponent<ui::Button>()->Click();
-  world_.Frame(1.0 / 60);
+  // The menu's level start: play, next, and the store's continue, through the loading screen.
+  for (const char* path : {"Menu/Screens/MainMenu/Play", "Menu/Screens/LevelSelection/Next",
+                           "Menu/Screens/StoreScreen/Store_ScreenUI/Showcase/Continue"}) {
+    GameObject* button = GameObject::Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    button->GetComponent<ui::Button>()->Click();
+    world_.RunFor(0.2);
+  }
   EXPECT_NE(GameObject::Find("Menu/LoadingScreen"), nullptr);
   world_.RunFor(2.5);
   EXPECT_EQ(world_.activeScene().name, "GameePlay");

@@ -1,0 +1,345 @@
+// The menu scene as the player meets it: the screens, the top bar, mission and level selection
+// and the way on to the level, driven through the buttons' recorded bindings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/menu_data.h"
+#include "content/scenes.h"
+#include "core/constants.h"
+#include "core/game_controller.h"
+#include "core/pref_keys.h"
+#include "engine/audio_source/recording_audio_backend.h"
+#include "engine/core/world.h"
+#include "engine/ui/queries.h"
+#include "menus/action_handler.h"
+#include "menus/level_selection_ui.h"
+#include "menus/main_menu_ui.h"
+#include "menus/mission_selection_ui.h"
+#include "menus/top_bar_ui.h"
+#include "menus/ui_screens.h"
+#include "platform/application.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "store/store_inventory.h"
+
+namespace rl {
+namespace {
+
+namespace keys = pref_keys;
+
+class MenuSceneTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60;
+
+  MenuSceneTest() {
+    PlayerPrefs::SetStore(store_.get());
+    SetAudioBackend(&heard_);
+    ActionHandler::showBtn = false;
+    Constants::isDialougeScreen = false;
+    Application::ResetForTests();
+    world_.MakeCurrent();
+    RegisterScenes(world_);
+  }
+  ~MenuSceneTest() override {
+    ActionHandler::showBtn = false;
+    Constants::isDialougeScreen = false;
+    SetAudioBackend(nullptr);
+    PlayerPrefs::SetStore(nullptr);
+  }
+
+  /// Opens the menu scene and lets everything start.
+  void OpenMenu() {
+    world_.LoadSceneNow(world_.SceneIndex("Main_MenuS2"));
+    Seconds(0.1);
+  }
+  void Seconds(double s) {
+    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) world_.Frame(kFrame);
+  }
+  /// Taps the button that makes this call, as the driver does, and lets its routine finish.
+  void Tap(const std::string& action) {
+    auto* button = dynamic_cast<ui::Button*>(ui::FindControlByAction(action, true));
+    ASSERT_NE(button, nullptr) << "no shown, responding button calls " << action;
+    button->Click();
+    Seconds(0.2);
+  }
+  bool CanTap(const std::string& action) const {
+    return ui::FindControlByAction(action, true) != nullptr;
+  }
+  int Clicks() const {
+    int n = 0;
+    for (const AudioRecord& r : heard_.RecordsOf("Sound_Controller"))
+      if (r.clip == "button_click") ++n;
+    return n;
+  }
+
+  Game_Controller* gc() { return Game_Controller::Instance(); }
+  UIScreens* screens() { return gc()->ref_UIScreens.get(); }
+  GameObject* Object(const std::string& path) {
+    Transform* t = GameObject::Find("Menu")->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+  }
+  bool Shown(const std::string& path) {
+    GameObject* go = Object(path);
+    return go && go->activeInHierarchy();
+  }
+  std::string Text(const std::string& path) {
+    GameObject* go = Object(path);
+    auto* text = go ? go->GetComponent<ui::Text>() : nullptr;
+    return text ? text->text : "<none>";
+  }
+
+  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
+  RecordingAudioBackend heard_;
+  World world_;
+};
+
+TEST_F(MenuSceneTest, StartupGoesOnToTheMenu) {
+  world_.LoadSceneNow(0);
+  Seconds(0.1);
+  EXPECT_EQ(world_.activeScene().name, "Main_MenuS2");
+  ASSERT_NE(screens(), nullptr);
+  EXPECT_EQ(screens()->current_Screen, 0);
+  EXPECT_TRUE(Shown("Screens/MainMenu"));
+}
+
+TEST_F(MenuSceneTest, FreshInstallOpensMissionOneLevelOneOnly) {
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  EXPECT_EQ(screens()->current_Screen, 2);
+  Level_SelectionUI* levels = gc()->ref_Level_SelectionUI.get();
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(gc()->selected_Level, 1);
+  EXPECT_EQ(levels->current_level_Cliked, 1);
+  EXPECT_TRUE(Shown("Screens/LevelSelection/Levels/Content/Level1/Selected"));
+  EXPECT_TRUE(CanTap("Level_SelectionUI.ButtonClicked(1)"));
+  EXPECT_FALSE(Shown("Screens/LevelSelection/Levels/Content/Level1/Lock"));
+  for (int n = 2; n <= static_cast<int>(levels->ref_total_levels.size()); ++n) {
+    EXPECT_FALSE(CanTap("Level_SelectionUI.ButtonClicked(" + std::to_string(n) + ")")) << n;
+    EXPECT_TRUE(Shown("Screens/LevelSelection/Levels/Content/Level" + std::to_string(n) + "/Lock"));
+  }
+
+  Tap("UIScreens.setScreen(1)");
+  Mission_SelectionUI* missions = gc()->ref_Mission_SelectionUI.get();
+  ASSERT_NE(missions, nullptr);
+  EXPECT_EQ(gc()->totalMissions, 3);
+  EXPECT_TRUE(missions->ref_total_missions[0].is_Available);
+  EXPECT_FALSE(missions->ref_total_missions[1].is_Available);
+  EXPECT_FALSE(missions->ref_total_missions[0].ref_lockImg->activeSelf());
+  EXPECT_TRUE(missions->ref_total_missions[1].ref_lockImg->activeSelf());
+}
+
+TEST_F(MenuSceneTest, TheWayIntoALevelSelectsItAndGoesThroughTheStore) {
+  PlayerPrefs::SetInt(keys::MissionLevelsKey(1), 4);
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  Tap("UIScreens.setScreen(1)");
+  Tap("Mission_SelectionUI.ButtonClicked(1)");
+  EXPECT_EQ(screens()->current_Screen, 2);
+  EXPECT_EQ(gc()->selected_Mission, 1);
+  // The highest open level is preselected; a locked one cannot be picked.
+  EXPECT_EQ(gc()->selected_Level, 4);
+  EXPECT_FALSE(CanTap("Level_SelectionUI.ButtonClicked(5)"));
+  Tap("Level_SelectionUI.ButtonClicked(3)");
+  EXPECT_EQ(gc()->selected_Level, 3);
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kLevelSelected, 0), 3);
+  EXPECT_TRUE(Shown("Screens/LevelSelection/Levels/Content/Level3/Selected"));
+  EXPECT_FALSE(Shown("Screens/LevelSelection/Levels/Content/Level4/Selected"));
+
+  Tap("Level_SelectionUI.BasicButtonClick(Next)");
+  EXPECT_TRUE(ActionHandler::showBtn);
+  EXPECT_EQ(screens()->current_Screen, 3);
+  EXPECT_TRUE(Shown("Screens/StoreScreen"));
+
+  // The store's continue button shows the loading panel, which starts the level.
+  Object("LoadingScreen")->SetActive(true);
+  world_.RunFor(2.5);
+  EXPECT_EQ(world_.activeScene().name, "GameePlay");
+  EXPECT_EQ(gc()->selected_Mission, 1);
+  EXPECT_EQ(gc()->selected_Level, 3);
+  EXPECT_NE(GameObject::Find("GameManager"), nullptr);
+}
+
+TEST_F(MenuSceneTest, ComingBackFromALevelOpensLevelSelectionWithTheMainMenuBehind) {
+  PlayerPrefs::SetInt(keys::MissionLevelsKey(1), 3);
+  gc()->showLevelScreen = true;
+  gc()->selected_Level = 2;  // the level just played
+  OpenMenu();
+  EXPECT_FALSE(gc()->showLevelScreen);
+  EXPECT_EQ(screens()->current_Screen, 2);
+  EXPECT_EQ(screens()->screenList, std::vector<int>{0});
+  EXPECT_EQ(gc()->selected_Level, 3);
+  EXPECT_TRUE(Shown("TopBar/Back"));
+  EXPECT_FALSE(Shown("TopBar/Exit"));
+  Tap("TopBarUI.ButtonClicked(Back)");
+  EXPECT_EQ(screens()->current_Screen, 0);
+  EXPECT_TRUE(screens()->screenList.empty());
+  EXPECT_TRUE(Shown("TopBar/Exit"));
+  EXPECT_FALSE(Shown("TopBar/Back"));
+}
+
+TEST_F(MenuSceneTest, PrePlayModeLastsUntilABack) {
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  Tap("Level_SelectionUI.BasicButtonClick(Next)");
+  ASSERT_TRUE(ActionHandler::showBtn);
+  Tap("TopBarUI.ButtonClicked(Back)");
+  EXPECT_FALSE(ActionHandler::showBtn);
+  EXPECT_EQ(screens()->current_Screen, 2);
+  Tap("TopBarUI.ButtonClicked(Store)");
+  EXPECT_EQ(screens()->current_Screen, 3);
+  EXPECT_FALSE(ActionHandler::showBtn);
+}
+
+TEST_F(MenuSceneTest, LockedMissionOpensForGoldWhenThereIsEnough) {
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  Tap("UIScreens.setScreen(1)");
+  Mission_SelectionUI* missions = gc()->ref_Mission_SelectionUI.get();
+  const int price = missions->ref_total_missions[1].price;
+  Tap("change_Mission_Sprites.Next_button()");  // the carousel shows one mission at a time
+  ASSERT_GT(price, 0);
+  struct Case {
+    int gold;
+    bool opens;
+  };
+  for (Case c : {Case{price - 1, false}, Case{price, true}}) {
+    PlayerPrefs::SetInt(keys::kGold, c.gold);
+    Tap("Mission_SelectionUI.ButtonClicked(2)");
+    EXPECT_EQ(screens()->current_Screen, 1) << "buying never switches the screen";
+    EXPECT_TRUE(Shown("Screens/MissionSelection/PopUp"));
+    EXPECT_EQ(missions->ref_total_missions[1].is_Available, c.opens);
+    EXPECT_EQ(missions->ref_total_missions[1].ref_lockImg->activeSelf(), !c.opens);
+    if (c.opens) {
+      EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Heading"), "Congratulation");
+      EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Message"),
+                "You have successfully unlocked the next Mission.");
+      EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, -1), 0);
+      EXPECT_EQ(PlayerPrefs::GetInt(keys::kUnlockedMissions, 1), 2);
+      EXPECT_EQ(Text("TopBar/Gold"), "0");
+    } else {
+      EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Heading"), "Not enough Coins");
+      EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Message"),
+                "Go to sotre and purchase some Coins.");
+      EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, -1), c.gold);
+      EXPECT_EQ(PlayerPrefs::GetInt(keys::kUnlockedMissions, 1), 1);
+    }
+    Tap("Mission_SelectionUI.Disable_POPUP()");
+    EXPECT_FALSE(Shown("Screens/MissionSelection/PopUp"));
+  }
+  // A second press on the opened mission leads on to its levels.
+  Tap("Mission_SelectionUI.ButtonClicked(2)");
+  EXPECT_EQ(screens()->current_Screen, 2);
+  EXPECT_EQ(gc()->selected_Mission, 2);
+}
+
+TEST_F(MenuSceneTest, BuyingALaterMissionOpensTheOnesBeforeItNextTime) {
+  PlayerPrefs::SetInt(keys::kGold, 100000);
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  Tap("UIScreens.setScreen(1)");
+  Tap("change_Mission_Sprites.Back_button()");  // from the first mission round to the last
+  Tap("Mission_SelectionUI.ButtonClicked(3)");
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kUnlockedMissions, 1), 3);
+  EXPECT_FALSE(gc()->ref_Mission_SelectionUI->ref_total_missions[1].is_Available);
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  Tap("UIScreens.setScreen(1)");
+  for (const Missions_Meta& m : gc()->ref_Mission_SelectionUI->ref_total_missions)
+    EXPECT_TRUE(m.is_Available);
+}
+
+TEST_F(MenuSceneTest, TopBarGoldFollowsTheWalletAndVideos) {
+  PlayerPrefs::SetInt(keys::kGold, 250);
+  OpenMenu();
+  EXPECT_EQ(Text("TopBar/Gold"), "250");
+  gc()->ref_Store_Inventory->Set_Total_Gold(1000);
+  EXPECT_EQ(Text("TopBar/Gold"), std::to_string(PlayerPrefs::GetInt(keys::kGold, 0)));
+  EXPECT_EQ(Text("TopBar/Gold"), "1250");
+  // Without an ad layer the level screen's video pays at once.
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  Tap("Level_SelectionUI.EarnCoins()");
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), 1750);
+  EXPECT_EQ(Text("TopBar/Gold"), "1750");
+}
+
+TEST_F(MenuSceneTest, TopBarIgnoresEveryPressWhileAStoreDialogIsOpen) {
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  const int clicks = Clicks();
+  Constants::isDialougeScreen = true;
+  Tap("TopBarUI.ButtonClicked(Back)");
+  Tap("TopBarUI.ButtonClicked(Store)");
+  EXPECT_EQ(screens()->current_Screen, 2);
+  EXPECT_EQ(Clicks(), clicks);
+  Constants::isDialougeScreen = false;
+  Tap("TopBarUI.ButtonClicked(Store)");
+  EXPECT_EQ(screens()->current_Screen, 3);
+  EXPECT_EQ(Clicks(), clicks + 1);
+}
+
+TEST_F(MenuSceneTest, BarExitClicksOnceAndOpensTheExitDialog) {
+  OpenMenu();
+  EXPECT_FALSE(Shown("Dialogs/ExitDialouge"));
+  const int clicks = Clicks();
+  Tap("TopBarUI.ButtonClicked(Exit)");
+  EXPECT_TRUE(Shown("Dialogs/ExitDialouge"));
+  EXPECT_EQ(Clicks(), clicks + 1);
+}
+
+TEST_F(MenuSceneTest, DailyRewardOpensByItselfOnTheFirstRunOnly) {
+  OpenMenu();
+  EXPECT_TRUE(gc()->ref_MainMenuUI->Daily_Panel->activeSelf());
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kShowDailyReward, 0), 1);
+  OpenMenu();
+  EXPECT_FALSE(gc()->ref_MainMenuUI->Daily_Panel->activeSelf());
+  Tap("MainMenuUI.ButtonClicked(Daily_Reward)");
+  EXPECT_TRUE(gc()->ref_MainMenuUI->Daily_Panel->activeSelf());
+}
+
+TEST_F(MenuSceneTest, MenuLinksOpenTheConfiguredPages) {
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(RateUs)");
+  Tap("MainMenuUI.ButtonClicked(MoreApps)");
+  Tap("MainMenuUI.ButtonClicked(Game_Featured)");
+  ASSERT_EQ(Application::openedUrls().size(), 3u);
+  for (const std::string& url : Application::openedUrls()) EXPECT_EQ(url.rfind("https://", 0), 0u);
+}
+
+TEST_F(MenuSceneTest, LanguageChoiceChangesTheTitlePicture) {
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Language)");
+  EXPECT_EQ(screens()->current_Screen, 6);
+  Tap("LanguageSelection.ButtonClicked(French)");
+  EXPECT_EQ(PlayerPrefs::GetString(keys::kSetLanguage, ""), "French");
+  EXPECT_EQ(screens()->current_Screen, 0);
+  EXPECT_EQ(Object("Screens/MainMenu/Tittle")->GetComponent<ui::Image>()->sprite, "title_French");
+}
+
+TEST(MenuData, ShippedFileIsSoundAndDamagedOnesNameEntryAndField) {
+  std::string error;
+  std::optional<MenuData> shipped = LoadMenuData(error);
+  ASSERT_TRUE(shipped) << error;
+  EXPECT_EQ(shipped->missions.size(), 3u);
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{", "m.json: the file: is not valid JSON"},
+      {"{\"missions\":[]}", "m.json: missions: expected a list of at least 1 mission"},
+      {"{\"missions\":[{\"mission\":2,\"name\":\"A\",\"price\":0}]}",
+       "m.json: missions[0].mission: missions must be numbered 1, 2, ... in order"},
+      {"{\"missions\":[{\"mission\":1,\"price\":0}]}", "m.json: missions[0].name: missing"},
+      {"{\"missions\":[{\"mission\":1,\"name\":\"A\",\"price\":-5}]}",
+       "m.json: missions[0].price: expected a whole number of gold from 0 to 1000000000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseMenuData(c.text, "m.json", error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace rl
