@@ -1,7 +1,9 @@
 #include "app/autoplay_bot.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "controls/ui_controller.h"
 #include "core/game_controller.h"
@@ -9,6 +11,7 @@
 #include "core/pref_keys.h"
 #include "engine/ui/pointer_router.h"
 #include "kit/ads/ads_plugin.h"
+#include "engine/ui/queries.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_behavior.h"
@@ -18,6 +21,7 @@
 #include "kit/npc/npc_registry.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
+#include "menus/ui_screens.h"
 #include "platform/game_object.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
@@ -59,6 +63,22 @@ bool Shown(const char* path) {
   return go && go->activeInHierarchy();
 }
 
+/// Clicks the first shown, interactable button that calls `action`.
+bool Tap(const std::string& action) {
+  auto* button = dynamic_cast<ui::Button*>(ui::FindControlByAction(action, true));
+  if (!button) return false;
+  button->Click();
+  return true;
+}
+
+bool ContainsNoCase(const std::string& text, std::string_view word) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  return lower(text).find(lower(std::string(word))) != std::string::npos;
+}
+
 }  // namespace
 
 bool AutoplayBot::PressButton(const char* path) {
@@ -97,20 +117,60 @@ void AutoplayBot::Flow() {
   // Panels shown at the end of a level are read for a moment before the bot moves on.
   const bool won = Shown("Panels/LevelCompletePanel/Box/Buttons");
   const bool lost = Shown("Panels/LevelFailedPanel");
-  const bool menu = Shown("Menu/Play");
-  if (won || lost || menu) {
+  if (Game_Controller::Instance()->ref_UIScreens) {
+    MenuFlow();
+    return;
+  }
+  if (won || lost) {
     panelTimer_ += Time::unscaledDeltaTime();
     if (panelTimer_ < panelPause) return;
     panelTimer_ = 0.0f;
     if (won && pressNextAfterWin) PressButton("Panels/LevelCompletePanel/Box/Buttons/Next");
     if (lost) PressButton("Panels/LevelFailedPanel/Box/Restart");
-    if (menu) PressButton("Menu/Play");
     return;
   }
   panelTimer_ = 0.0f;
   if (Shown("Panels/PausePanel")) PressButton("Panels/PausePanel/Box/Resume");
   if (Shown("HUD/BulletVideoPanel")) PressButton("HUD/BulletVideoPanel/Box/Watch");
   if (Shown("HUD/Skip")) PressButton("HUD/Skip");
+}
+
+void AutoplayBot::MenuFlow() {
+  panelTimer_ += Time::unscaledDeltaTime();
+  if (panelTimer_ < menuPause) return;
+  panelTimer_ = 0.0f;
+  switch (menuStep_) {
+    case 0:  // the main menu's play, unless the menu opened on level selection after a level
+      if (Tap("MainMenuUI.ButtonClicked(Play)"))
+        menuStep_ = 1;
+      else if (Tap("UIScreens.setScreen(1)"))
+        menuStep_ = 2;
+      break;
+    case 1:  // from level selection to the missions
+      if (Tap("UIScreens.setScreen(1)")) menuStep_ = 2;
+      break;
+    case 2:  // open missions come first, so the first mission is always open
+      if (Tap("Mission_SelectionUI.ButtonClicked(1)")) menuStep_ = 3;
+      break;
+    case 3:  // the newest open level: the last level button that responds
+      for (int n = 30; n >= 1; --n)
+        if (Tap("Level_SelectionUI.ButtonClicked(" + std::to_string(n) + ")")) {
+          menuStep_ = 4;
+          break;
+        }
+      break;
+    case 4:
+      if (Tap("Level_SelectionUI.BasicButtonClick(Next)")) menuStep_ = 5;
+      break;
+    default:  // the store's continue button, which starts the level
+      for (const ui::ControlInfo& c : ui::ListButtons())
+        if (c.interactable && ContainsNoCase(c.action, "continue"))
+          if (auto* button = dynamic_cast<ui::Button*>(c.control)) {
+            button->Click();
+            break;
+          }
+      break;
+  }
 }
 
 GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from) const {
@@ -356,7 +416,8 @@ void AutoplayBot::Feed(InputControl& in) {
 
 void AutoplayBot::Describe(TypeBuilder<AutoplayBot>& t) {
   t.Field("panelPause", &AutoplayBot::panelPause)
-      .Field("pressNextAfterWin", &AutoplayBot::pressNextAfterWin);
+      .Field("pressNextAfterWin", &AutoplayBot::pressNextAfterWin)
+      .Field("menuPause", &AutoplayBot::menuPause);
 }
 
 RL_REGISTER(AutoplayBot);

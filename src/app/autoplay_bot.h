@@ -4,8 +4,9 @@
 // fires while the crosshair is on it, reloads, takes a medikit when low; between fights it frees
 // the level's hostage and blows its bomb door the way a player does (walks into the task's
 // volume, taps the prompt, holds the plant button) and keeps out of the enemy's corner; on the
-// flow panels it presses "Next" after a win and "Restart" after a loss, and "Play" on the menu
-// stand-in. It answers the consent dialog with "No", watches rewarded videos to their reward and
+// flow panels it presses "Next" after a win and "Restart" after a loss. In the menu it plays,
+// picks the first mission and its newest open level, and goes on through the store to the
+// level. It answers the consent dialog with "No", watches rewarded videos to their reward and
 // closes ads.
 #include <memory>
 
@@ -22,6 +23,8 @@ class AutoplayBot : public Component, public InputFeeder {
   float panelPause = 2.0f;
   /// Whether the bot moves on from the level-complete panel (tests stop there instead).
   bool pressNextAfterWin = true;
+  /// Seconds between two taps in the menu.
+  float menuPause = 0.5f;
 
   void Update() override;
   void Feed(InputControl& input) override;
@@ -29,6 +32,7 @@ class AutoplayBot : public Component, public InputFeeder {
 
  private:
   void Flow();
+  void MenuFlow();
   void Play();
   bool PressButton(const char* path);
   GameObject* NearestEnemy(const glm::vec3& from) const;
@@ -43,6 +47,7 @@ class AutoplayBot : public Component, public InputFeeder {
 
   Ref<InputControl> input_;
   float panelTimer_ = 0.0f;
+  int menuStep_ = 0;
   float thinkTimer_ = 0.0f;
   // What Feed writes into the kit's input this frame.
   bool forward_ = false;
