@@ -1,6 +1,7 @@
 #include "content/menu_scene.h"
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,35 @@ GameObject* Find(GameObject* parent, const std::string& path) {
   return t ? t->gameObject() : nullptr;
 }
 
+/// The title plates, one per language: a dark plate with an underline in the language's colour.
+void RegisterTitlePlates() {
+  const glm::vec3 underline[] = {{0.85f, 0.55f, 0.15f}, {0.8f, 0.15f, 0.15f}, {0.95f, 0.45f, 0.1f},
+                                 {0.9f, 0.9f, 0.9f},    {0.1f, 0.6f, 0.25f},  {0.2f, 0.35f, 0.8f},
+                                 {0.1f, 0.5f, 0.35f}};
+  constexpr int kW = 64, kH = 16;
+  for (int l = 0; l < 7; ++l) {
+    rl::Image plate;
+    plate.width = kW;
+    plate.height = kH;
+    plate.rgba.resize(kW * kH * 4);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool line = y >= kH - 2;
+        const glm::vec3 c = line ? underline[l] : glm::vec3(0.2f, 0.23f, 0.26f);
+        std::uint8_t* px = &plate.rgba[(y * kW + x) * 4];
+        px[0] = static_cast<std::uint8_t>(c.r * 255);
+        px[1] = static_cast<std::uint8_t>(c.g * 255);
+        px[2] = static_cast<std::uint8_t>(c.b * 255);
+        px[3] = 255;
+      }
+    ui::RegisterSprite(std::string("title_") + kLanguages[l], plate);
+  }
+}
+
 /// The title picture in the stored language, with the game's name over it.
 void Title(GameObject* parent, glm::vec2 position) {
-  ui::Image* picture = Picture(parent, "Tittle", kTop, position, {640, 110}, "title_English",
-                               glm::vec4(1, 1, 1, 0.12f));
+  ui::Image* picture =
+      Picture(parent, "Tittle", kTop, position, {640, 110}, "title_English", glm::vec4(1.0f));
   auto* title = picture->gameObject()->AddComponent<tittle_Change_Sprite>();
   title->Tittle_Image = picture;
   for (const char* language : kLanguages)
@@ -251,6 +277,7 @@ void BuildMenuScene() {
   const int levelCount =
       levels && !levels->missions.empty() ? static_cast<int>(levels->missions[0].levels.size()) : 1;
 
+  RegisterTitlePlates();
   GameObject* canvas = Canvas("Menu");
   FullPanel(canvas, "Background", {0.07f, 0.09f, 0.11f, 1.0f});
   GameObject* screensObject = Element(canvas, "Screens", kCentre, {0, 0}, {1280, 720});
