@@ -9,6 +9,7 @@
 #include "content/gameplay_scene.h"
 #include "content/level_data.h"
 #include "content/menu_data.h"
+#include "content/menu_panels.h"
 #include "content/sound_rig.h"
 #include "content/ui_parts.h"
 #include "content/wallet.h"
@@ -307,6 +308,8 @@ void BuildMenuScene() {
   GameObject* exitDialog = FullPanel(dialogs, "ExitDialouge", kDim);
   GameObject* daily = FullPanel(dialogs, "Daily", kClear);
   for (GameObject* d : {settings, daily}) d->GetComponent<ui::Image>()->raycastTarget = false;
+  BuildSettingsDialog(settings);
+  BuildDailyRewardPanel(daily);
   // Found by name, so the menu opens whichever settings and daily panels are built in.
   GameObject* settingScreen = Find(settings, "Setting_Screen");
   menu->SettingDialouge = settingScreen ? settingScreen : settings;

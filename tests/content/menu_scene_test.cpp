@@ -290,12 +290,24 @@ TEST_F(MenuSceneTest, BarExitClicksOnceAndOpensTheExitDialog) {
 
 TEST_F(MenuSceneTest, DailyRewardOpensByItselfOnTheFirstRunOnly) {
   OpenMenu();
+  EXPECT_TRUE(Shown("Dialogs/Daily/Daily_Reward/Daily_Bonus_Dialouge"));
   EXPECT_TRUE(gc()->ref_MainMenuUI->Daily_Panel->activeSelf());
   EXPECT_EQ(PlayerPrefs::GetInt(keys::kShowDailyReward, 0), 1);
   OpenMenu();
   EXPECT_FALSE(gc()->ref_MainMenuUI->Daily_Panel->activeSelf());
   Tap("MainMenuUI.ButtonClicked(Daily_Reward)");
   EXPECT_TRUE(gc()->ref_MainMenuUI->Daily_Panel->activeSelf());
+}
+
+TEST_F(MenuSceneTest, SettingsAndDailyRewardOpenTheirDialogs) {
+  PlayerPrefs::SetInt(keys::kShowDailyReward, 1);
+  OpenMenu();
+  EXPECT_FALSE(Shown("Dialogs/Settings/Setting_Screen"));
+  EXPECT_FALSE(Shown("Dialogs/Daily/Daily_Reward/Daily_Bonus_Dialouge"));
+  Tap("MainMenuUI.ButtonClicked(Setting)");
+  EXPECT_TRUE(Shown("Dialogs/Settings/Setting_Screen"));
+  Tap("MainMenuUI.ButtonClicked(Daily_Reward)");
+  EXPECT_TRUE(Shown("Dialogs/Daily/Daily_Reward/Daily_Bonus_Dialouge"));
 }
 
 TEST_F(MenuSceneTest, MenuLinksOpenTheConfiguredPages) {
