@@ -57,9 +57,19 @@ void Level_SelectionUI::Start() {
 void Level_SelectionUI::OnEnable() {
   if (MarlinAdsHelperClass::WrapperExists())
     MarlinAdsHelperClass::onCompleteRewardedVideo().Add(this, [this] { GetReward(); });
-  selectedMission = Game_Controller::Instance()->selected_Mission;
+  Game_Controller* gc = Game_Controller::Instance();
+  selectedMission = gc->selected_Mission;
   availableLevels = getAvailableLevels(selectedMission);
   unlockedLevels();
+  // The preselection is made once, for the mission shown first; another mission with fewer
+  // open levels must not keep a level of it that is locked there.
+  if (!ref_total_levels.empty()) {
+    const int highest = std::clamp(availableLevels, 1, static_cast<int>(ref_total_levels.size()));
+    if (gc->selected_Level > highest) {
+      gc->selected_Level = highest;
+      changeSprite(highest);
+    }
+  }
 }
 
 void Level_SelectionUI::OnDisable() {

@@ -234,6 +234,22 @@ TEST_F(MenuSceneTest, LockedMissionOpensForGoldWhenThereIsEnough) {
   EXPECT_EQ(gc()->selected_Mission, 2);
 }
 
+TEST_F(MenuSceneTest, AnotherMissionNeverKeepsALevelThatIsLockedThere) {
+  PlayerPrefs::SetInt(keys::kUnlockedMissions, 2);
+  PlayerPrefs::SetInt(keys::MissionLevelsKey(1), 5);
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  EXPECT_EQ(gc()->selected_Level, 5);
+  Tap("UIScreens.setScreen(1)");
+  Tap("change_Mission_Sprites.Next_button()");
+  Tap("Mission_SelectionUI.ButtonClicked(2)");
+  EXPECT_EQ(gc()->selected_Mission, 2);
+  EXPECT_EQ(gc()->selected_Level, 1);
+  EXPECT_TRUE(Shown("Screens/LevelSelection/Levels/Content/Level1/Selected"));
+  EXPECT_FALSE(Shown("Screens/LevelSelection/Levels/Content/Level5/Selected"));
+  EXPECT_FALSE(CanTap("Level_SelectionUI.ButtonClicked(2)"));
+}
+
 TEST_F(MenuSceneTest, BuyingALaterMissionOpensTheOnesBeforeItNextTime) {
   PlayerPrefs::SetInt(keys::kGold, 100000);
   OpenMenu();
