@@ -164,7 +164,8 @@ void AutoplayBot::MenuFlow() {
       break;
     default:  // the store's continue button, which starts the level
       for (const ui::ControlInfo& c : ui::ListButtons())
-        if (c.interactable && ContainsNoCase(c.action, "continue"))
+        if (c.interactable &&
+            (ContainsNoCase(c.action, "continue") || ContainsNoCase(c.path, "continue")))
           if (auto* button = dynamic_cast<ui::Button*>(c.control)) {
             button->Click();
             break;

@@ -320,6 +320,14 @@ void BuildMenuScene() {
 
   GameObject* loading = BuildLoadingScreen(canvas, kGameplayScene);
   screen[2]->GetComponent<Level_SelectionUI>()->LoadingScreen = loading;
+  // Until a store screen is built into screen 3, a bare continue button there keeps the way
+  // from level selection into the level open.
+  if (!Find(screen[3], "Store_ScreenUI")) {
+    Label(screen[3], "Heading", kTop, {0, 100}, {800, 60}, "STORE", 44);
+    MakeButton(screen[3], "Continue_Btn", kBottomRight, {-40, -40}, {240, 80}, "CONTINUE", "",
+               kAccent)
+        ->BindClick(loading, "GameObject.SetActive(true)");
+  }
 
   for (int i = 1; i < kScreenCount; ++i) screen[i]->SetActive(false);
 }

@@ -78,4 +78,28 @@ TEST(Autoplay, BotBlowsTheBombDoorOnTheWayToWinningMission2Level1) {
   std::filesystem::remove_all(dir);
 }
 
+// Without --mission the bot starts on the main menu and goes through it as a player does:
+// play, the first mission, its newest open level, on through the store into that level.
+TEST(Autoplay, BotGoesThroughTheMenuIntoTheNewestOpenLevel) {
+  char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  Game game({"--headless", "--autoplay", "--seed", "7", "--data-dir", dir, "--script", "-"});
+  game.Send("prefs set Mission1Levels int 3");
+  bool inLevel = false;
+  for (int step = 0; step < 40 && !inLevel; ++step) {
+    game.Send("frames 30");
+    game.Send("scene");
+    const std::string answer = game.ReadLine();
+    ASSERT_NE(answer, "<eof>") << "the game ended early";
+    inLevel = answer.find("\"GameePlay\"") != std::string::npos;
+  }
+  ASSERT_TRUE(inLevel) << "the bot did not reach a level within 20 s";
+  game.Send("get @Game_Controller Game_Controller selected_Mission");
+  EXPECT_EQ(IntValue(game.ReadLine()), 1);
+  game.Send("get @Game_Controller Game_Controller selected_Level");
+  EXPECT_EQ(IntValue(game.ReadLine()), 3);
+  EXPECT_EQ(game.Finish(), 0);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
