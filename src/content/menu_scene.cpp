@@ -11,6 +11,7 @@
 #include "content/menu_data.h"
 #include "content/menu_panels.h"
 #include "content/sound_rig.h"
+#include "content/store_screens.h"
 #include "content/ui_parts.h"
 #include "content/wallet.h"
 #include "core/constants.h"
@@ -295,7 +296,8 @@ void BuildMenuScene() {
   MissionScreen(screen[1], screen[1]->AddComponent<Mission_SelectionUI>(), data ? &*data : nullptr,
                 missionCount);
   LevelScreen(screen[2], screen[2]->AddComponent<Level_SelectionUI>(), screensObject, levelCount);
-  // Screens 3 (store), 4 (weapons) and 5 (more games) are built into their containers.
+  // Screens 3 (store) and 4 (weapons) are built below, once the loading panel exists; screen 5
+  // is the more-games screen's container.
   LanguageScreen(screen[6]);
 
   GameObject* barObject = Element(canvas, "TopBar", kTop, {0, 0}, {1280, 84});
@@ -320,14 +322,9 @@ void BuildMenuScene() {
 
   GameObject* loading = BuildLoadingScreen(canvas, kGameplayScene);
   screen[2]->GetComponent<Level_SelectionUI>()->LoadingScreen = loading;
-  // Until a store screen is built into screen 3, a bare continue button there keeps the way
-  // from level selection into the level open.
-  if (!Find(screen[3], "Store_ScreenUI")) {
-    Label(screen[3], "Heading", kTop, {0, 100}, {800, 60}, "STORE", 44);
-    MakeButton(screen[3], "Continue_Btn", kBottomRight, {-40, -40}, {240, 80}, "CONTINUE", "",
-               kAccent)
-        ->BindClick(loading, "GameObject.SetActive(true)");
-  }
+  // The store's continue button (on the way into a level) shows the loading panel.
+  BuildStoreScreen(screen[3], loading);
+  BuildWeaponsScreen(screen[4]);
 
   for (int i = 1; i < kScreenCount; ++i) screen[i]->SetActive(false);
 }
