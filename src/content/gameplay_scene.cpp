@@ -4,20 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "content/front_scenes.h"
 #include "content/hud_builder.h"
 #include "content/level_data.h"
 #include "content/soldier_template.h"
 #include "content/sound_rig.h"
 #include "content/task_builder.h"
-#include "content/ui_parts.h"
 #include "content/wallet.h"
 #include "content/world_builder.h"
 #include "controls/kit_bridge.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "enemies/enemy_hit_hooks.h"
-#include "flow/loading_scene.h"
 #include "kit/companion/companion_rig.h"
 #include "kit/desktop/desktop_controls.h"
 #include "kit/fps/fps_player.h"

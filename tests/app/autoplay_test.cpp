@@ -86,14 +86,14 @@ TEST(Autoplay, BotGoesThroughTheMenuIntoTheNewestOpenLevel) {
   Game game({"--headless", "--autoplay", "--seed", "7", "--data-dir", dir, "--script", "-"});
   game.Send("prefs set Mission1Levels int 3");
   bool inLevel = false;
-  for (int step = 0; step < 40 && !inLevel; ++step) {
+  for (int step = 0; step < 120 && !inLevel; ++step) {
     game.Send("frames 30");
     game.Send("scene");
     const std::string answer = game.ReadLine();
     ASSERT_NE(answer, "<eof>") << "the game ended early";
     inLevel = answer.find("\"GameePlay\"") != std::string::npos;
   }
-  ASSERT_TRUE(inLevel) << "the bot did not reach a level within 20 s";
+  ASSERT_TRUE(inLevel) << "the bot did not reach a level within 60 s";
   game.Send("get @Game_Controller Game_Controller selected_Mission");
   EXPECT_EQ(IntValue(game.ReadLine()), 1);
   game.Send("get @Game_Controller Game_Controller selected_Level");

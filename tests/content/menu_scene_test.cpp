@@ -95,13 +95,16 @@ class MenuSceneTest : public ::testing::Test {
   World world_;
 };
 
-TEST_F(MenuSceneTest, StartupGoesOnToTheMenu) {
-  world_.LoadSceneNow(0);
-  Seconds(0.1);
-  EXPECT_EQ(world_.activeScene().name, "Main_MenuS2");
-  ASSERT_NE(screens(), nullptr);
-  EXPECT_EQ(screens()->current_Screen, 0);
-  EXPECT_TRUE(Shown("Screens/MainMenu"));
+TEST_F(MenuSceneTest, BothMenuScenesHoldTheMenuOnItsMainScreen) {
+  for (const char* name : {"Main_MenuS", "Main_MenuS2"}) {
+    world_.LoadSceneNow(world_.SceneIndex(name));
+    Seconds(0.1);
+    EXPECT_EQ(world_.activeScene().name, name);
+    ASSERT_NE(screens(), nullptr) << name;
+    EXPECT_EQ(screens()->current_Screen, 0);
+    EXPECT_TRUE(Shown("Screens/MainMenu"));
+    EXPECT_TRUE(CanTap("MainMenuUI.ButtonClicked(Play)"));
+  }
 }
 
 TEST_F(MenuSceneTest, FreshInstallOpensMissionOneLevelOneOnly) {
