@@ -10,6 +10,7 @@
 #include "content/level_data.h"
 #include "content/menu_data.h"
 #include "content/menu_panels.h"
+#include "content/more_games_builder.h"
 #include "content/sound_rig.h"
 #include "content/store_screens.h"
 #include "content/ui_parts.h"
@@ -296,8 +297,8 @@ void BuildMenuScene() {
   MissionScreen(screen[1], screen[1]->AddComponent<Mission_SelectionUI>(), data ? &*data : nullptr,
                 missionCount);
   LevelScreen(screen[2], screen[2]->AddComponent<Level_SelectionUI>(), screensObject, levelCount);
-  // Screens 3 (store) and 4 (weapons) are built below, once the loading panel exists; screen 5
-  // is the more-games screen's container.
+  // Screens 3 (store), 4 (weapons) and 5 (more games) are built below, once the loading panel
+  // exists.
   LanguageScreen(screen[6]);
 
   GameObject* barObject = Element(canvas, "TopBar", kTop, {0, 0}, {1280, 84});
@@ -325,6 +326,9 @@ void BuildMenuScene() {
   // The store's continue button (on the way into a level) shows the loading panel.
   BuildStoreScreen(screen[3], loading);
   BuildWeaponsScreen(screen[4]);
+  const MoreGamesTable games = LoadMoreGames();
+  BuildMoreGamesScreen(screen[5], games);
+  BuildExitDialog(exitDialog, games);
 
   for (int i = 1; i < kScreenCount; ++i) screen[i]->SetActive(false);
 }

@@ -305,6 +305,12 @@ TEST_F(MenuSceneTest, BarExitClicksOnceAndOpensTheExitDialog) {
   Tap("TopBarUI.ButtonClicked(Exit)");
   EXPECT_TRUE(Shown("Dialogs/ExitDialouge"));
   EXPECT_EQ(Clicks(), clicks + 1);
+  // Its "NO" closes it again.
+  GameObject* no = Object("Dialogs/ExitDialouge/Box/NO");
+  ASSERT_NE(no, nullptr);
+  no->GetComponent<ui::Button>()->Click();
+  Seconds(0.3);
+  EXPECT_FALSE(Shown("Dialogs/ExitDialouge"));
 }
 
 TEST_F(MenuSceneTest, DailyRewardOpensByItselfOnTheFirstRunOnly) {
