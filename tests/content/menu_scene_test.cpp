@@ -13,6 +13,7 @@
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/ui/queries.h"
+#include "kit/ads/ads_plugin.h"
 #include "menus/action_handler.h"
 #include "menus/level_selection_ui.h"
 #include "menus/main_menu_ui.h"
@@ -281,6 +282,22 @@ TEST_F(MenuSceneTest, TopBarGoldFollowsTheWalletAndVideos) {
   Tap("Level_SelectionUI.EarnCoins()");
   EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), 1750);
   EXPECT_EQ(Text("TopBar/Gold"), "1750");
+}
+
+TEST_F(MenuSceneTest, LevelSelectionPaysForEveryVideoWatchedWhileItShows) {
+  GameObject::Create("Ads")->AddComponent<AdsPlugin>();
+  world_.Frame(kFrame);
+  OpenMenu();
+  ASSERT_NE(AdsPlugin::Instance(), nullptr);
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  AdsPlugin::onCompleteRewardedVideo().Invoke();
+  AdsPlugin::onCompleteRewardedVideo().Invoke();
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), 1000);
+  EXPECT_EQ(Text("TopBar/Gold"), "1000");
+  // Once the screen is left, its handler is gone.
+  Tap("UIScreens.setScreen(1)");
+  AdsPlugin::onCompleteRewardedVideo().Invoke();
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), 1000);
 }
 
 TEST_F(MenuSceneTest, TopBarIgnoresEveryPressWhileAStoreDialogIsOpen) {
