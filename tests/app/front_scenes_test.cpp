@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game_process.h"
 
@@ -46,6 +47,38 @@ TEST(FrontScenes, APlainRunWaitsForTheScriptsAnswerThenShowsTheSplash) {
   EXPECT_NE(game.ReadLine().find("\"value\":1"), std::string::npos);
   EXPECT_EQ(game.Finish(), 0);
   std::filesystem::remove_all(dir);
+}
+
+TEST(FrontScenes, TheLevelFailedVideoGoesThroughTheAdLayerAndPaysOnceWatched) {
+  for (bool dev : {false, true}) {
+    const std::string dir = TempDir();
+    std::vector<std::string> args{"--headless", "--mission", "1",        "--seed", "4",
+                                  "--data-dir", dir,         "--script", "-"};
+    if (dev) args.push_back("--dev");
+    Game game(args);
+    game.Send("frames 60");
+    game.Send("call @UIController UIController GameFailed");
+    game.ReadLine();
+    game.Send("frames 30");
+    game.Send("tap LevelFailedPanel.EarnCoins()");
+    game.Send("frames 2");
+    game.Send("prefs get Gold");
+    if (dev) {
+      EXPECT_EQ(game.ReadLine(), R"({"prefs":"Gold","value":500})") << "--dev pays at once";
+    } else {
+      EXPECT_EQ(game.ReadLine(), R"({"prefs":"Gold","value":null})") << "not before the video";
+      game.Send("get AdsPlugin AdsPlugin adOnScreen");
+      EXPECT_EQ(game.ReadLine(),
+                R"({"get":"AdsPlugin AdsPlugin adOnScreen","value":"ridgeline/rewarded"})");
+      game.Send("frames 320");  // the video plays in real time while the level is paused
+      game.Send("tap AdsPlugin.CloseAd()");
+      game.Send("frames 2");
+      game.Send("prefs get Gold");
+      EXPECT_EQ(game.ReadLine(), R"({"prefs":"Gold","value":500})");
+    }
+    EXPECT_EQ(game.Finish(), 0);
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace
