@@ -16,7 +16,7 @@ using namespace ui_parts;
 namespace {
 
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr glm::vec4 kWindow{0.1f, 0.12f, 0.14f, 0.96f};
+constexpr glm::vec4 kWindow{0.1f, 0.12f, 0.14f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.3f, 1.0f};
 constexpr glm::vec4 kDayColour{0.22f, 0.45f, 0.68f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
@@ -152,9 +152,9 @@ GameObject* BuildDailyRewardPanel(GameObject* parent) {
   GameObject* window = Window(days, {900, 300 + rows * 150.0f}, "Daily Reward");
   DayButtons(reward, window, table);
   const float y = 90 + rows * 150.0f;
-  reward->remaining_Time = Label(window, "Remaining_Time", kTop, {-90, y}, {300, 40},
+  reward->remaining_Time = Label(window, "Remaining_Time", kTop, {-110, y}, {300, 40},
                                  "Next reward in", 24, ui::TextAnchor::MiddleRight);
-  reward->timer_text = Label(window, "Timer_Text", kTop, {110, y}, {160, 40}, "", 28,
+  reward->timer_text = Label(window, "Timer_Text", kTop, {140, y}, {160, 40}, "", 28,
                              ui::TextAnchor::MiddleLeft, kGold);
   reward->claim_reward_text =
       Label(window, "Claim_Reward_Text", kTop, {0, y}, {600, 40},
