@@ -1,15 +1,7 @@
 #include "content/level_data.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "platform/log.h"
 #include "platform/value.h"
-
-#ifndef RIDGELINE_ASSETS_DIR
-#define RIDGELINE_ASSETS_DIR "assets"
-#endif
 
 namespace rl {
 
@@ -19,96 +11,17 @@ const std::vector<std::string> kEnvironments = {"land", "cave", "base_land", "in
 const std::vector<std::string> kVariations = {"snowy", "rain_withGreen", "storm_Desert",
                                               "wind_WithRockyArea"};
 
-/// Walks a parsed file, remembering where it is so every complaint names the entry and field.
-class Reader {
- public:
-  Reader(std::string file, std::string& error) : file_(std::move(file)), error_(error) {}
+/// A placement [x, z] on the ground.
+bool Point(DataReader& r, const Value& v, const std::string& where, glm::vec2& out) {
+  if (!v.isArray() || v.asArray().size() != 2 || !v.asArray()[0].isNumber() ||
+      !v.asArray()[1].isNumber())
+    return r.Fail(where, "expected a placement [x, z]");
+  out = {static_cast<float>(v.asArray()[0].asDouble()),
+         static_cast<float>(v.asArray()[1].asDouble())};
+  return true;
+}
 
-  bool Fail(const std::string& where, const std::string& what) {
-    if (error_.empty()) error_ = file_ + ": " + where + ": " + what;
-    return false;
-  }
-
-  const Value* Field(const Value& record, const std::string& where, const std::string& name) {
-    if (!record.isRecord()) return Fail(where, "expected an object"), nullptr;
-    for (const auto& [key, value] : record.asRecord())
-      if (key == name) return &value;
-    Fail(where + "." + name, "missing");
-    return nullptr;
-  }
-
-  bool Number(const Value& record, const std::string& where, const std::string& name, float& out,
-              float min, float max) {
-    const Value* v = Field(record, where, name);
-    if (!v) return false;
-    if (!v->isNumber()) return Fail(where + "." + name, "expected a number");
-    const double d = v->asDouble();
-    if (d < min || d > max)
-      return Fail(where + "." + name,
-                  "must be between " + Num(min) + " and " + Num(max) + ", is " + Num(d));
-    out = static_cast<float>(d);
-    return true;
-  }
-
-  bool Integer(const Value& record, const std::string& where, const std::string& name, int& out) {
-    const Value* v = Field(record, where, name);
-    if (!v) return false;
-    if (!v->isInt()) return Fail(where + "." + name, "expected a whole number");
-    out = static_cast<int>(v->asInt());
-    return true;
-  }
-
-  bool Bool(const Value& record, const std::string& where, const std::string& name, bool& out) {
-    const Value* v = Field(record, where, name);
-    if (!v) return false;
-    if (!v->isBool()) return Fail(where + "." + name, "expected true or false");
-    out = v->asBool();
-    return true;
-  }
-
-  bool Choice(const Value& record, const std::string& where, const std::string& name,
-              const std::vector<std::string>& allowed, std::string& out) {
-    const Value* v = Field(record, where, name);
-    if (!v) return false;
-    if (v->isString())
-      for (const std::string& a : allowed)
-        if (a == v->asString()) return out = a, true;
-    std::string list;
-    for (const std::string& a : allowed) list += (list.empty() ? "" : ", ") + a;
-    return Fail(where + "." + name, "expected one of " + list);
-  }
-
-  bool Point(const Value& v, const std::string& where, glm::vec2& out) {
-    if (!v.isArray() || v.asArray().size() != 2 || !v.asArray()[0].isNumber() ||
-        !v.asArray()[1].isNumber())
-      return Fail(where, "expected a placement [x, z]");
-    out = {static_cast<float>(v.asArray()[0].asDouble()),
-           static_cast<float>(v.asArray()[1].asDouble())};
-    return true;
-  }
-
-  const Value::Array* List(const Value& record, const std::string& where, const std::string& name,
-                           size_t minSize) {
-    const Value* v = Field(record, where, name);
-    if (!v) return nullptr;
-    if (!v->isArray()) return Fail(where + "." + name, "expected a list"), nullptr;
-    if (v->asArray().size() < minSize)
-      return Fail(where + "." + name, "needs at least " + std::to_string(minSize) + " entries"),
-             nullptr;
-    return &v->asArray();
-  }
-
- private:
-  static std::string Num(double d) {
-    std::ostringstream s;
-    s << d;
-    return s.str();
-  }
-  std::string file_;
-  std::string& error_;
-};
-
-bool ReadEnemy(Reader& r, const Value& v, const std::string& at, EnemyTuning& e) {
+bool ReadEnemy(DataReader& r, const Value& v, const std::string& at, EnemyTuning& e) {
   return r.Number(v, at, "enemy_alert_Dist", e.enemy_alert_Dist, 1, 200) &&
          r.Number(v, at, "player_damage_Dist", e.player_damage_Dist, 1, 200) &&
          r.Number(v, at, "petroling_area", e.petroling_area, 0.5f, 50) &&
@@ -126,13 +39,13 @@ const Value* Optional(const Value& record, const std::string& name) {
   return nullptr;
 }
 
-bool ReadPoint(Reader& r, const Value& v, const std::string& at, const std::string& name,
+bool ReadPoint(DataReader& r, const Value& v, const std::string& at, const std::string& name,
                glm::vec2& out) {
   const Value* p = r.Field(v, at, name);
-  return p && r.Point(*p, at + "." + name, out);
+  return p && Point(r, *p, at + "." + name, out);
 }
 
-bool ReadTasks(Reader& r, const Value& v, const std::string& at, LevelData& l) {
+bool ReadTasks(DataReader& r, const Value& v, const std::string& at, LevelData& l) {
   if (const Value* intro = Optional(v, "intro")) {
     const std::string iat = at + ".intro";
     const Value* text = r.Field(*intro, iat, "briefing");
@@ -167,7 +80,8 @@ bool ReadTasks(Reader& r, const Value& v, const std::string& at, LevelData& l) {
   return true;
 }
 
-bool ReadLevel(Reader& r, const Value& v, const std::string& at, int expectedNumber, LevelData& l) {
+bool ReadLevel(DataReader& r, const Value& v, const std::string& at, int expectedNumber,
+               LevelData& l) {
   if (!r.Integer(v, at, "level", l.number)) return false;
   if (l.number != expectedNumber)
     return r.Fail(at + ".level", "is " + std::to_string(l.number) + ", expected " +
@@ -180,7 +94,7 @@ bool ReadLevel(Reader& r, const Value& v, const std::string& at, int expectedNum
       !r.Bool(v, at, "activateSlowMotionOnLastHit", l.slowMotionOnLastHit) ||
       !r.Number(v, at, "effectDuration", l.effectDuration, 0.1f, 10) ||
       !(start = r.Field(v, at, "playerStart")) ||
-      !r.Point(*start, at + ".playerStart", l.playerStart) ||
+      !Point(r, *start, at + ".playerStart", l.playerStart) ||
       !r.Number(v, at, "difficulty", l.difficulty, 0, 1))
     return false;
   const Value* enemy = r.Field(v, at, "enemy");
@@ -200,7 +114,7 @@ bool ReadLevel(Reader& r, const Value& v, const std::string& at, int expectedNum
     if (!enemies) return false;
     for (size_t e = 0; e < enemies->size(); ++e) {
       glm::vec2 p;
-      if (!r.Point((*enemies)[e], wat + ".enemies[" + std::to_string(e) + "]", p)) return false;
+      if (!Point(r, (*enemies)[e], wat + ".enemies[" + std::to_string(e) + "]", p)) return false;
       wave.enemies.push_back(p);
     }
     sum += static_cast<int>(wave.enemies.size());
@@ -224,13 +138,9 @@ const LevelData* LevelCatalogue::Find(int mission, int level) const {
 
 std::optional<LevelCatalogue> ParseLevelCatalogue(const std::string& text,
                                                   const std::string& fileName, std::string& error) {
-  error.clear();
-  Reader r(fileName, error);
-  std::optional<Value> root = Value::ParseJson(text);
-  if (!root) {
-    r.Fail("the file", "is not valid JSON");
-    return std::nullopt;
-  }
+  DataReader r(fileName, error);
+  std::optional<Value> root = r.Parse(text);
+  if (!root) return std::nullopt;
   const Value::Array* missions = r.List(*root, "top level", "missions", 1);
   if (!missions) return std::nullopt;
   LevelCatalogue out;
@@ -256,22 +166,10 @@ std::optional<LevelCatalogue> ParseLevelCatalogue(const std::string& text,
   return out;
 }
 
-std::string AssetPath(const std::string& relative) {
-  const char* env = std::getenv("RIDGELINE_ASSETS");
-  std::string root = env && *env ? env : RIDGELINE_ASSETS_DIR;
-  return root + "/" + relative;
-}
-
 std::optional<LevelCatalogue> LoadLevelCatalogue(std::string& error) {
-  const std::string path = AssetPath("data/levels.json");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseLevelCatalogue(text.str(), path, error);
+  std::optional<std::string> text = ReadAssetText("data/levels.json", error);
+  if (!text) return std::nullopt;
+  return ParseLevelCatalogue(*text, AssetPath("data/levels.json"), error);
 }
 
 const LevelCatalogue* GameLevels() {

@@ -7,6 +7,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "content/data_reader.h"
+
 namespace rl {
 
 /// The soldier parameters of one level (named as the enemy reads them).
@@ -90,9 +92,5 @@ std::optional<LevelCatalogue> LoadLevelCatalogue(std::string& error);
 
 /// The catalogue of this run, read once; null (with the error logged) when it is bad.
 const LevelCatalogue* GameLevels();
-
-/// A file under the game's assets folder: $RIDGELINE_ASSETS when set, else the one the build
-/// came from.
-std::string AssetPath(const std::string& relative);
 
 }  // namespace rl

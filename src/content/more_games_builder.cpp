@@ -1,11 +1,8 @@
 #include "content/more_games_builder.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "ads/cross_promotion_popup.h"
 #include "ads/web_text_file_checker.h"
-#include "content/level_data.h"
+#include "content/data_reader.h"
 #include "content/ui_parts.h"
 #include "platform/log.h"
 #include "platform/value.h"
@@ -20,54 +17,19 @@ constexpr size_t kMostGames = 8;
 const glm::vec4 kPanel{0.12f, 0.14f, 0.16f, 0.97f};
 const glm::vec4 kAccent{0.85f, 0.55f, 0.15f, 0.95f};
 
-/// Remembers the first complaint, naming the file, the entry and the field.
-class Checker {
- public:
-  Checker(const std::string& file, std::string& error) : file_(file), error_(error) {}
-  bool Fail(const std::string& where, const std::string& what) {
-    if (error_.empty()) error_ = file_ + ": " + where + ": " + what;
-    return false;
-  }
-  const Value* Field(const Value& record, const std::string& where, const std::string& name) {
-    if (!record.isRecord()) return Fail(where, "expected an object"), nullptr;
-    for (const auto& [key, value] : record.asRecord())
-      if (key == name) return &value;
-    Fail(where + "." + name, "missing");
-    return nullptr;
-  }
-
- private:
-  const std::string& file_;
-  std::string& error_;
-};
-
 template <class Meta>
-bool ReadList(Checker& c, const Value& root, const std::string& name, std::vector<Meta>& out) {
-  if (!root.isRecord()) return c.Fail("(file)", "expected an object");
-  const Value* list = nullptr;
-  for (const auto& [key, value] : root.asRecord())
-    if (key == name) list = &value;
-  if (!list) return c.Fail(name, "missing");
-  if (!list->isArray()) return c.Fail(name, "expected a list");
-  if (list->asArray().size() > kMostGames)
-    return c.Fail(name, "has " + std::to_string(list->asArray().size()) + " entries, at most " +
-                            std::to_string(kMostGames) + " fit");
-  for (size_t i = 0; i < list->asArray().size(); ++i) {
-    const Value& e = list->asArray()[i];
+bool ReadList(DataReader& r, const Value& root, const std::string& name, std::vector<Meta>& out) {
+  const Value::Array* list = r.List(root, "", name, 0, kMostGames);
+  if (!list) return false;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Value& e = (*list)[i];
     const std::string at = name + "[" + std::to_string(i) + "]";
     Meta m;
-    const Value* itemName = c.Field(e, at, "item_Name");
-    const Value* id = itemName ? c.Field(e, at, "iD") : nullptr;
-    const Value* link = id ? c.Field(e, at, "game_Link") : nullptr;
-    if (!link) return false;
-    if (!itemName->isString() || itemName->asString().empty())
-      return c.Fail(at + ".item_Name", "expected a non-empty text");
-    if (!id->isInt()) return c.Fail(at + ".iD", "expected a whole number");
-    if (!link->isString() || !Web::IsWebAddress(link->asString()))
-      return c.Fail(at + ".game_Link", "expected an http or https address");
-    m.item_Name = itemName->asString();
-    m.iD = static_cast<int>(id->asInt());
-    m.game_Link = link->asString();
+    if (!r.Text(e, at, "item_Name", m.item_Name) || !r.Integer(e, at, "iD", m.iD) ||
+        !r.Text(e, at, "game_Link", m.game_Link))
+      return false;
+    if (!Web::IsWebAddress(m.game_Link))
+      return r.Fail(at + ".game_Link", "expected an http or https address");
     out.push_back(std::move(m));
   }
   return true;
@@ -88,29 +50,22 @@ void GameButtons(GameObject* parent, GameObject* target, const std::vector<Meta>
 
 std::optional<MoreGamesTable> ParseMoreGames(const std::string& text, const std::string& fileName,
                                              std::string& error) {
-  error.clear();
-  Checker c(fileName, error);
-  std::optional<Value> root = Value::ParseJson(text);
-  if (!root) return c.Fail("(file)", "not valid JSON"), std::nullopt;
+  DataReader r(fileName, error);
+  std::optional<Value> root = r.Parse(text);
+  if (!root) return std::nullopt;
   MoreGamesTable table;
-  if (!ReadList(c, *root, "hot_games", table.hotGames) ||
-      !ReadList(c, *root, "exit_games", table.exitGames))
+  if (!ReadList(r, *root, "hot_games", table.hotGames) ||
+      !ReadList(r, *root, "exit_games", table.exitGames))
     return std::nullopt;
   return table;
 }
 
 MoreGamesTable LoadMoreGames() {
-  const std::string path = AssetPath(std::string("data/") + kFileName);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log::Errorf(kFileName, ": cannot be read at ", path, "; no games are offered");
-    return {};
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string error;
-  if (std::optional<MoreGamesTable> table = ParseMoreGames(text.str(), kFileName, error))
-    return *table;
+  std::optional<std::string> text = ReadAssetText(std::string("data/") + kFileName, error);
+  std::optional<MoreGamesTable> table;
+  if (text) table = ParseMoreGames(*text, kFileName, error);
+  if (table) return *table;
   log::Errorf(error, "; no games are offered");
   return {};
 }

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include "content/level_data.h"  // AssetPath
+#include "content/data_reader.h"
 #include "core/pref_keys.h"
 #include "kit/fps/player_rig.h"
 #include "kit/fps/player_weapons.h"
@@ -16,60 +14,6 @@
 namespace rl {
 
 namespace {
-
-/// Walks the parsed file; the first complaint names the file, the entry and the field.
-class Reader {
- public:
-  Reader(std::string file, std::string& error) : file_(std::move(file)), error_(error) {}
-
-  bool Fail(const std::string& where, const std::string& what) {
-    if (error_.empty()) error_ = file_ + ": " + where + ": " + what;
-    return false;
-  }
-
-  const Value* Field(const Value& record, const std::string& where, const std::string& name) {
-    if (!record.isRecord()) return Fail(where, "expected an object"), nullptr;
-    for (const auto& [key, value] : record.asRecord())
-      if (key == name) return &value;
-    Fail(where + "." + name, "missing");
-    return nullptr;
-  }
-
-  bool Integer(const Value& record, const std::string& where, const std::string& name, int& out,
-               int min, int max) {
-    const Value* v = Field(record, where, name);
-    if (!v) return false;
-    if (!v->isInt()) return Fail(where + "." + name, "expected a whole number");
-    const std::int64_t i = v->asInt();
-    if (i < min || i > max)
-      return Fail(where + "." + name, "must be between " + std::to_string(min) + " and " +
-                                          std::to_string(max) + ", is " + std::to_string(i));
-    out = static_cast<int>(i);
-    return true;
-  }
-
-  bool Text(const Value& record, const std::string& where, const std::string& name,
-            std::string& out) {
-    const Value* v = Field(record, where, name);
-    if (!v) return false;
-    if (!v->isString() || v->asString().empty())
-      return Fail(where + "." + name, "expected a text that is not empty");
-    out = v->asString();
-    return true;
-  }
-
-  const Value::Array* List(const Value& record, const std::string& where, const std::string& name) {
-    const Value* v = Field(record, where, name);
-    if (!v) return nullptr;
-    if (!v->isArray() || v->asArray().empty())
-      return Fail(where + "." + name, "expected a list with at least one entry"), nullptr;
-    return &v->asArray();
-  }
-
- private:
-  std::string file_;
-  std::string& error_;
-};
 
 constexpr int kMaxPrice = 1000000;
 
@@ -110,15 +54,11 @@ std::vector<WeaponStatBars> StoreWeaponStatBars(const std::vector<WeaponSpec>& s
 
 std::optional<StoreCatalogue> ParseStoreCatalogue(const std::string& text,
                                                   const std::string& fileName, std::string& error) {
-  error.clear();
-  Reader r(fileName, error);
-  std::optional<Value> root = Value::ParseJson(text);
-  if (!root) {
-    r.Fail("the file", "is not valid JSON");
-    return std::nullopt;
-  }
+  DataReader r(fileName, error);
+  std::optional<Value> root = r.Parse(text);
+  if (!root) return std::nullopt;
   StoreCatalogue out;
-  const Value::Array* medikits = r.List(*root, "top level", "medikits");
+  const Value::Array* medikits = r.List(*root, "top level", "medikits", 1);
   if (!medikits) return std::nullopt;
   for (size_t i = 0; i < medikits->size(); ++i) {
     const std::string at = "medikits[" + std::to_string(i) + "]";
@@ -131,7 +71,7 @@ std::optional<StoreCatalogue> ParseStoreCatalogue(const std::string& text,
     out.medikits.push_back(std::move(item));
   }
 
-  const Value::Array* weapons = r.List(*root, "top level", "weapons");
+  const Value::Array* weapons = r.List(*root, "top level", "weapons", 1);
   if (!weapons) return std::nullopt;
   if (weapons->size() != static_cast<size_t>(kStoreWeaponCount)) {
     r.Fail("weapons", "the kit has " + std::to_string(kStoreWeaponCount) + " store weapons, " +
@@ -164,15 +104,9 @@ std::optional<StoreCatalogue> ParseStoreCatalogue(const std::string& text,
 }
 
 std::optional<StoreCatalogue> LoadStoreCatalogue(std::string& error) {
-  const std::string path = AssetPath("data/store.json");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseStoreCatalogue(text.str(), path, error);
+  std::optional<std::string> text = ReadAssetText("data/store.json", error);
+  if (!text) return std::nullopt;
+  return ParseStoreCatalogue(*text, AssetPath("data/store.json"), error);
 }
 
 const StoreCatalogue* GameStoreCatalogue() {

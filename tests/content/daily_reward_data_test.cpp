@@ -39,7 +39,7 @@ TEST(DailyRewardData, DamagedFilesNameTheEntryAndTheField) {
   };
   std::string bad = kDay;
   const Case cases[] = {
-      {"{", "daily_rewards.json: (file): not valid JSON"},
+      {"{", "daily_rewards.json: the file: is not valid JSON"},
       {R"({"days": []})", "daily_rewards.json: waitHours: missing"},
       {File(kDay, "0"), "daily_rewards.json: waitHours: must be between 1 and 168, is 0"},
       {File(""), "daily_rewards.json: days: needs 1 to 14 entries, has 0"},
@@ -51,7 +51,7 @@ TEST(DailyRewardData, DamagedFilesNameTheEntryAndTheField) {
       {File(std::string(kDay).replace(kDay.find("100"), 3, "1.5")),
        "daily_rewards.json: days[0].bonus_Quantity: expected a whole number"},
       {File(std::string(kDay).replace(kDay.find("\"c\""), 3, "\"\"")),
-       "daily_rewards.json: days[0].reward_Sprite: expected a non-empty text"},
+       "daily_rewards.json: days[0].reward_Sprite: expected a text that is not empty"},
       {File(std::string(kDay).replace(kDay.find("\"claim_Sprite\""), 14, "\"claimSprite\"")),
        "daily_rewards.json: days[0].claim_Sprite: missing"},
   };

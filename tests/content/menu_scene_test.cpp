@@ -382,12 +382,12 @@ TEST(MenuData, ShippedFileIsSoundAndDamagedOnesNameEntryAndField) {
   };
   const Case cases[] = {
       {"{", "m.json: the file: is not valid JSON"},
-      {"{\"missions\":[]}", "m.json: missions: expected a list of at least 1 mission"},
+      {"{\"missions\":[]}", "m.json: missions: needs at least 1 entries"},
       {"{\"missions\":[{\"mission\":2,\"name\":\"A\",\"price\":0}]}",
        "m.json: missions[0].mission: missions must be numbered 1, 2, ... in order"},
       {"{\"missions\":[{\"mission\":1,\"price\":0}]}", "m.json: missions[0].name: missing"},
       {"{\"missions\":[{\"mission\":1,\"name\":\"A\",\"price\":-5}]}",
-       "m.json: missions[0].price: expected a whole number of gold from 0 to 1000000000"},
+       "m.json: missions[0].price: must be between 0 and 1000000000, is -5"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ParseMenuData(c.text, "m.json", error)) << c.text;

@@ -35,7 +35,7 @@ TEST(MoreGamesData, DamagedListsNameTheEntryAndTheField) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"{", "more_games.json: (file): not valid JSON"},
+      {"{", "more_games.json: the file: is not valid JSON"},
       {R"({"exit_games": []})", "more_games.json: hot_games: missing"},
       {R"({"hot_games": {}, "exit_games": []})", "more_games.json: hot_games: expected a list"},
       {R"({"hot_games": [)" + ok + R"(, {"item_Name": "B", "iD": 2}], "exit_games": []})",
@@ -43,7 +43,7 @@ TEST(MoreGamesData, DamagedListsNameTheEntryAndTheField) {
       {R"({"hot_games": [], "exit_games": [{"item_Name": "B", "iD": 2, "game_Link": "file:///etc/passwd"}]})",
        "more_games.json: exit_games[0].game_Link: expected an http or https address"},
       {R"({"hot_games": [{"item_Name": "", "iD": 2, "game_Link": "https://b.test"}], "exit_games": []})",
-       "more_games.json: hot_games[0].item_Name: expected a non-empty text"},
+       "more_games.json: hot_games[0].item_Name: expected a text that is not empty"},
       {R"({"hot_games": [{"item_Name": "B", "iD": "two", "game_Link": "https://b.test"}], "exit_games": []})",
        "more_games.json: hot_games[0].iD: expected a whole number"},
   };

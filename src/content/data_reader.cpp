@@ -1,0 +1,147 @@
+#include "content/data_reader.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#ifndef RIDGELINE_ASSETS_DIR
+#define RIDGELINE_ASSETS_DIR "assets"
+#endif
+
+namespace rl {
+
+namespace {
+
+std::string Num(double d) {
+  std::ostringstream s;
+  s << d;
+  return s.str();
+}
+
+}  // namespace
+
+std::string AssetPath(const std::string& relative) {
+  const char* env = std::getenv("RIDGELINE_ASSETS");
+  std::string root = env && *env ? env : RIDGELINE_ASSETS_DIR;
+  return root + "/" + relative;
+}
+
+std::optional<std::string> ReadAssetText(const std::string& relative, std::string& error) {
+  const std::string path = AssetPath(relative);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+DataReader::DataReader(std::string file, std::string& error)
+    : file_(std::move(file)), error_(error) {
+  error_.clear();
+}
+
+std::optional<Value> DataReader::Parse(const std::string& text) {
+  std::optional<Value> root = Value::ParseJson(text);
+  if (!root) Fail("the file", "is not valid JSON");
+  return root;
+}
+
+bool DataReader::Fail(const std::string& where, const std::string& what) {
+  if (error_.empty()) error_ = file_ + ": " + where + ": " + what;
+  return false;
+}
+
+std::string DataReader::At(const std::string& where, const std::string& name) {
+  return where.empty() ? name : where + "." + name;
+}
+
+const Value* DataReader::Field(const Value& record, const std::string& where,
+                               const std::string& name) {
+  if (!record.isRecord())
+    return Fail(where.empty() ? "top level" : where, "expected an object"), nullptr;
+  for (const auto& [key, value] : record.asRecord())
+    if (key == name) return &value;
+  Fail(At(where, name), "missing");
+  return nullptr;
+}
+
+bool DataReader::Integer(const Value& record, const std::string& where, const std::string& name,
+                         int& out, int min, int max) {
+  const Value* v = Field(record, where, name);
+  if (!v) return false;
+  if (!v->isInt()) return Fail(At(where, name), "expected a whole number");
+  const std::int64_t i = v->asInt();
+  if (i < min || i > max)
+    return Fail(At(where, name), "must be between " + std::to_string(min) + " and " +
+                                     std::to_string(max) + ", is " + std::to_string(i));
+  out = static_cast<int>(i);
+  return true;
+}
+
+bool DataReader::Number(const Value& record, const std::string& where, const std::string& name,
+                        float& out, float min, float max) {
+  const Value* v = Field(record, where, name);
+  if (!v) return false;
+  if (!v->isNumber()) return Fail(At(where, name), "expected a number");
+  const double d = v->asDouble();
+  if (d < min || d > max)
+    return Fail(At(where, name),
+                "must be between " + Num(min) + " and " + Num(max) + ", is " + Num(d));
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool DataReader::Bool(const Value& record, const std::string& where, const std::string& name,
+                      bool& out) {
+  const Value* v = Field(record, where, name);
+  if (!v) return false;
+  if (!v->isBool()) return Fail(At(where, name), "expected true or false");
+  out = v->asBool();
+  return true;
+}
+
+bool DataReader::Text(const Value& record, const std::string& where, const std::string& name,
+                      std::string& out) {
+  const Value* v = Field(record, where, name);
+  if (!v) return false;
+  if (!v->isString() || v->asString().empty())
+    return Fail(At(where, name), "expected a text that is not empty");
+  out = v->asString();
+  return true;
+}
+
+bool DataReader::Choice(const Value& record, const std::string& where, const std::string& name,
+                        const std::vector<std::string>& allowed, std::string& out) {
+  const Value* v = Field(record, where, name);
+  if (!v) return false;
+  if (v->isString())
+    for (const std::string& a : allowed)
+      if (a == v->asString()) return out = a, true;
+  std::string list;
+  for (const std::string& a : allowed) list += (list.empty() ? "" : ", ") + a;
+  return Fail(At(where, name), "expected one of " + list);
+}
+
+const Value::Array* DataReader::List(const Value& record, const std::string& where,
+                                     const std::string& name, std::size_t minSize,
+                                     std::size_t maxSize) {
+  const Value* v = Field(record, where, name);
+  if (!v) return nullptr;
+  if (!v->isArray()) return Fail(At(where, name), "expected a list"), nullptr;
+  const std::size_t n = v->asArray().size();
+  if (n >= minSize && n <= maxSize) return &v->asArray();
+  const std::string have = std::to_string(n), least = std::to_string(minSize);
+  if (maxSize == SIZE_MAX)
+    Fail(At(where, name), "needs at least " + least + " entries");
+  else if (minSize == 0)
+    Fail(At(where, name), "has " + have + " entries, at most " + std::to_string(maxSize) + " fit");
+  else
+    Fail(At(where, name),
+         "needs " + least + " to " + std::to_string(maxSize) + " entries, has " + have);
+  return nullptr;
+}
+
+}  // namespace rl
