@@ -152,6 +152,18 @@ void AddRagdoll(const FigureBuild& figure) {
     body->isKinematic = true;
     body->mass = 3.0f;
   }
+  // Each limb hangs on the nearest limb above it by a ball joint at its own origin.
+  for (const char* name : kRagdollBones) {
+    GameObject* bone = figure.Part(name);
+    if (!bone || !bone->GetComponent<Rigidbody>()) continue;
+    for (Transform* up = bone->transform()->parent(); up && up != figure.root->transform();
+         up = up->parent()) {
+      if (Rigidbody* above = up->gameObject()->GetComponent<Rigidbody>()) {
+        bone->AddComponent<CharacterJoint>()->connectedBody = above;
+        break;
+      }
+    }
+  }
   figure.root->AddComponent<RagdollHelper>();
   figure.root->AddComponent<StairDismount>();
 }

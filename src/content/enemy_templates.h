@@ -82,7 +82,8 @@ GameObject* BuildBehaviourEnemy(const BehaviourEnemyParams& params, Transform* p
 
 /// Makes a humanoid figure ready to fall as a ragdoll: a kinematic rigid body with a collider
 /// fitted to its mesh on each of hips, spine, chest, head and the arm and leg bones (a bone that
-/// has a collider already keeps it), and RagdollHelper and StairDismount on the root.
+/// has a collider already keeps it), each joined to the nearest of them above it by a ball
+/// joint, and RagdollHelper and StairDismount on the root.
 void AddRagdoll(const FigureBuild& figure);
 
 }  // namespace rl

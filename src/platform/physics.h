@@ -20,6 +20,8 @@ enum class ColliderId : std::uint32_t { None = 0 };
 enum class BodyId : std::uint32_t { None = 0 };
 /// Handle of a character controller (it owns one capsule collider); None is never a live one.
 enum class CharacterId : std::uint32_t { None = 0 };
+/// Handle of a joint between two bodies (or a body and the world); None is never a live one.
+enum class JointId : std::uint32_t { None = 0 };
 
 inline constexpr int kPhysicsLayerCount = 32;
 /// A layer mask that selects every layer.
@@ -66,6 +68,18 @@ struct BodyDesc {
   float linearDamping = 0.0f;        ///< fraction of velocity lost per second, 0..1
   float angularDamping = 0.05f;
   bool continuousCollision = true;  ///< fast bodies sweep instead of tunnelling through walls
+};
+
+/// A ball joint: a point of body a (pivotA, in a's frame) kept on a point of body b (pivotB, in
+/// b's frame) or, without b, on a fixed point of the world (pivotB, world space). It works
+/// while both bodies are in the world; bodies it links do not collide with each other unless
+/// collideConnected.
+struct JointDesc {
+  BodyId a = BodyId::None;
+  BodyId b = BodyId::None;
+  glm::vec3 pivotA{0.0f};
+  glm::vec3 pivotB{0.0f};
+  bool collideConnected = false;
 };
 
 /// A capsule character moved by MoveCharacter. Its position is the capsule's centre.
@@ -236,6 +250,13 @@ class PhysicsWorld {
                                                 TriggerQuery triggers = TriggerQuery::Include) = 0;
 
   // --- character controllers -----------------------------------------------------------------
+  /// A joint between two live bodies (None, with an error, when body a is unknown or b is
+  /// given and unknown). Destroying a body ends its joints; their handles stay valid but inert.
+  virtual JointId CreateJoint(const JointDesc& desc) = 0;
+  virtual void DestroyJoint(JointId id) = 0;
+  /// True while the joint holds its bodies together (both are alive and in the world).
+  virtual bool IsJointActive(JointId id) const = 0;
+
   virtual CharacterId CreateCharacter(const CharacterDesc& desc) = 0;
   virtual void DestroyCharacter(CharacterId id) = 0;
   /// The character's capsule, for SetColliderEnabled / SetColliderLayer and to match hits.

@@ -214,6 +214,38 @@ class Rigidbody : public Component {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Joints
+
+/// A ball joint: the point `anchor` (in this object's local space) of the Rigidbody on this
+/// object is held on the same point of connectedBody, or on its place in the world when
+/// connectedBody is unset; both may turn freely about it. It is made from where the two bodies
+/// stand on the first physics step they are both in the world (after any change of either
+/// body it is made again from where they stand then), and holds while both bodies are enabled
+/// and dynamic or kinematic in the world. Bodies it links do not collide with each other
+/// unless enableCollision. Ragdoll limbs are joined to their parents with these.
+class CharacterJoint : public Component {
+  RL_COMPONENT(CharacterJoint)
+ public:
+  Ref<Rigidbody> connectedBody;
+  glm::vec3 anchor{0.0f};
+  bool enableCollision = false;
+
+  /// True while the joint holds (made, both bodies in the world).
+  bool isActive() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  ~CharacterJoint() override;
+
+  static void Describe(TypeBuilder<CharacterJoint>& t);
+
+ private:
+  friend class PhysicsService;
+  PhysicsService* service_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Character controller
 
 /// What a CharacterController touched during its last Move (a bit set).

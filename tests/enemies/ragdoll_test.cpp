@@ -83,6 +83,28 @@ TEST_F(RagdollTest, RecordedHitOnALimbThrowsTheFigureIntoItsRagdoll) {
   EXPECT_LT(limb->transform()->position().y, before.y - 0.3f) << "the bodies fall";
 }
 
+TEST_F(RagdollTest, LimbsHangTogetherAsTheRagdollFalls) {
+  GameObject* root = Figure({0, 2.0f, 10});
+  const std::vector<CharacterJoint*> joints = root->GetComponentsInChildren<CharacterJoint>(true);
+  ASSERT_GE(joints.size(), 10u) << "every limb but the hips hangs on the one above";
+  auto gaps = [&] {
+    std::vector<float> out;
+    for (CharacterJoint* j : joints)
+      out.push_back(
+          glm::distance(j->transform()->position(), j->connectedBody->transform()->position()));
+    return out;
+  };
+  const std::vector<float> standing = gaps();
+  helper->set_ragdolled(true);
+  Seconds(1.5);
+  const std::vector<float> fallen = gaps();
+  for (size_t i = 0; i < joints.size(); ++i) {
+    EXPECT_TRUE(joints[i]->isActive()) << joints[i]->gameObject()->name();
+    EXPECT_NEAR(fallen[i], standing[i], 0.1f) << joints[i]->gameObject()->name();
+  }
+  EXPECT_LT(Hips()->position().y, 1.0f) << "it fell";
+}
+
 TEST_F(RagdollTest, HitOnNothingWithABodyAndWritesThatDoNotMatchTheStateChangeNothing) {
   GameObject* root = Figure({0, 0, 10});
   dismount->set_Ragdol_Params(RaycastHit{}, glm::vec3(0, 0, 1));

@@ -100,6 +100,33 @@ Rigidbody::~Rigidbody() {
   if (service_) service_->BodyDestroyed(*this);
 }
 
+// --- CharacterJoint ---------------------------------------------------------------------------
+
+void CharacterJoint::OnEnable() {
+  PhysicsService* service = service_ ? service_ : PhysicsService::Current();
+  if (service) service->JointEnabled(*this);
+}
+
+void CharacterJoint::OnDisable() {
+  if (service_) service_->JointDisabled(*this);
+}
+
+void CharacterJoint::OnDestroy() {
+  if (service_) service_->JointDestroyed(*this);
+}
+
+CharacterJoint::~CharacterJoint() {
+  if (service_) service_->JointDestroyed(*this);
+}
+
+bool CharacterJoint::isActive() const { return service_ && service_->JointActive(*this); }
+
+void CharacterJoint::Describe(TypeBuilder<CharacterJoint>& t) {
+  t.Field("connectedBody", &CharacterJoint::connectedBody)
+      .Field("anchor", &CharacterJoint::anchor)
+      .Field("enableCollision", &CharacterJoint::enableCollision);
+}
+
 glm::vec3 Rigidbody::velocity() const {
   return service_ ? service_->Velocity(*this) : glm::vec3(0.0f);
 }
@@ -311,5 +338,6 @@ RL_REGISTER(CapsuleCollider);
 RL_REGISTER(MeshCollider);
 RL_REGISTER(CharacterController);
 RL_REGISTER(Rigidbody);
+RL_REGISTER(CharacterJoint);
 
 }  // namespace rl

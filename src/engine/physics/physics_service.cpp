@@ -138,6 +138,7 @@ PhysicsService::PhysicsService(World& world) : world_(world), physics_(CreateBul
 PhysicsService::~PhysicsService() {
   for (auto& [c, rec] : colliders_) rec->c->service_ = nullptr;
   for (auto& [rb, rec] : bodies_) rec->rb->service_ = nullptr;
+  for (auto& [j, rec] : joints_) j->service_ = nullptr;
   world_.RemoveService(this);
   std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
 }
@@ -728,6 +729,72 @@ void PhysicsService::SyncTransforms() {
     if (rec->enabled && c->alive()) recs.push_back(rec.get());
   }
   for (ColliderRec* rec : recs) SyncCollider(*rec);
+  ResolveJoints();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Joints
+
+void PhysicsService::JointEnabled(CharacterJoint& j) {
+  j.service_ = this;
+  joints_.try_emplace(&j);
+}
+
+void PhysicsService::JointDisabled(CharacterJoint& j) {
+  // A disabled joint is forgotten; enabled again it finds the current service afresh.
+  j.service_ = nullptr;
+  auto it = joints_.find(&j);
+  if (it == joints_.end()) return;
+  if (it->second.id != JointId::None) physics_->DestroyJoint(it->second.id);
+  joints_.erase(it);
+}
+
+void PhysicsService::JointDestroyed(CharacterJoint& j) { JointDisabled(j); }
+
+bool PhysicsService::JointActive(const CharacterJoint& j) const {
+  auto it = joints_.find(const_cast<CharacterJoint*>(&j));
+  return it != joints_.end() && it->second.id != JointId::None &&
+         physics_->IsJointActive(it->second.id);
+}
+
+BodyId PhysicsService::LiveBodyId(const Rigidbody* rb) const {
+  if (!rb || !rb->alive()) return BodyId::None;
+  const BodyRec* body = Find(*rb);
+  return body && body->enabled ? body->id : BodyId::None;
+}
+
+void PhysicsService::ResolveJoints() {
+  for (auto& [j, rec] : joints_) {
+    if (!j->alive()) continue;
+    const BodyId a = LiveBodyId(j->gameObject()->GetComponent<Rigidbody>());
+    const bool wantsB = static_cast<bool>(j->connectedBody);
+    if (wantsB) rec.lostB = false;
+    if (!wantsB && rec.id != JointId::None && rec.b != BodyId::None) rec.lostB = true;
+    const BodyId b = wantsB ? LiveBodyId(j->connectedBody.get()) : BodyId::None;
+    const bool ready = a != BodyId::None && !rec.lostB && (!wantsB || b != BodyId::None);
+    if (rec.id != JointId::None && (!ready || rec.a != a || rec.b != b)) {
+      physics_->DestroyJoint(rec.id);
+      rec.id = JointId::None;
+    }
+    if (!ready || rec.id != JointId::None) continue;
+    // The anchor's world place, in each body's own frame as the bodies stand now.
+    const glm::vec3 world = j->transform()->TransformPoint(j->anchor);
+    const Pose poseA = physics_->BodyPose(a);
+    JointDesc desc;
+    desc.a = a;
+    desc.b = b;
+    desc.pivotA = glm::inverse(poseA.rotation) * (world - poseA.position);
+    if (wantsB) {
+      const Pose poseB = physics_->BodyPose(b);
+      desc.pivotB = glm::inverse(poseB.rotation) * (world - poseB.position);
+    } else {
+      desc.pivotB = world;
+    }
+    desc.collideConnected = j->enableCollision;
+    rec.id = physics_->CreateJoint(desc);
+    rec.a = a;
+    rec.b = b;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

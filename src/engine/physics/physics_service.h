@@ -61,6 +61,10 @@ class PhysicsService final : public FrameService {
   void BodyEnabled(Rigidbody& rb);
   void BodyDisabled(Rigidbody& rb);
   void BodyDestroyed(Rigidbody& rb);
+  void JointEnabled(CharacterJoint& j);
+  void JointDisabled(CharacterJoint& j);
+  void JointDestroyed(CharacterJoint& j);
+  bool JointActive(const CharacterJoint& j) const;
   Rigidbody* AttachedBody(const Collider& c) const;
   bool InWorld(const Collider& c) const;
 
@@ -81,6 +85,16 @@ class PhysicsService final : public FrameService {
  private:
   struct BodyRec;
   struct ColliderRec;
+  struct JointRec {
+    JointId id = JointId::None;
+    BodyId a = BodyId::None, b = BodyId::None;
+    /// It was made with a connected body that has gone since: it holds nothing (rather than
+    /// fixing the body to the world) until a connected body is set again.
+    bool lostB = false;
+  };
+  /// Makes, remakes or ends each joint's physics joint to match its bodies (every sync).
+  void ResolveJoints();
+  BodyId LiveBodyId(const Rigidbody* rb) const;
 
   ColliderRec* Find(const Collider& c);
   const ColliderRec* Find(const Collider& c) const;
@@ -107,6 +121,7 @@ class PhysicsService final : public FrameService {
   std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRec>> bodies_;
   std::unordered_map<ColliderId, ColliderRec*> byId_;
   std::unordered_map<BodyId, BodyRec*> bodyById_;
+  std::unordered_map<CharacterJoint*, JointRec> joints_;
   std::int64_t syncedFrame_ = -1;
   bool queriesHitTriggers_ = true;
 };

@@ -159,6 +159,7 @@ void BulletWorld::SetColliderLocalPose(ColliderId id, const Pose& local) {
 void BulletWorld::DestroyBody(BodyId id) {
   BodyRec* body = FindBody(id, "DestroyBody");
   if (!body) return;
+  EndJointsOf(id);
   std::vector<ColliderId> owned = body->colliders;
   for (ColliderId cid : owned) {
     auto it = colliders_.find(cid);

@@ -47,6 +47,9 @@ BulletWorld::BulletWorld()
 }
 
 BulletWorld::~BulletWorld() {
+  // Joints point at bodies: they go first.
+  RemoveJointsFromWorld();
+  joints_.clear();
   for (auto& [id, rec] : colliders_) {
     if (rec->object && rec->inWorld) world_->removeCollisionObject(rec->object.get());
   }
@@ -135,6 +138,7 @@ void BulletWorld::Step(float dt) {
                                          dt
                                    : rigid.getLinearVelocity();
   }
+  SyncJoints();
   world_->stepSimulation(dt, 0, dt);
   for (auto& [id, body] : bodies_) {
     if (body->inWorld && !body->kinematic) PlaceBodyTriggers(*body);

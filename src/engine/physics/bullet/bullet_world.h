@@ -66,6 +66,16 @@ struct CharacterRec {
   bool grounded = false;
 };
 
+struct JointRec {
+  JointId id = JointId::None;
+  BodyId a = BodyId::None;
+  BodyId b = BodyId::None;  ///< None: fixed to the world
+  bool collideConnected = false;
+  /// Null once a body it links is destroyed (the joint is then inert).
+  std::unique_ptr<btPoint2PointConstraint> constraint;
+  bool inWorld = false;
+};
+
 using ColliderPair = std::pair<ColliderId, ColliderId>;
 
 class BulletWorld final : public PhysicsWorld {
@@ -124,6 +134,10 @@ class BulletWorld final : public PhysicsWorld {
   std::vector<OverlapHit> OverlapSphere(const glm::vec3& center, float radius,
                                         std::uint32_t layerMask, TriggerQuery triggers) override;
 
+  JointId CreateJoint(const JointDesc& desc) override;
+  void DestroyJoint(JointId id) override;
+  bool IsJointActive(JointId id) const override;
+
   CharacterId CreateCharacter(const CharacterDesc& desc) override;
   void DestroyCharacter(CharacterId id) override;
   ColliderId CharacterCollider(CharacterId id) const override;
@@ -174,6 +188,12 @@ class BulletWorld final : public PhysicsWorld {
   void TriggerPass();
   ContactEvent MakeEvent(ContactKind kind, ColliderId a, ColliderId b) const;
 
+  /// Puts each joint in the world exactly while both its bodies are (before every step).
+  void SyncJoints();
+  /// Takes the joints of a body that is going away out of the world for good.
+  void EndJointsOf(BodyId id);
+  void RemoveJointsFromWorld();
+
   /// Pushes a character's capsule out of the solid things it overlaps.
   btVector3 Depenetrate(const ColliderRec& capsule, btVector3 position);
 
@@ -192,6 +212,8 @@ class BulletWorld final : public PhysicsWorld {
   std::uint32_t nextCollider_ = 1;
   std::uint32_t nextBody_ = 1;
   std::uint32_t nextCharacter_ = 1;
+  std::unordered_map<JointId, std::unique_ptr<JointRec>> joints_;
+  std::uint32_t nextJoint_ = 1;
 
   std::set<ColliderPair> triggerPairs_;  ///< (trigger, other) overlapping after the last step
   std::set<ColliderPair> contactPairs_;  ///< (lower, higher) solid colliders touching
