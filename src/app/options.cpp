@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "app/setting_overrides.h"
+
 namespace rl {
 namespace {
 bool ParseLong(const std::string& s, long& out) {
@@ -12,6 +14,19 @@ bool ParseLong(const std::string& s, long& out) {
   if (*end != 0 || errno != 0) return false;
   out = v;
   return true;
+}
+std::string SettingsHelp() {
+  std::string text = "settings:";
+  size_t column = text.size();
+  for (const std::string& name : SettingNames()) {
+    if (column + name.size() + 1 > 96) {
+      text += "\n ";
+      column = 1;
+    }
+    text += " " + name;
+    column += name.size() + 1;
+  }
+  return text + "\n";
 }
 }  // namespace
 
@@ -30,8 +45,10 @@ std::string UsageText() {
   --fullscreen         start in full screen (F11 toggles)
   --width W --height H window size (default 1280x720)
   --no-vsync           do not wait for the display's refresh
+  --settings FILE      built-in settings to override (default: $XDG_CONFIG_HOME/ridgeline/settings.conf)
+  --set NAME=VALUE     override one built-in setting, after the file
   --help, --version
-)";
+)" + SettingsHelp();
 }
 
 std::string DefaultDataDir() {
@@ -101,6 +118,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.height = static_cast<int>(n);
     } else if (a == "--no-vsync") {
       o.vsync = false;
+    } else if (a == "--settings") {
+      if (!value(o.settingsFile)) return std::nullopt;
+    } else if (a == "--set") {
+      std::string text, name, setting;
+      if (!value(text)) return std::nullopt;
+      if (!SplitSetting(text, name, setting)) {
+        error = "option --set needs NAME=VALUE, got '" + text + "'";
+        return std::nullopt;
+      }
+      o.settings.emplace_back(name, setting);
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {

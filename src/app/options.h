@@ -2,6 +2,7 @@
 // The command line of the ridgeline program.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rl {
@@ -21,6 +22,8 @@ struct Options {
   int width = 1280, height = 720;
   bool vsync = true;
   bool help = false, version = false;
+  std::string settingsFile;  // empty: the default file, which may be absent
+  std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE, in order
 };
 
 /// Parses argv; on failure returns nullopt and sets `error` to a message naming the option.

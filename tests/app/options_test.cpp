@@ -20,13 +20,27 @@ TEST(Options, ParsesTheHeadlessSet) {
   EXPECT_TRUE(o->keepGoing);
 }
 
+TEST(Options, SettingOverridesKeepTheirOrder) {
+  std::string error;
+  auto o = ParseOptions({"--settings", "/tmp/s.conf", "--set", "HotGameUrl = https://a.test/x=1",
+                         "--set", "testDeviceIDForAdmob="},
+                        error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->settingsFile, "/tmp/s.conf");
+  using Pair = std::pair<std::string, std::string>;
+  EXPECT_EQ(o->settings, (std::vector<Pair>{{"HotGameUrl", "https://a.test/x=1"},
+                                            {"testDeviceIDForAdmob", ""}}));
+}
+
 TEST(Options, BadOptionsNameThemselves) {
   struct Case {
     std::vector<std::string> args;
     const char* mentions;
   } cases[] = {
-      {{"--bogus"}, "--bogus"},     {{"--frames"}, "--frames"},    {{"--frames", "ten"}, "ten"},
-      {{"--seed", "-1"}, "--seed"}, {{"--level", "0"}, "--level"},
+      {{"--bogus"}, "--bogus"},      {{"--frames"}, "--frames"},
+      {{"--frames", "ten"}, "ten"},  {{"--seed", "-1"}, "--seed"},
+      {{"--level", "0"}, "--level"}, {{"--set", "HotGameUrl"}, "HotGameUrl"},
+      {{"--set", "=x"}, "--set"},
   };
   for (const auto& c : cases) {
     std::string error;
