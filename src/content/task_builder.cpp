@@ -19,7 +19,7 @@
 #include "platform/ui.h"
 #include "tasks/door_hurdle.h"
 #include "tasks/heli_intro.h"
-#include "tasks/special_task.h"
+#include "tasks/hostage_rescue.h"
 #include "tasks/test_planting.h"
 #include "tasks/tutorial_act.h"
 #include "tasks/tutorial_video.h"

@@ -22,7 +22,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "tasks/door_hurdle.h"
-#include "tasks/special_task.h"
+#include "tasks/hostage_rescue.h"
 #include "tasks/tutorial_act.h"
 #include "tasks/ui_helping_hand.h"
 

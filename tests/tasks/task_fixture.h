@@ -30,7 +30,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "tasks/door_hurdle.h"
-#include "tasks/special_task.h"
+#include "tasks/hostage_rescue.h"
 #include "tasks/ui_helping_hand.h"
 
 namespace rl::test {

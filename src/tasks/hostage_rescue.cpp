@@ -1,4 +1,4 @@
-#include "tasks/special_task.h"
+#include "tasks/hostage_rescue.h"
 
 #include "platform/animation.h"
 #include "platform/log.h"
