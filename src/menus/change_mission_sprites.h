@@ -22,9 +22,6 @@ class change_Mission_Sprites : public Component {
   void Back_button();
 
   static void Describe(TypeBuilder<change_Mission_Sprites>& t);
-
- private:
-  void Show(int index, bool on);
 };
 
 }  // namespace rl

@@ -19,9 +19,6 @@ class Change_Weapons_Button : public Component {
   void Next_button();
   void Back_button();
   static void Describe(TypeBuilder<Change_Weapons_Button>& t);
-
- private:
-  void Show(int i, bool on);
 };
 
 }  // namespace rl
