@@ -4,6 +4,8 @@ RELEASE   := build/release
 SANITIZE  := build/asan
 ARGS      ?=
 CMAKE_GEN := -G Ninja
+# ccache keys on paths relative to the checkout, so clones and worktrees share hits.
+export CCACHE_BASEDIR ?= $(CURDIR)
 
 .PHONY: play test setup build build-asan test-release test-asan bench format clean
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, test and run.
 # Idempotent: prints nothing and changes nothing when every package is there.
 set -e
-packages="cmake make g++ pkg-config ninja-build
+packages="cmake make g++ pkg-config ninja-build ccache
   libsdl2-dev libepoxy-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
   libbullet-dev librecast-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
