@@ -5,6 +5,7 @@
 #include "core/game_controls.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
+#include "core/stored_counts.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
@@ -237,17 +238,17 @@ void UI_Controller::reset_HealthBAR() {
 }
 
 void UI_Controller::consume_Health() {
-  const int kits = PlayerPrefs::GetInt(pref_keys::kMadikit, 1);
+  const int kits = stored_counts::ReadCount(pref_keys::kMadikit, 1);
   ui::Image* bar = ref_Health.get();
   if (kits <= 0 || !bar || bar->fillAmount() >= 1.0f) return;
   reset_HealthBAR();
-  PlayerPrefs::SetInt(pref_keys::kMadikit, kits - 1);
+  stored_counts::AddToCount(pref_keys::kMadikit, -1, 1);
   update_Health();
 }
 
 void UI_Controller::update_Health() {
   if (ui::Text* t = ref_painKiller.get())
-    t->text = std::to_string(PlayerPrefs::GetInt(pref_keys::kMadikit, 1));
+    t->text = std::to_string(stored_counts::ReadCount(pref_keys::kMadikit, 1));
 }
 
 void UI_Controller::ref_remaimaningBullets(float total_Ammos, float bullets_Left) {

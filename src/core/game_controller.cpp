@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
+#include "core/stored_counts.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -18,14 +19,16 @@ void Game_Controller::Awake() {
   selected_Level = stored < 1 ? stored + 1 : stored;
 }
 
+// Mission 1 and its level 1 are always open: a stored count below 1 reads as 1.
 int Game_Controller::getAailableMissions() {
-  return PlayerPrefs::GetInt(keys::kUnlockedMissions, 1);
+  return stored_counts::ReadAtLeast(keys::kUnlockedMissions, 1, 1);
 }
 
 int Game_Controller::getTotalMissions() { return totalMissions; }
 
 int Game_Controller::getAvailableLevels() {
-  return std::min(PlayerPrefs::GetInt(keys::MissionLevelsKey(selected_Mission), 1), totalLevels);
+  return std::min(stored_counts::ReadAtLeast(keys::MissionLevelsKey(selected_Mission), 1, 1),
+                  totalLevels);
 }
 
 int Game_Controller::getTotalLevels() { return totalLevels; }
@@ -44,7 +47,7 @@ int Game_Controller::missionCount() const {
 }
 
 void Game_Controller::unlockNextMission() {
-  int next = PlayerPrefs::GetInt(keys::kUnlockedMissions, 1) + 1;
+  int next = stored_counts::SaturatingAdd(getAailableMissions(), 1);
   int cap = missionCount();
   if (cap < 0) {
     log::Warnf("Game_Controller.unlockNextMission: no mission screen has run, so the number of ",
@@ -63,7 +66,9 @@ void Game_Controller::unlock_Level_Via_video() {
   // enables the buttons it has.
   constexpr int kVideoLevelCap = 20;
   const std::string key = keys::MissionLevelsKey(selected_Mission);
-  PlayerPrefs::SetInt(key, std::min(PlayerPrefs::GetInt(key, 1) + 1, kVideoLevelCap));
+  PlayerPrefs::SetInt(
+      key, std::min(stored_counts::SaturatingAdd(stored_counts::ReadAtLeast(key, 1, 1), 1),
+                    kVideoLevelCap));
 }
 
 void Game_Controller::unlockNextLevel() {

@@ -7,6 +7,7 @@
 #include "core/game_settings.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
+#include "core/stored_counts.h"
 #include "flow/sound_controller.h"
 #include "level/scene_controller.h"
 #include "menus/button_routine.h"
@@ -132,7 +133,8 @@ void UIController::ActOnButton(const std::string& name) {
     isSwitchScene = true;
   } else if (name == "Next") {
     Time::set_timeScale(1.0f);
-    gc->selected_Level = std::min(gc->selected_Level + 1, gc->totalLevels);
+    gc->selected_Level =
+        std::min(stored_counts::SaturatingAdd(gc->selected_Level, 1), gc->totalLevels);
     PlayerPrefs::SetInt(pref_keys::kLevelSelected, gc->selected_Level);
     gc->showLevelScreen = true;
     SceneManager::LoadScene(kMenuScene);
@@ -199,10 +201,9 @@ void UIController::reset_HealthBAR() {
 }
 
 void UIController::consume_Health() {
-  const int kits = PlayerPrefs::GetInt(pref_keys::kMadikit, 1);
-  if (kits <= 0) return;
+  if (stored_counts::ReadCount(pref_keys::kMadikit, 1) <= 0) return;
   reset_HealthBAR();
-  PlayerPrefs::SetInt(pref_keys::kMadikit, kits - 1);
+  stored_counts::AddToCount(pref_keys::kMadikit, -1, 1);
   Invoke("AddingTimeEffect", 1.0);
 }
 
@@ -322,7 +323,7 @@ void UIController::Describe(TypeBuilder<UIController>& t) {
 
 void LevelFailedPanel::RefreshGold() {
   if (ui::Text* t = Gold_text.get())
-    t->text = std::to_string(PlayerPrefs::GetInt(pref_keys::kGold, 0));
+    t->text = std::to_string(stored_counts::ReadCount(pref_keys::kGold));
 }
 
 void LevelFailedPanel::OnEnable() {
@@ -355,7 +356,7 @@ void LevelFailedPanel::EarnCoins() {
 }
 
 void LevelFailedPanel::GetReward() {
-  PlayerPrefs::SetInt(pref_keys::kGold, PlayerPrefs::GetInt(pref_keys::kGold, 0) + 500);
+  stored_counts::AddToCount(pref_keys::kGold, 500);
   RefreshGold();
 }
 

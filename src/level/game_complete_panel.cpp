@@ -8,6 +8,7 @@
 #include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/pref_keys.h"
+#include "core/stored_counts.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/player_weapons.h"
@@ -170,8 +171,10 @@ void GameCompletePanel::CountHealthSavedReward(float num5) {
 
 Routine GameCompletePanel::TotalCount() {
   if (++counter < 6) co_return;
-  const int sum = temp1 + temp2 + temp3 + temp4 + temp5 + temp6;
-  PlayerPrefs::SetInt(pref_keys::kGold, PlayerPrefs::GetInt(pref_keys::kGold, 0) + sum);
+  int sum = 0;
+  for (int reward : {temp1, temp2, temp3, temp4, temp5, temp6})
+    sum = stored_counts::SaturatingAdd(sum, reward);
+  stored_counts::AddToCount(pref_keys::kGold, sum);
   if (AudioSource* a = ref_audio.get()) a->Play();
   co_await CountUp(total_Reward, 70.0f, 0.02);  // the same 70 steps whatever the sum
   SetText(total_Reward, std::to_string(sum));

@@ -9,6 +9,7 @@
 #include "core/game_settings.h"
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
+#include "core/stored_counts.h"
 #include "menus/action_handler.h"
 #include "menus/button_routine.h"
 #include "platform/application.h"
@@ -46,8 +47,7 @@ void Click() {
 /// registered in this scene: the reward is never lost.
 void AddToStore(std::string_view key, int amount) {
   if (amount < 0) return;
-  const std::int64_t sum = std::int64_t{PlayerPrefs::GetInt(key, 0)} + amount;
-  PlayerPrefs::SetInt(key, static_cast<int>(std::min<std::int64_t>(sum, INT_MAX)));
+  stored_counts::AddToCount(key, amount);
   ActionHandler::Update_UI();
 }
 
@@ -266,10 +266,9 @@ void Daily_Reward::addInventory(std::string itemName) {
   } else if (itemName == "Medikit") {
     wallet ? wallet->Set_Madikit(q) : AddToStore(keys::kMadikit, q);
   } else if (itemName == "DoubleCoins") {
-    // Doubling stops at the largest count the store holds; a debt is not doubled.
-    const std::int64_t gold = PlayerPrefs::GetInt(keys::kGold, 0);
-    if (gold > 0)
-      PlayerPrefs::SetInt(keys::kGold, static_cast<int>(std::min<std::int64_t>(gold * 2, INT_MAX)));
+    // Doubling stops at the largest count the store holds; no gold stays no gold (and a
+    // stored value below 0 is left as it is).
+    if (stored_counts::ReadCount(keys::kGold) > 0) stored_counts::MultiplyCount(keys::kGold, 2);
     ActionHandler::Update_UI();
   }
   // "Gems", "Armors", "GernadePack3" and "None" grant nothing.

@@ -6,6 +6,7 @@
 #include "core/game_controller.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
+#include "core/stored_counts.h"
 #include "menus/action_handler.h"
 #include "menus/button_routine.h"
 #include "menus/top_bar_ui.h"
@@ -33,7 +34,8 @@ void Level_Reward_Texts::Describe(TypeBuilder<Level_Reward_Texts>& t) {
 void Level_SelectionUI::Awake() {
   Game_Controller* gc = Game_Controller::Instance();
   // The highest open level is preselected, not the one played last.
-  int open = PlayerPrefs::GetInt(keys::MissionLevelsKey(gc->selected_Mission), 0);
+  // Read with 0 for "absent", which preselects level 1; a negative count reads as 0 too.
+  int open = stored_counts::ReadAtLeast(keys::MissionLevelsKey(gc->selected_Mission), 0, 0);
   // Videos may open up to 20 levels whatever the mission's size; a level past the last entry
   // does not exist, so the preselection stops at the last one.
   if (open != 0 && !ref_total_levels.empty())
@@ -77,8 +79,9 @@ void Level_SelectionUI::OnDisable() {
     MarlinAdsHelperClass::onCompleteRewardedVideo().Remove(this);
 }
 
+// Level 1 is always open: a stored count below 1 reads as 1.
 int Level_SelectionUI::getAvailableLevels(int mission) {
-  return PlayerPrefs::GetInt(keys::MissionLevelsKey(mission), 1);
+  return stored_counts::ReadAtLeast(keys::MissionLevelsKey(mission), 1, 1);
 }
 
 void Level_SelectionUI::unlockedLevels() {
@@ -142,7 +145,7 @@ void Level_SelectionUI::EarnCoins() {
 }
 
 void Level_SelectionUI::GetReward() {
-  PlayerPrefs::SetInt(keys::kGold, PlayerPrefs::GetInt(keys::kGold, 0) + 500);
+  stored_counts::AddToCount(keys::kGold, 500);
   if (TopBarUI* bar = Game_Controller::Instance()->ref_TopBarUI.get()) bar->UpdateTopbar();
 }
 

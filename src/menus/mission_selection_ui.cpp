@@ -7,6 +7,7 @@
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
+#include "core/stored_counts.h"
 #include "menus/button_routine.h"
 #include "menus/ui_screens.h"
 #include "platform/log.h"
@@ -24,7 +25,8 @@ void Missions_Meta::Describe(TypeBuilder<Missions_Meta>& t) {
 }
 
 void Mission_SelectionUI::Awake() {
-  availableMissions = std::min(PlayerPrefs::GetInt(pref_keys::kUnlockedMissions, 1),
+  // Mission 1 is always open: a stored count below 1 reads as 1.
+  availableMissions = std::min(stored_counts::ReadAtLeast(pref_keys::kUnlockedMissions, 1, 1),
                                static_cast<int>(ref_total_missions.size()));
 }
 

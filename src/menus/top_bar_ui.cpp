@@ -7,6 +7,7 @@
 #include "core/game_settings.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
+#include "core/stored_counts.h"
 #include "menus/action_handler.h"
 #include "menus/button_routine.h"
 #include "menus/main_menu_ui.h"
@@ -53,7 +54,7 @@ void TopBarUI::Act(const std::string& name) {
 
 void TopBarUI::UpdateTopbar() {
   if (ui::Text* text = Gold_text.get())
-    text->text = std::to_string(PlayerPrefs::GetInt(pref_keys::kGold, 0));
+    text->text = std::to_string(stored_counts::ReadCount(pref_keys::kGold));
 }
 
 void TopBarUI::ChangeButton() {

@@ -4,6 +4,7 @@
 #include "core/game_controller.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
+#include "core/stored_counts.h"
 #include "menus/action_handler.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -49,45 +50,46 @@ void Store_Inventroy::Start() {
   }
 }
 
+// Every amount the wallet changes is held between 0 and the largest stored integer.
 void Store_Inventroy::Add(std::string_view key, int amount) {
-  PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + amount);
+  stored_counts::AddToCount(key, amount);
 }
 
-int Store_Inventroy::Get_Total_Gold() { return PlayerPrefs::GetInt(keys::kGold, 0); }
+int Store_Inventroy::Get_Total_Gold() { return stored_counts::ReadCount(keys::kGold); }
 void Store_Inventroy::Set_Total_Gold(int v) {
   if (v >= 0) Add(keys::kGold, v);
   UpdateUI();
 }
 void Store_Inventroy::Consume_Total_Gold(int v) {
-  // No floor at 0: every caller checks the balance first.
+  // Every caller checks the balance first; a spend beyond it still leaves 0, not a debt.
   if (v >= 0) Add(keys::kGold, -v);
   UpdateUI();  // the wallet displays, the top bar's gold among them, refresh from the store
 }
 bool Store_Inventroy::isValidPurchase(int price) { return Get_Total_Gold() >= price; }
-int Store_Inventroy::Get_Total_Gems() { return PlayerPrefs::GetInt(keys::kGems, 0); }
+int Store_Inventroy::Get_Total_Gems() { return stored_counts::ReadCount(keys::kGems); }
 void Store_Inventroy::Set_Total_Gems(int v) {
   if (v >= 0) Add(keys::kGems, v);
   UpdateUI();
 }
-int Store_Inventroy::Get_Madikit() { return PlayerPrefs::GetInt(keys::kMadikit, 0); }
+int Store_Inventroy::Get_Madikit() { return stored_counts::ReadCount(keys::kMadikit); }
 void Store_Inventroy::Set_Madikit(int v) {
   if (v >= 0) Add(keys::kMadikit, v);
   UpdateUI();
 }
-int Store_Inventroy::Get_Armor() { return PlayerPrefs::GetInt(keys::kArmor, 0); }
+int Store_Inventroy::Get_Armor() { return stored_counts::ReadCount(keys::kArmor); }
 void Store_Inventroy::Set_Armor(int v) {
   if (v >= 0) Add(keys::kArmor, v);
   UpdateUI();
 }
 
 bool Store_Inventroy::Consume_Madikit() {
-  const int n = Get_Madikit();
-  if (n - 1 >= 1) {
-    PlayerPrefs::SetInt(keys::kMadikit, n - 1);
-    return true;
-  }
-  PlayerPrefs::SetInt(keys::kMadikit, 0);
-  return false;
+  // Using the last medikit stores 0 and answers false: none is left.
+  const bool left = Get_Madikit() - 1 >= 1;
+  if (left)
+    Add(keys::kMadikit, -1);
+  else
+    PlayerPrefs::SetInt(keys::kMadikit, 0);
+  return left;
 }
 
 void Store_Inventroy::Set_Inventory(std::string key, int quantity) {

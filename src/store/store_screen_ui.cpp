@@ -6,6 +6,7 @@
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
+#include "core/stored_counts.h"
 #include "menus/action_handler.h"
 #include "menus/button_routine.h"
 #include "platform/application.h"
@@ -131,7 +132,7 @@ void Store_ScreenUI::EarnCoins() {
 }
 
 void Store_ScreenUI::PayReward() {
-  PlayerPrefs::SetInt(pref_keys::kGold, PlayerPrefs::GetInt(pref_keys::kGold, 0) + kRewardGold);
+  stored_counts::AddToCount(pref_keys::kGold, kRewardGold);
   ActionHandler::Update_UI();  // the top bar shows the stored gold
 }
 

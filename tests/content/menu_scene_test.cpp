@@ -2,6 +2,7 @@
 // and the way on to the level, driven through the buttons' recorded bindings.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
+#include "core/stored_counts.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/ui/queries.h"
@@ -21,6 +23,7 @@
 #include "menus/top_bar_ui.h"
 #include "menus/ui_screens.h"
 #include "platform/application.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "store/store_inventory.h"
@@ -282,6 +285,47 @@ TEST_F(MenuSceneTest, TopBarGoldFollowsTheWalletAndVideos) {
   Tap("Level_SelectionUI.EarnCoins()");
   EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), 1750);
   EXPECT_EQ(Text("TopBar/Gold"), "1750");
+}
+
+TEST_F(MenuSceneTest, StoredValuesOutsideTheirMeaningShowTheNearestMeaningfulOne) {
+  struct Case {
+    std::string key;
+    int stored;
+  };
+  for (const Case& c :
+       {Case{"Mission1Levels", 0}, Case{"Mission1Levels", -5}, Case{"UnlockedMissions", 0},
+        Case{"UnlockedMissions", INT_MIN}, Case{"Gold", -300}}) {
+    store_->Clear();
+    stored_counts::ForgetWarnings();
+    PlayerPrefs::SetInt(c.key, c.stored);
+    log::Capture capture;
+    OpenMenu();
+    Tap("MainMenuUI.ButtonClicked(Play)");
+    const std::string what = c.key + " " + std::to_string(c.stored);
+    // Level 1 of mission 1 is open and selected, and the gold is never below 0.
+    EXPECT_TRUE(CanTap("Level_SelectionUI.ButtonClicked(1)")) << what;
+    EXPECT_FALSE(CanTap("Level_SelectionUI.ButtonClicked(2)")) << what;
+    EXPECT_EQ(gc()->selected_Level, 1) << what;
+    EXPECT_EQ(Text("TopBar/Gold"), "0") << what;
+    Tap("UIScreens.setScreen(1)");
+    EXPECT_TRUE(gc()->ref_Mission_SelectionUI->ref_total_missions[0].is_Available) << what;
+    EXPECT_FALSE(gc()->ref_Mission_SelectionUI->ref_total_missions[1].is_Available) << what;
+    // One warning names the key; the stored value waits for the game's next write.
+    int naming = 0;
+    for (const std::string& line : capture.lines())
+      naming += line.find("\"" + c.key + "\" holds") != std::string::npos;
+    EXPECT_EQ(naming, 1) << what;
+    EXPECT_EQ(PlayerPrefs::GetInt(c.key, 12345), c.stored) << what;
+  }
+}
+
+TEST_F(MenuSceneTest, VideoGoldNearTheLimitStopsThere) {
+  PlayerPrefs::SetInt(keys::kGold, INT_MAX - 200);
+  OpenMenu();
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  Tap("Level_SelectionUI.EarnCoins()");
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), INT_MAX);
+  EXPECT_EQ(Text("TopBar/Gold"), "2147483647");
 }
 
 TEST_F(MenuSceneTest, LevelSelectionPaysForEveryVideoWatchedWhileItShows) {

@@ -1,9 +1,11 @@
 // Progression rules: which missions and levels are open and what finishing a level opens.
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
+#include "core/stored_counts.h"
 #include "core_fixture.h"
 #include "platform/log.h"
 
@@ -176,6 +178,39 @@ TEST_F(GameControllerTest, VideoUnlockAddsOneLevelUpToTwenty) {
     EXPECT_EQ(StoredInt("Mission2Levels"), c.after) << "before " << c.before;
     EXPECT_FALSE(StoredInt("Mission1Levels").has_value());
   }
+}
+
+TEST_F(GameControllerTest, StoredCountsBelowOneStillOpenTheFirstMissionAndLevel) {
+  struct Case {
+    int stored;
+  };
+  for (Case c : {Case{0}, Case{-3}, Case{INT_MIN}}) {
+    store_->Clear();
+    stored_counts::ForgetWarnings();
+    PlayerPrefs::SetInt("UnlockedMissions", c.stored);
+    PlayerPrefs::SetInt("Mission1Levels", c.stored);
+    log::Capture capture;
+    Game_Controller* gc = Controller(3, 10, 1, 1);
+    EXPECT_EQ(gc->getAailableMissions(), 1) << "stored " << c.stored;
+    EXPECT_EQ(gc->getAvailableLevels(), 1) << "stored " << c.stored;
+    EXPECT_TRUE(capture.Contains("\"UnlockedMissions\" holds " + std::to_string(c.stored)));
+    EXPECT_TRUE(capture.Contains("\"Mission1Levels\" holds " + std::to_string(c.stored)));
+    EXPECT_EQ(StoredInt("UnlockedMissions"), c.stored) << "left alone until written";
+    EXPECT_EQ(StoredInt("Mission1Levels"), c.stored) << "left alone until written";
+    // Finishing level 1 then writes meaningful values.
+    gc->unlockNextLevel();
+    EXPECT_EQ(StoredInt("Mission1Levels"), 2) << "stored " << c.stored;
+  }
+}
+
+TEST_F(GameControllerTest, UnlocksAtTheLargestStoredCountDoNotOverflow) {
+  PlayerPrefs::SetInt("UnlockedMissions", INT_MAX);
+  PlayerPrefs::SetInt("Mission1Levels", INT_MAX);
+  Game_Controller* gc = Controller(3, 10, 1, 1);
+  gc->unlockNextMission();
+  EXPECT_EQ(StoredInt("UnlockedMissions"), 3);
+  gc->unlock_Level_Via_video();
+  EXPECT_EQ(StoredInt("Mission1Levels"), 20);
 }
 
 TEST_F(GameControllerTest, DescribedForTheDriver) {

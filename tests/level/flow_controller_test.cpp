@@ -1,11 +1,14 @@
 // The level's flow controller and its failure panel: buttons act 0.1 s of game time after the
 // press, the first of completion and failure wins, and the failed panel pays for videos.
-#include "level_fixture.h"
-#include "platform/application.h"
+#include <climits>
 
 #include "core/pref_keys.h"
+#include "core/stored_counts.h"
 #include "engine/ui/input_state.h"
+#include "level_fixture.h"
+#include "platform/application.h"
 #include "platform/input.h"
+#include "platform/log.h"
 
 namespace rl::test {
 namespace {
@@ -106,6 +109,35 @@ TEST_F(FlowControllerTest, FailedPanelPausesAndPaysForEachVideo) {
   failed->EarnCoins();
   EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), 1040);
   EXPECT_EQ(failed->Gold_text->text, "1040");
+  Application::set_isEditor(false);
+}
+
+TEST_F(FlowControllerTest, FailedPanelShowsAStoredDebtAsNoGoldAndPaysUpToTheLimit) {
+  Application::set_isEditor(true);
+  Build();
+  LevelFailedPanel* failed = nullptr;
+  {
+    World::Batch batch(world);
+    failed = flow->ref_gameStatusPanel[2]->AddComponent<LevelFailedPanel>();
+    failed->Gold_text = Child(flow->ref_gameStatusPanel[2].get(), "Gold")->AddComponent<ui::Text>();
+  }
+  struct Case {
+    int stored;
+    const char *shown, *afterVideo;
+  };
+  for (Case c : {Case{-250, "0", "500"}, Case{INT_MAX - 20, "2147483627", "2147483647"}}) {
+    stored_counts::ForgetWarnings();
+    PlayerPrefs::SetInt(pref_keys::kGold, c.stored);
+    log::Capture capture;
+    failed->gameObject()->SetActive(false);  // shown again: it reads the stored gold
+    failed->gameObject()->SetActive(true);
+    EXPECT_EQ(failed->Gold_text->text, c.shown);
+    EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), c.stored) << "shown, not rewritten";
+    EXPECT_EQ(capture.Contains("\"Gold\" holds"), c.stored < 0);
+    failed->EarnCoins();
+    EXPECT_EQ(failed->Gold_text->text, c.afterVideo);
+    EXPECT_EQ(std::to_string(PlayerPrefs::GetInt(pref_keys::kGold, 0)), c.afterVideo);
+  }
   Application::set_isEditor(false);
 }
 

@@ -2,6 +2,8 @@
 // the six rewards' sum once every line has finished.
 #include "level_fixture.h"
 
+#include <climits>
+
 #include "core/pref_keys.h"
 #include "level/game_complete_panel.h"
 
@@ -98,6 +100,26 @@ TEST_F(TallyTest, SixLinesPayTheirSumOnceAndShowTheButtons) {
   EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), 100 + sum);
   EXPECT_EQ(p->total_Reward->text, std::to_string(sum));
   EXPECT_TRUE(p->buttons->activeSelf());
+}
+
+TEST_F(TallyTest, PayoutNearTheLargestStoredGoldStopsThere) {
+  Build({10});
+  PlayerPrefs::SetInt(pref_keys::kGold, INT_MAX - 100);
+  Game_Controller* gc = Game_Controller::Instance();
+  gc->totalMissions = 1;
+  gc->totalLevels = 2;
+  sc->start_Game();
+  sc->can_Start = false;
+  sc->ref_total_Time = 100.0f;
+  sc->totalLevelTime = 200.0f;
+  GameCompletePanel* p = MakePanel();
+  p->gameObject()->SetActive(true);
+  Seconds(20.0);
+  ASSERT_EQ(p->counter, 6);
+  const int sum = p->temp1 + p->temp2 + p->temp3 + p->temp4 + p->temp5 + p->temp6;
+  ASSERT_GT(sum, 100);  // ten kills alone pay at least 135
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), INT_MAX);
+  EXPECT_EQ(p->total_Reward->text, std::to_string(sum));
 }
 
 }  // namespace

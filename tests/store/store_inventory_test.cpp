@@ -2,12 +2,15 @@
 // medikit count that says whether any is left, and purchases by category.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <string_view>
 
 #include "core/constants.h"
 #include "core/pref_keys.h"
 #include "engine/core/world.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "store/store_inventory.h"
 
@@ -72,6 +75,48 @@ TEST_F(WalletTest, NegativeAmountsChangeNothingAndMedikitsReportWhatIsLeft) {
     EXPECT_EQ(w->Consume_Madikit(), c.left) << c.before;
     EXPECT_EQ(w->Get_Madikit(), c.after) << c.before;
   }
+}
+
+TEST_F(WalletTest, AmountsStopAtTheLargestStoredIntegerAndNeverGoBelowZero) {
+  // The free medikit of the first start, onto a count already at the limit.
+  PlayerPrefs::SetInt(keys::kMadikit, INT_MAX);
+  Store_Inventroy* w = Start();
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kMadikit, 0), INT_MAX);
+
+  struct Case {
+    const char* what;
+    std::string_view key;
+    int before;
+    void (Store_Inventroy::*change)(int);
+    int amount, after;
+  };
+  const Case cases[] = {
+      {"gold near the limit", keys::kGold, INT_MAX - 10, &Store_Inventroy::Set_Total_Gold, 500,
+       INT_MAX},
+      {"gems at the limit", keys::kGems, INT_MAX, &Store_Inventroy::Set_Total_Gems, 1, INT_MAX},
+      {"medikits at the limit", keys::kMadikit, INT_MAX, &Store_Inventroy::Set_Madikit, INT_MAX,
+       INT_MAX},
+      {"armour near the limit", keys::kArmor, INT_MAX - 1, &Store_Inventroy::Set_Armor, 2, INT_MAX},
+      {"a spend beyond the balance", keys::kGold, 40, &Store_Inventroy::Consume_Total_Gold, 100, 0},
+      {"a grant onto a stored debt", keys::kGold, -300, &Store_Inventroy::Set_Total_Gold, 50, 50},
+  };
+  log::Capture quiet;
+  for (const Case& c : cases) {
+    PlayerPrefs::SetInt(c.key, c.before);
+    (w->*c.change)(c.amount);
+    EXPECT_EQ(PlayerPrefs::GetInt(c.key, 0), c.after) << c.what;
+  }
+  PlayerPrefs::SetInt("Madikit", INT_MAX - 1);
+  w->Set_Inventory("Madikit", 5);
+  EXPECT_EQ(w->Get_Madikit(), INT_MAX);
+
+  // A stored debt is shown and spent as no gold, and stays stored until the next change.
+  PlayerPrefs::SetInt(keys::kGold, -300);
+  EXPECT_EQ(w->Get_Total_Gold(), 0);
+  EXPECT_TRUE(w->isValidPurchase(0));
+  EXPECT_FALSE(w->isValidPurchase(1));
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), -300);
+  EXPECT_TRUE(quiet.Contains("\"Gold\" holds -300"));
 }
 
 TEST_F(WalletTest, PurchasesByCategory) {
