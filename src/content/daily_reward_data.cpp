@@ -11,11 +11,11 @@ namespace {
 constexpr int kMostDays = 14;
 constexpr int kMostWaitHours = 24 * 7;
 constexpr int kMostQuantity = 1000000;
-constexpr const char* kFileName = "daily_rewards.json";
+constexpr const char* kFile = "data/daily_rewards.json";
 
 bool ReadDay(DataReader& c, const Value& v, const std::string& at, Get_Daily_Bonus& day) {
   std::string item;
-  if (!c.Text(v, at, "selected_Item", item)) return false;
+  if (!c.Text(v, at, "selected_Item", item, kMostNameBytes)) return false;
   std::optional<item_Type> kind = ItemTypeFromName(item);
   if (!kind)
     return c.Fail(at + ".selected_Item",
@@ -24,10 +24,10 @@ bool ReadDay(DataReader& c, const Value& v, const std::string& at, Get_Daily_Bon
                       item + "\"");
   day.selected_Item = *kind;
   return c.Integer(v, at, "bonus_Quantity", day.bonus_Quantity, 0, kMostQuantity) &&
-         c.Text(v, at, "bonus_day_string", day.bonus_day_string) &&
-         c.Text(v, at, "noraml_Sprite", day.noraml_Sprite) &&
-         c.Text(v, at, "claim_Sprite", day.claim_Sprite) &&
-         c.Text(v, at, "reward_Sprite", day.reward_Sprite);
+         c.Text(v, at, "bonus_day_string", day.bonus_day_string, kMostNameBytes) &&
+         c.Text(v, at, "noraml_Sprite", day.noraml_Sprite, kMostKeyBytes) &&
+         c.Text(v, at, "claim_Sprite", day.claim_Sprite, kMostKeyBytes) &&
+         c.Text(v, at, "reward_Sprite", day.reward_Sprite, kMostKeyBytes);
 }
 
 Get_Daily_Bonus Day(item_Type item, int quantity, const std::string& caption,
@@ -77,11 +77,11 @@ DailyRewardTable BuiltInDailyRewards() {
 
 DailyRewardTable LoadDailyRewards() {
   std::string error;
-  std::optional<std::string> text = ReadAssetText(std::string("data/") + kFileName, error);
+  std::optional<std::string> text = ReadAssetText(kFile, error);
   std::optional<DailyRewardTable> table;
-  if (text) table = ParseDailyRewards(*text, kFileName, error);
+  if (text) table = ParseDailyRewards(*text, AssetPath(kFile), error);
   if (table) return *table;
-  log::Errorf(error, "; using the built-in week of rewards");
+  LogDataError(error, "using the built-in week of rewards");
   return BuiltInDailyRewards();
 }
 

@@ -1,8 +1,12 @@
 #include "content/data_reader.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "platform/log.h"
+#include "platform/scene.h"
 
 #ifndef RIDGELINE_ASSETS_DIR
 #define RIDGELINE_ASSETS_DIR "assets"
@@ -38,15 +42,32 @@ std::optional<std::string> ReadAssetText(const std::string& relative, std::strin
   return text.str();
 }
 
+void LogDataError(std::string_view error, std::string_view instead) {
+  const std::string scene = SceneManager::GetActiveScene().name;
+  log::Errorf(scene.empty() ? "" : scene + ": ", error, instead.empty() ? "" : "; ", instead);
+}
+
 DataReader::DataReader(std::string file, std::string& error)
     : file_(std::move(file)), error_(error) {
   error_.clear();
 }
 
 std::optional<Value> DataReader::Parse(const std::string& text) {
-  std::optional<Value> root = Value::ParseJson(text);
-  if (!root) Fail("the file", "is not valid JSON");
-  return root;
+  std::size_t failedAt = 0;
+  std::optional<Value> root = Value::ParseJson(text, failedAt);
+  if (root) return root;
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < failedAt && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;  // columns count characters, not the bytes of one
+    }
+  }
+  Fail("the file", "is not valid JSON (line " + std::to_string(line) + ", column " +
+                       std::to_string(column) + ")");
+  return std::nullopt;
 }
 
 bool DataReader::Fail(const std::string& where, const std::string& what) {
@@ -87,6 +108,7 @@ bool DataReader::Number(const Value& record, const std::string& where, const std
   if (!v) return false;
   if (!v->isNumber()) return Fail(At(where, name), "expected a number");
   const double d = v->asDouble();
+  if (!std::isfinite(d)) return Fail(At(where, name), "expected a finite number");
   if (d < min || d > max)
     return Fail(At(where, name),
                 "must be between " + Num(min) + " and " + Num(max) + ", is " + Num(d));
@@ -103,13 +125,39 @@ bool DataReader::Bool(const Value& record, const std::string& where, const std::
   return true;
 }
 
-bool DataReader::Text(const Value& record, const std::string& where, const std::string& name,
-                      std::string& out) {
-  const Value* v = Field(record, where, name);
+bool DataReader::CheckText(const Value* v, const std::string& at, std::size_t minBytes,
+                           std::size_t maxBytes, std::string& out) {
   if (!v) return false;
-  if (!v->isString() || v->asString().empty())
-    return Fail(At(where, name), "expected a text that is not empty");
+  if (!v->isString() || v->asString().size() < minBytes)
+    return Fail(at, minBytes > 0 ? "expected a text that is not empty" : "expected a text");
+  if (v->asString().size() > maxBytes)
+    return Fail(at, "is " + std::to_string(v->asString().size()) + " bytes long, at most " +
+                        std::to_string(maxBytes) + " fit");
   out = v->asString();
+  return true;
+}
+
+bool DataReader::Text(const Value& record, const std::string& where, const std::string& name,
+                      std::string& out, std::size_t maxBytes) {
+  return CheckText(Field(record, where, name), At(where, name), 1, maxBytes, out);
+}
+
+bool DataReader::TextOrEmpty(const Value& record, const std::string& where, const std::string& name,
+                             std::string& out, std::size_t maxBytes) {
+  return CheckText(Field(record, where, name), At(where, name), 0, maxBytes, out);
+}
+
+bool DataReader::Placement(const Value& v, const std::string& where, float half, glm::vec2& out) {
+  if (!v.isArray() || v.asArray().size() != 2 || !v.asArray()[0].isNumber() ||
+      !v.asArray()[1].isNumber())
+    return Fail(where, "expected a placement [x, z]");
+  const double x = v.asArray()[0].asDouble(), z = v.asArray()[1].asDouble();
+  if (!std::isfinite(x) || !std::isfinite(z))
+    return Fail(where, "expected a placement of finite numbers");
+  if (std::abs(x) >= half || std::abs(z) >= half)
+    return Fail(where, "[" + Num(x) + ", " + Num(z) + "] is outside the level's world (x and z " +
+                           "must lie between -" + Num(half) + " and " + Num(half) + ")");
+  out = {static_cast<float>(x), static_cast<float>(z)};
   return true;
 }
 

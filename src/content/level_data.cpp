@@ -1,5 +1,6 @@
 #include "content/level_data.h"
 
+#include "content/world_builder.h"
 #include "platform/log.h"
 #include "platform/value.h"
 
@@ -11,15 +12,12 @@ const std::vector<std::string> kEnvironments = {"land", "cave", "base_land", "in
 const std::vector<std::string> kVariations = {"snowy", "rain_withGreen", "storm_Desert",
                                               "wind_WithRockyArea"};
 
-/// A placement [x, z] on the ground.
-bool Point(DataReader& r, const Value& v, const std::string& where, glm::vec2& out) {
-  if (!v.isArray() || v.asArray().size() != 2 || !v.asArray()[0].isNumber() ||
-      !v.asArray()[1].isNumber())
-    return r.Fail(where, "expected a placement [x, z]");
-  out = {static_cast<float>(v.asArray()[0].asDouble()),
-         static_cast<float>(v.asArray()[1].asDouble())};
-  return true;
-}
+// What one file may hold: enough for every campaign we make, small enough that no file can
+// make the menus or a level hold more than they were made for.
+constexpr int kMostMissions = 10;
+constexpr int kMostLevels = 20;  // the level screen's buttons, and the most a video opens
+constexpr std::size_t kMostWaves = 4;
+constexpr std::size_t kMostEnemiesPerWave = 30;
 
 bool ReadEnemy(DataReader& r, const Value& v, const std::string& at, EnemyTuning& e) {
   return r.Number(v, at, "enemy_alert_Dist", e.enemy_alert_Dist, 1, 200) &&
@@ -39,25 +37,25 @@ const Value* Optional(const Value& record, const std::string& name) {
   return nullptr;
 }
 
+/// A placement [x, z] inside the world of half size `half`.
 bool ReadPoint(DataReader& r, const Value& v, const std::string& at, const std::string& name,
-               glm::vec2& out) {
+               float half, glm::vec2& out) {
   const Value* p = r.Field(v, at, name);
-  return p && Point(r, *p, at + "." + name, out);
+  return p && r.Placement(*p, at + "." + name, half, out);
 }
 
-bool ReadTasks(DataReader& r, const Value& v, const std::string& at, LevelData& l) {
+bool ReadTasks(DataReader& r, const Value& v, const std::string& at, float half, LevelData& l) {
   if (const Value* intro = Optional(v, "intro")) {
-    const std::string iat = at + ".intro";
-    const Value* text = r.Field(*intro, iat, "briefing");
-    if (!text) return false;
-    if (!text->isString()) return r.Fail(iat + ".briefing", "expected a text");
-    l.intro = IntroData{text->asString()};
+    IntroData i;
+    if (!r.TextOrEmpty(*intro, at + ".intro", "briefing", i.briefing, kMostBriefingBytes))
+      return false;
+    l.intro = i;
   }
   if (const Value* hostage = Optional(v, "hostage")) {
     const std::string hat = at + ".hostage";
     HostageData h;
-    if (!ReadPoint(r, *hostage, hat, "at", h.at) ||
-        !ReadPoint(r, *hostage, hat, "runTo", h.runTo) ||
+    if (!ReadPoint(r, *hostage, hat, "at", half, h.at) ||
+        !ReadPoint(r, *hostage, hat, "runTo", half, h.runTo) ||
         !r.Number(*hostage, hat, "destroyTime", h.destroyTime, 0, 60))
       return false;
     l.hostage = h;
@@ -65,14 +63,15 @@ bool ReadTasks(DataReader& r, const Value& v, const std::string& at, LevelData& 
   if (const Value* door = Optional(v, "bombDoor")) {
     const std::string dat = at + ".bombDoor";
     BombDoorData d;
-    if (!ReadPoint(r, *door, dat, "at", d.at) || !r.Number(*door, dat, "yaw", d.yaw, -360, 360))
+    if (!ReadPoint(r, *door, dat, "at", half, d.at) ||
+        !r.Number(*door, dat, "yaw", d.yaw, -360, 360))
       return false;
     l.bombDoor = d;
   }
   if (const Value* ambush = Optional(v, "ambush")) {
     const std::string aat = at + ".ambush";
     AmbushData a;
-    if (!ReadPoint(r, *ambush, aat, "at", a.at) ||
+    if (!ReadPoint(r, *ambush, aat, "at", half, a.at) ||
         !r.Number(*ambush, aat, "radius", a.radius, 1, 20))
       return false;
     l.ambush = a;
@@ -82,49 +81,53 @@ bool ReadTasks(DataReader& r, const Value& v, const std::string& at, LevelData& 
 
 bool ReadLevel(DataReader& r, const Value& v, const std::string& at, int expectedNumber,
                LevelData& l) {
-  if (!r.Integer(v, at, "level", l.number)) return false;
+  if (!r.Integer(v, at, "level", l.number, 1, kMostLevels)) return false;
   if (l.number != expectedNumber)
     return r.Fail(at + ".level", "is " + std::to_string(l.number) + ", expected " +
                                      std::to_string(expectedNumber));
   const Value* start = nullptr;
   if (!r.Choice(v, at, "environment", kEnvironments, l.environment) ||
       !r.Choice(v, at, "variation", kVariations, l.variation) ||
-      !r.Integer(v, at, "layoutSeed", l.layoutSeed) ||
+      !r.Integer(v, at, "layoutSeed", l.layoutSeed, INT_MIN, INT_MAX) ||
       !r.Number(v, at, "ref_LevelTime", l.timeLimit, 90, 300) ||
       !r.Bool(v, at, "activateSlowMotionOnLastHit", l.slowMotionOnLastHit) ||
       !r.Number(v, at, "effectDuration", l.effectDuration, 0.1f, 10) ||
-      !(start = r.Field(v, at, "playerStart")) ||
-      !Point(r, *start, at + ".playerStart", l.playerStart) ||
       !r.Number(v, at, "difficulty", l.difficulty, 0, 1))
+    return false;
+  // Everything the level places stands inside its world.
+  const float half = WorldHalfSize(l.environment);
+  if (!(start = r.Field(v, at, "playerStart")) ||
+      !r.Placement(*start, at + ".playerStart", half, l.playerStart))
     return false;
   const Value* enemy = r.Field(v, at, "enemy");
   if (!enemy || !ReadEnemy(r, *enemy, at + ".enemy", l.enemy)) return false;
-  const Value::Array* waves = r.List(v, at, "waves", 1);
+  const Value::Array* waves = r.List(v, at, "waves", 1, SIZE_MAX);
   if (!waves) return false;
-  if (waves->size() > 4) return r.Fail(at + ".waves", "a level has at most 4 waves");
+  if (waves->size() > kMostWaves)
+    return r.Fail(at + ".waves", "a level has at most " + std::to_string(kMostWaves) + " waves");
   int sum = 0;
   for (size_t w = 0; w < waves->size(); ++w) {
     const std::string wat = at + ".waves[" + std::to_string(w) + "]";
     WaveData wave;
-    const Value* name = r.Field((*waves)[w], wat, "WaveName");
-    if (!name) return false;
-    if (!name->isString()) return r.Fail(wat + ".WaveName", "expected a text");
-    wave.name = name->asString();
-    const Value::Array* enemies = r.List((*waves)[w], wat, "enemies", 1);
+    if (!r.TextOrEmpty((*waves)[w], wat, "WaveName", wave.name, kMostNameBytes)) return false;
+    const Value::Array* enemies = r.List((*waves)[w], wat, "enemies", 1, kMostEnemiesPerWave);
     if (!enemies) return false;
     for (size_t e = 0; e < enemies->size(); ++e) {
       glm::vec2 p;
-      if (!Point(r, (*enemies)[e], wat + ".enemies[" + std::to_string(e) + "]", p)) return false;
+      if (!r.Placement((*enemies)[e], wat + ".enemies[" + std::to_string(e) + "]", half, p))
+        return false;
       wave.enemies.push_back(p);
     }
     sum += static_cast<int>(wave.enemies.size());
     l.waves.push_back(std::move(wave));
   }
-  if (!r.Integer(v, at, "totalEnemies", l.totalEnemies)) return false;
+  if (!r.Integer(v, at, "totalEnemies", l.totalEnemies, 1,
+                 static_cast<int>(kMostWaves * kMostEnemiesPerWave)))
+    return false;
   if (l.totalEnemies != sum)
     return r.Fail(at + ".totalEnemies", "is " + std::to_string(l.totalEnemies) +
                                             " but the waves hold " + std::to_string(sum));
-  return ReadTasks(r, v, at, l);
+  return ReadTasks(r, v, at, half, l);
 }
 
 }  // namespace
@@ -141,18 +144,19 @@ std::optional<LevelCatalogue> ParseLevelCatalogue(const std::string& text,
   DataReader r(fileName, error);
   std::optional<Value> root = r.Parse(text);
   if (!root) return std::nullopt;
-  const Value::Array* missions = r.List(*root, "top level", "missions", 1);
+  const Value::Array* missions = r.List(*root, "", "missions", 1, kMostMissions);
   if (!missions) return std::nullopt;
   LevelCatalogue out;
   for (size_t m = 0; m < missions->size(); ++m) {
     const std::string at = "missions[" + std::to_string(m) + "]";
     MissionData mission;
-    if (!r.Integer((*missions)[m], at, "mission", mission.number)) return std::nullopt;
+    if (!r.Integer((*missions)[m], at, "mission", mission.number, 1, kMostMissions))
+      return std::nullopt;
     if (mission.number != static_cast<int>(m) + 1) {
       r.Fail(at + ".mission", "missions must be numbered 1, 2, ... in order");
       return std::nullopt;
     }
-    const Value::Array* levels = r.List((*missions)[m], at, "levels", 1);
+    const Value::Array* levels = r.List((*missions)[m], at, "levels", 1, kMostLevels);
     if (!levels) return std::nullopt;
     for (size_t l = 0; l < levels->size(); ++l) {
       LevelData level;
@@ -176,7 +180,7 @@ const LevelCatalogue* GameLevels() {
   static const std::optional<LevelCatalogue> catalogue = [] {
     std::string error;
     auto c = LoadLevelCatalogue(error);
-    if (!c) log::Error(error);
+    if (!c) LogDataError(error, "no level can be played");
     return c;
   }();
   return catalogue ? &*catalogue : nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/data_reader.h"
 #include "content/front_scenes.h"
 #include "content/gameplay_scene.h"
 #include "content/level_data.h"
@@ -29,6 +30,7 @@
 #include "menus/ui_screens.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
+#include "platform/scene.h"
 #include "platform/ui.h"
 #include "store/store_inventory.h"
 
@@ -269,12 +271,13 @@ void BuildMenuScene() {
   const LevelCatalogue* levels = GameLevels();
   std::string error;
   std::optional<MenuData> data = LoadMenuData(error);
-  if (!data) log::Errorf("Main_MenuS2: ", error, "; locked missions cannot be bought");
+  if (!data) LogDataError(error, "locked missions cannot be bought");
   int missionCount = levels ? static_cast<int>(levels->missions.size())
                             : (data ? static_cast<int>(data->missions.size()) : 1);
   if (data && levels && data->missions.size() != levels->missions.size())
-    log::Warnf("Main_MenuS2: menu.json describes ", data->missions.size(),
-               " missions, levels.json holds ", levels->missions.size(),
+    log::Warnf(SceneManager::GetActiveScene().name, ": ", AssetPath("data/menu.json"),
+               " describes ", data->missions.size(), " missions, ", AssetPath("data/levels.json"),
+               " holds ", levels->missions.size(),
                "; missions without a description cannot be bought");
   // Every mission of the game has as many levels as the first; the level screen shows them.
   const int levelCount =

@@ -12,7 +12,7 @@ namespace rl {
 
 namespace {
 
-constexpr const char* kFileName = "more_games.json";
+constexpr const char* kFile = "data/more_games.json";
 constexpr size_t kMostGames = 8;
 const glm::vec4 kPanel{0.12f, 0.14f, 0.16f, 0.97f};
 const glm::vec4 kAccent{0.85f, 0.55f, 0.15f, 0.95f};
@@ -25,8 +25,9 @@ bool ReadList(DataReader& r, const Value& root, const std::string& name, std::ve
     const Value& e = (*list)[i];
     const std::string at = name + "[" + std::to_string(i) + "]";
     Meta m;
-    if (!r.Text(e, at, "item_Name", m.item_Name) || !r.Integer(e, at, "iD", m.iD) ||
-        !r.Text(e, at, "game_Link", m.game_Link))
+    if (!r.Text(e, at, "item_Name", m.item_Name, kMostNameBytes) ||
+        !r.Integer(e, at, "iD", m.iD, 0, 1000000) ||
+        !r.Text(e, at, "game_Link", m.game_Link, kMostLinkBytes))
       return false;
     if (!Web::IsWebAddress(m.game_Link))
       return r.Fail(at + ".game_Link", "expected an http or https address");
@@ -62,11 +63,11 @@ std::optional<MoreGamesTable> ParseMoreGames(const std::string& text, const std:
 
 MoreGamesTable LoadMoreGames() {
   std::string error;
-  std::optional<std::string> text = ReadAssetText(std::string("data/") + kFileName, error);
+  std::optional<std::string> text = ReadAssetText(kFile, error);
   std::optional<MoreGamesTable> table;
-  if (text) table = ParseMoreGames(*text, kFileName, error);
+  if (text) table = ParseMoreGames(*text, AssetPath(kFile), error);
   if (table) return *table;
-  log::Errorf(error, "; no games are offered");
+  LogDataError(error, "no games are offered");
   return {};
 }
 

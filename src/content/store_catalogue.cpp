@@ -16,6 +16,8 @@ namespace rl {
 namespace {
 
 constexpr int kMaxPrice = 1000000;
+constexpr int kMostQuantity = 1000;
+constexpr std::size_t kMostMedikitPacks = 6;  // the rows the medikit page has room for
 
 float Percent(float value, float best) {
   return best > 0.0f ? std::round(100.0f * std::max(value, 0.0f) / best) : 0.0f;
@@ -58,20 +60,20 @@ std::optional<StoreCatalogue> ParseStoreCatalogue(const std::string& text,
   std::optional<Value> root = r.Parse(text);
   if (!root) return std::nullopt;
   StoreCatalogue out;
-  const Value::Array* medikits = r.List(*root, "top level", "medikits", 1);
+  const Value::Array* medikits = r.List(*root, "", "medikits", 1, kMostMedikitPacks);
   if (!medikits) return std::nullopt;
   for (size_t i = 0; i < medikits->size(); ++i) {
     const std::string at = "medikits[" + std::to_string(i) + "]";
     StoreItemData item;
-    if (!r.Text((*medikits)[i], at, "name", item.name) ||
+    if (!r.Text((*medikits)[i], at, "name", item.name, kMostNameBytes) ||
         !r.Integer((*medikits)[i], at, "price", item.price, 0, kMaxPrice) ||
-        !r.Integer((*medikits)[i], at, "quantity", item.quantity, 1, 1000) ||
-        !r.Text((*medikits)[i], at, "sprite", item.sprite))
+        !r.Integer((*medikits)[i], at, "quantity", item.quantity, 1, kMostQuantity) ||
+        !r.Text((*medikits)[i], at, "sprite", item.sprite, kMostKeyBytes))
       return std::nullopt;
     out.medikits.push_back(std::move(item));
   }
 
-  const Value::Array* weapons = r.List(*root, "top level", "weapons", 1);
+  const Value::Array* weapons = r.List(*root, "", "weapons", 1, SIZE_MAX);
   if (!weapons) return std::nullopt;
   if (weapons->size() != static_cast<size_t>(kStoreWeaponCount)) {
     r.Fail("weapons", "the kit has " + std::to_string(kStoreWeaponCount) + " store weapons, " +
@@ -84,9 +86,9 @@ std::optional<StoreCatalogue> ParseStoreCatalogue(const std::string& text,
   for (size_t i = 0; i < weapons->size(); ++i) {
     const std::string at = "weapons[" + std::to_string(i) + "]";
     StoreItemData item;
-    if (!r.Text((*weapons)[i], at, "key", item.key) ||
+    if (!r.Text((*weapons)[i], at, "key", item.key, kMostKeyBytes) ||
         !r.Integer((*weapons)[i], at, "price", item.price, 0, kMaxPrice) ||
-        !r.Text((*weapons)[i], at, "sprite", item.sprite))
+        !r.Text((*weapons)[i], at, "sprite", item.sprite, kMostKeyBytes))
       return std::nullopt;
     if (pref_keys::IsTableKey(item.key)) {
       r.Fail(at + ".key", "'" + item.key + "' is already a stored setting");
@@ -113,7 +115,7 @@ const StoreCatalogue* GameStoreCatalogue() {
   static const std::optional<StoreCatalogue> catalogue = [] {
     std::string error;
     auto c = LoadStoreCatalogue(error);
-    if (!c) log::Error(error);
+    if (!c) LogDataError(error, "the store sells nothing");
     return c;
   }();
   return catalogue ? &*catalogue : nullptr;

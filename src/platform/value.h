@@ -1,6 +1,7 @@
 #pragma once
 // A small dynamic value: what described fields and named operations exchange
 // with the scenario driver, the data loaders and delayed calls by name.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ class Value {
   std::string ToJson() const;
   /// Parses one JSON value (the whole text); nullopt when malformed.
   static std::optional<Value> ParseJson(std::string_view text);
+  /// The same; when malformed, `failedAt` receives the byte offset where reading stopped.
+  static std::optional<Value> ParseJson(std::string_view text, std::size_t& failedAt);
 
   bool operator==(const Value& o) const { return v_ == o.v_; }
 

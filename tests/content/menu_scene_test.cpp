@@ -425,8 +425,8 @@ TEST(MenuData, ShippedFileIsSoundAndDamagedOnesNameEntryAndField) {
     const char* error;
   };
   const Case cases[] = {
-      {"{", "m.json: the file: is not valid JSON"},
-      {"{\"missions\":[]}", "m.json: missions: needs at least 1 entries"},
+      {"{", "m.json: the file: is not valid JSON (line 1, column 2)"},
+      {"{\"missions\":[]}", "m.json: missions: needs 1 to 10 entries, has 0"},
       {"{\"missions\":[{\"mission\":2,\"name\":\"A\",\"price\":0}]}",
        "m.json: missions[0].mission: missions must be numbered 1, 2, ... in order"},
       {"{\"missions\":[{\"mission\":1,\"price\":0}]}", "m.json: missions[0].name: missing"},

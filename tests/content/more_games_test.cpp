@@ -35,7 +35,7 @@ TEST(MoreGamesData, DamagedListsNameTheEntryAndTheField) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"{", "more_games.json: the file: is not valid JSON"},
+      {"{", "more_games.json: the file: is not valid JSON (line 1, column 2)"},
       {R"({"exit_games": []})", "more_games.json: hot_games: missing"},
       {R"({"hot_games": {}, "exit_games": []})", "more_games.json: hot_games: expected a list"},
       {R"({"hot_games": [)" + ok + R"(, {"item_Name": "B", "iD": 2}], "exit_games": []})",

@@ -69,7 +69,7 @@ TEST(StoreCatalogue, DamagedFilesNameTheEntryAndField) {
        "store.json: weapons: the kit has 7 store weapons, the list has 1"},
       {R"({"medikits":[{"name":"Medikit","price":300,"quantity":0,"sprite":"m"}]})",
        "store.json: medikits[0].quantity: must be between 1 and 1000, is 0"},
-      {"{", "store.json: the file: is not valid JSON"},
+      {"{", "store.json: the file: is not valid JSON (line 1, column 2)"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,5 +1,6 @@
 #include "platform/value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -305,11 +306,18 @@ std::string Value::ToJson() const {
 }
 
 std::optional<Value> Value::ParseJson(std::string_view text) {
+  std::size_t failedAt = 0;
+  return ParseJson(text, failedAt);
+}
+
+std::optional<Value> Value::ParseJson(std::string_view text, std::size_t& failedAt) {
   Parser p{text};
   auto v = p.Parse();
-  if (!v) return std::nullopt;
-  p.SkipSpace();
-  if (p.i != text.size()) return std::nullopt;
+  if (v) p.SkipSpace();
+  if (!v || p.i != text.size()) {
+    failedAt = std::min(p.i, text.size());
+    return std::nullopt;
+  }
   return v;
 }
 
