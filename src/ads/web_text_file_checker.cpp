@@ -1,7 +1,9 @@
 #include "ads/web_text_file_checker.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 
 #include "core/game_settings.h"
 #include "platform/application.h"
@@ -16,14 +18,21 @@ Routine Await(std::shared_ptr<WebRequest> request) {
   while (!request->isDone()) co_await NextFrame();
 }
 
-// A whole number with optional white space around it; none for anything else.
-std::optional<int> WholeNumber(const std::string& text) {
+// The most promoted games a server may announce: far more than any maker has, and small
+// enough that no count read from the web can overflow what is computed from it.
+constexpr int kMostPromotedGames = 1000;
+
+// A whole number with optional white space around it, held at kMostPromotedGames (digits
+// beyond any integer included); none for anything else.
+std::optional<long long> WholeNumber(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  int value = 0;
+  long long value = 0;
   auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, value);
-  if (ec != std::errc() || end != text.data() + e || b == e) return std::nullopt;
+  if (b == e || end != text.data() + e) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) return text[b] == '-' ? LLONG_MIN : LLONG_MAX;
+  if (ec != std::errc()) return std::nullopt;
   return value;
 }
 
@@ -35,12 +44,26 @@ void WebTextFileChecker::Start() { StartCoroutine(Feed()); }
 
 Routine WebTextFileChecker::Feed() {
   // The connectivity check and the count run on their own; the link follows a second later,
-  // with whatever game has been picked by then.
+  // or once the count has come if it is slower.
   StartCoroutine(checkInternetConnection());
   StartCoroutine(Check_GameCount());
   co_await WaitForSeconds(1.0);
-  StartCoroutine(Check());
+  co_await AwaitCount();
+  if (GamePicked()) StartCoroutine(Check());
   co_await WaitForSeconds(1.0);
+}
+
+Routine WebTextFileChecker::AwaitCount() {
+  while (!countSettled_) co_await NextFrame();
+}
+
+// The link and the picture name the game picked from the count. Until the count has come
+// there is none to name: asking for "game 0" would find nothing on a server that numbers its
+// games from 1, so both wait for the count, and a count that never came asks for nothing.
+bool WebTextFileChecker::GamePicked() const {
+  if (selected_game < 1)
+    log::Info("WebTextFileChecker: no game count from the server, so no game is promoted");
+  return selected_game >= 1;
 }
 
 Routine WebTextFileChecker::checkInternetConnection() {
@@ -50,23 +73,28 @@ Routine WebTextFileChecker::checkInternetConnection() {
     log::Info(request->error());
     co_return;
   }
-  StartCoroutine(CallFinal());
+  co_await AwaitCount();
+  if (GamePicked()) StartCoroutine(CallFinal());
 }
 
 Routine WebTextFileChecker::Check_GameCount() {
   auto request = Web::Get(CrossPromotionServer() + "/gamelinks/gamecount.txt");
   co_await Await(request);
+  countSettled_ = true;  // whatever the answer, it is the only one
   if (!request->error().empty()) {
     log::Info("Error .. " + request->error());
     co_return;
   }
-  std::optional<int> count = WholeNumber(request->text());
+  std::optional<long long> count = WholeNumber(request->text());
   if (!count || *count < 0) {
     log::Warnf("WebTextFileChecker: the game count from '", request->url(),
                "' is not a whole number: '", request->text().substr(0, 40), "'");
     co_return;
   }
-  total_games_Links = *count;
+  if (*count > kMostPromotedGames)
+    log::Warnf("WebTextFileChecker: the server announces ", request->text().substr(0, 40),
+               " games; only the first ", kMostPromotedGames, " are promoted");
+  total_games_Links = static_cast<int>(std::min<long long>(*count, kMostPromotedGames));
   selected_game = Random::Range(1, std::max(1, total_games_Links) + 1);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The cross-promotion feed: asks the cross-promotion server how many games it promotes, picks
 // one at random, downloads its store link and its picture, shows the picture and opens the link
-// when the player taps it. A failed step logs and stops; the rest of the game never waits on it.
+// when the player taps it. The link and the picture are asked for once the game is picked, never
+// for a game the count did not name. A failed step logs and stops; the rest of the game never
+// waits on it.
 #include <memory>
 #include <string>
 
@@ -45,8 +47,14 @@ class WebTextFileChecker : public Component {
 
  private:
   Routine Feed();
+  /// Waits until the count download has answered (with a count, junk or an error).
+  Routine AwaitCount();
+  /// True once a game has been picked; says why nothing is promoted otherwise.
+  bool GamePicked() const;
   /// The sprite name the downloaded picture is registered under.
   std::string PictureName() const;
+
+  bool countSettled_ = false;
 };
 
 }  // namespace rl

@@ -1,5 +1,6 @@
 // The cross-promotion feed against a scripted web backend, and the more-games screens: entry
 // links after their short wait, the exit dialog's answers, named hyperlinks, the slide show.
+#include <algorithm>
 #include <map>
 
 #include "ads/more_games.h"
@@ -7,6 +8,7 @@
 #include "ads_fixture.h"
 #include "core/game_settings.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/ui_widgets.h"
 #include "platform/web.h"
 
@@ -132,12 +134,57 @@ TEST_F(CrossPromotionTest, ACountOfThreePicksOneGameAndFetchesItsLinkAndPicture)
   EXPECT_EQ(picked.size(), 3u) << "each of the three games comes up";
 }
 
-TEST_F(CrossPromotionTest, ASlowCountMakesTheLinkRequestAskForGameZero) {
-  ServeGame(0, /*countFrames*/ 90);  // the count takes 1.5 s
-  StartFeed();
-  Seconds(3.0);
-  EXPECT_TRUE(Asked("http://promo.test//gamelinks/game0/gameurl.txt"));
-  EXPECT_GE(feed->selected_game, 1) << "picked once the count came";
+TEST_F(CrossPromotionTest, LinkAndPictureWaitForTheGameTheCountPicks) {
+  // A server that holds only its real games (1 to 3), answering the count and the
+  // connectivity check in either order and the count later than the link's first second.
+  struct Case {
+    int countFrames, pingFrames;
+  };
+  for (Case c : {Case{1, 10}, Case{10, 1}, Case{90, 1}, Case{90, 150}}) {
+    web.asked.clear();
+    for (int n = 1; n <= 3; ++n) ServeGame(n, c.countFrames);
+    web.answers["http://ping.test/"] = {"ok", "", c.pingFrames};
+    StartFeed();
+    Seconds(4.0);
+    const std::string what = "count after " + std::to_string(c.countFrames) + ", ping after " +
+                             std::to_string(c.pingFrames);
+    const int n = feed->selected_game;
+    ASSERT_GE(n, 1) << what;
+    for (const std::string& url : web.asked)
+      EXPECT_EQ(url.find("game0/"), std::string::npos) << what << ": asked " << url;
+    const std::string game = "http://promo.test//gamelinks/game" + std::to_string(n);
+    EXPECT_TRUE(Asked(game + "/gameurl.txt")) << what;
+    EXPECT_TRUE(Asked(game + "/gameimage.jpg")) << what;
+    EXPECT_EQ(feed->callLink, "https://store.test/game" + std::to_string(n)) << what;
+    EXPECT_EQ(popup->opened, 1) << what;
+    GameObject::DestroyImmediate(feed->gameObject());
+    GameObject::DestroyImmediate(popup->gameObject());
+  }
+}
+
+TEST_F(CrossPromotionTest, CountsFromTheWebAreHeldAtAThousandGames) {
+  struct Case {
+    std::string body;
+    int count;
+  };
+  for (const Case& c : {Case{"2147483647", 1000}, Case{"99999999999999999999999", 1000},
+                        Case{" 1001\n", 1000}, Case{"1000", 1000}, Case{"7", 7}, Case{"0", 0}}) {
+    web.asked.clear();
+    ServeGame(1);
+    web.answers["http://promo.test/gamelinks/gamecount.txt"] = {c.body};
+    log::Capture quiet;
+    StartFeed();
+    Seconds(2.5);
+    EXPECT_EQ(feed->total_games_Links, c.count) << c.body;
+    EXPECT_GE(feed->selected_game, 1) << c.body;
+    EXPECT_LE(feed->selected_game, std::max(c.count, 1)) << c.body;
+    EXPECT_TRUE(Asked(feed->get_gameLink_Url(feed->selected_game))) << c.body;
+    EXPECT_EQ(quiet.Contains("only the first 1000 are promoted"),
+              c.count == 1000 && c.body != "1000")
+        << c.body;
+    GameObject::DestroyImmediate(feed->gameObject());
+    GameObject::DestroyImmediate(popup->gameObject());
+  }
 }
 
 TEST_F(CrossPromotionTest, AJunkCountStopsTheCountAndNothingIsPicked) {
@@ -147,6 +194,10 @@ TEST_F(CrossPromotionTest, AJunkCountStopsTheCountAndNothingIsPicked) {
   Seconds(3.0);
   EXPECT_EQ(feed->selected_game, 0);
   EXPECT_EQ(feed->total_games_Links, 0);
+  // With no game picked there is no link and no picture to ask for.
+  EXPECT_FALSE(Asked("http://promo.test//gamelinks/game0/gameurl.txt"));
+  EXPECT_FALSE(Asked("http://promo.test//gamelinks/game0/gameimage.jpg"));
+  EXPECT_EQ(popup->opened, 0);
 }
 
 TEST_F(CrossPromotionTest, WithoutANetworkNothingIsShownAndTheEmptyLinkIsRefused) {
