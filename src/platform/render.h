@@ -221,9 +221,15 @@ glm::vec3 WorldToViewportPoint(const RenderCamera& camera, const glm::vec3& worl
 /// size, wrapped at `wrap_width` when it is > 0. Matches what the renderer draws.
 glm::vec2 MeasureText(std::string_view utf8, float pixel_size, float wrap_width = 0.0f);
 
-/// Decodes a PNG/JPEG/... held in memory (a downloaded picture); nullopt if unreadable.
+/// The widest and tallest picture decoded (4096 pixels, which every GL 3.3 driver we meet holds
+/// in one texture): 64 MB of pixels at most, whatever size a file or a download declares.
+inline constexpr int kMostPictureSide = 4096;
+/// Decodes a PNG/JPEG/... held in memory (a downloaded picture); nullopt if unreadable or if it
+/// declares more than kMostPictureSide pixels either way (checked before decoding, with a
+/// warning).
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> encoded);
-/// Reads a picture file; nullopt and a warning naming the file if unreadable.
+/// Reads a picture file; nullopt and a warning naming the file if unreadable or larger than
+/// kMostPictureSide either way.
 std::optional<Image> LoadImageFile(const std::string& path);
 /// Writes a PNG; false and a warning on failure.
 bool WritePng(const std::string& path, const Image& image);

@@ -1,6 +1,9 @@
 // The cross-promotion feed against a scripted web backend, and the more-games screens: entry
 // links after their short wait, the exit dialog's answers, named hyperlinks, the slide show.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "ads/more_games.h"
@@ -9,6 +12,7 @@
 #include "core/game_settings.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/ui_widgets.h"
 #include "platform/web.h"
 
@@ -212,17 +216,28 @@ TEST_F(CrossPromotionTest, WithoutANetworkNothingIsShownAndTheEmptyLinkIsRefused
   EXPECT_TRUE(Application::openedUrls().empty());
 }
 
-TEST_F(CrossPromotionTest, AJunkPictureIsNotShown) {
-  ServeGame(1);
-  ServeGame(2);
-  ServeGame(3);
-  for (int n = 1; n <= 3; ++n)
-    web.answers["http://promo.test//gamelinks/game" + std::to_string(n) + "/gameimage.jpg"] = {
-        "not a picture"};
-  StartFeed();
-  Seconds(3.0);
-  EXPECT_TRUE(feed->img->sprite.empty());
-  EXPECT_EQ(popup->opened, 0);
+TEST_F(CrossPromotionTest, AJunkOrOversizedPictureIsNotShown) {
+  // 4097 x 1 pixels: a few bytes on the wire, one pixel wider than any picture is decoded.
+  const std::string path = ::testing::TempDir() + "wide_promo.png";
+  ASSERT_TRUE(WritePng(path, Image{4097, 1, std::vector<std::uint8_t>(4097 * 4, 200)}));
+  std::ifstream in(path, std::ios::binary);
+  const std::string wide((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(path);
+  for (const std::string& body : {std::string("not a picture"), wide}) {
+    for (int n = 1; n <= 3; ++n) {
+      ServeGame(n);
+      web.answers["http://promo.test//gamelinks/game" + std::to_string(n) + "/gameimage.jpg"] = {
+          body};
+    }
+    log::Capture quiet;
+    StartFeed();
+    Seconds(3.0);
+    EXPECT_TRUE(feed->img->sprite.empty()) << body.size() << " bytes";
+    EXPECT_EQ(popup->opened, 0) << body.size() << " bytes";
+    EXPECT_TRUE(quiet.Contains("PLEASE ADD IMAGE TO SERVER"));
+    GameObject::DestroyImmediate(feed->gameObject());
+    GameObject::DestroyImmediate(popup->gameObject());
+  }
 }
 
 TEST_F(AdsTest, GameEntriesOpenTheirLinksAfterTheShortWaitEvenWithSoundOff) {

@@ -2,6 +2,8 @@
 // tables, images and the headless renderer.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -139,6 +141,52 @@ TEST(DecodeImage, RejectsGarbage) {
   EXPECT_FALSE(WritePng("/nonexistent/dir/x.png", Checker(2, 2)));
   EXPECT_FALSE(WritePng("/tmp/never.png", Image{}));
   EXPECT_EQ(capture.Count(log::Level::Warning), 2);
+}
+
+// A PNG that only declares its size (no pixel data follows), as a hostile server might send.
+std::vector<std::uint8_t> PngHeader(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a,
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  for (std::uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back((v >> shift) & 0xff);
+  for (std::uint8_t b : {8, 6, 0, 0, 0, 0, 0, 0, 0}) png.push_back(b);  // RGBA8, then a CRC
+  return png;
+}
+
+TEST(DecodeImage, PicturesDeclaringMoreThanTheBoundAreRefusedBeforeDecoding) {
+  struct Case {
+    int w, h;
+    bool decoded;
+  };
+  for (Case c :
+       {Case{4096, 1, true}, Case{1, 4096, true}, Case{4097, 1, false}, Case{1, 4097, false}}) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("rl_bound_" + std::to_string(getpid()) + ".png"))
+            .string();
+    ASSERT_TRUE(WritePng(path, Checker(c.w, c.h)));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    log::Capture capture;
+    const std::optional<Image> fromMemory = DecodeImage(bytes);
+    const std::optional<Image> fromFile = LoadImageFile(path);
+    std::filesystem::remove(path);
+    const std::string size = std::to_string(c.w) + " x " + std::to_string(c.h);
+    EXPECT_EQ(fromMemory.has_value(), c.decoded) << size;
+    EXPECT_EQ(fromFile.has_value(), c.decoded) << size;
+    if (c.decoded) {
+      EXPECT_EQ(fromMemory->width, c.w);
+      EXPECT_EQ(fromFile->height, c.h);
+    } else {
+      EXPECT_TRUE(capture.Contains("a downloaded picture declares " + size + " pixels"));
+      EXPECT_TRUE(capture.Contains("image '" + path + "' declares " + size + " pixels"));
+    }
+  }
+  // 33 bytes that declare 16000 x 16000 pixels (a gigabyte): refused from the header alone.
+  log::Capture capture;
+  EXPECT_FALSE(DecodeImage(PngHeader(16000, 16000)));
+  EXPECT_TRUE(
+      capture.Contains("declares 16000 x 16000 pixels; pictures of more than 4096 x 4096 "
+                       "are refused"));
 }
 
 }  // namespace
