@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -32,14 +33,29 @@ std::string AssetPath(const std::string& relative) {
 
 std::optional<std::string> ReadAssetText(const std::string& relative, std::string& error) {
   const std::string path = AssetPath(relative);
+  // Only a regular file of a bounded size is read: a pipe or a device would never end.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = path + ": is not a regular file";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  char chunk[64 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMostDataFileBytes) {
+      error = path + ": is larger than " + std::to_string(kMostDataFileBytes) +
+              " bytes, more than any table needs";
+      return std::nullopt;
+    }
+  }
+  return text;
 }
 
 void LogDataError(std::string_view error, std::string_view instead) {

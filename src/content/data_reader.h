@@ -24,8 +24,11 @@ namespace rl {
 /// came from.
 std::string AssetPath(const std::string& relative);
 
-/// The whole text of assets/`relative`; nothing when it cannot be read, with `error` set to
-/// "<path>: cannot be read".
+/// The largest data file read (100 times the level table we ship).
+inline constexpr std::size_t kMostDataFileBytes = 4 * 1024 * 1024;
+
+/// The whole text of assets/`relative`; nothing when it cannot be read, is not a regular file
+/// or holds more than kMostDataFileBytes, with `error` set to "<path>: what".
 std::optional<std::string> ReadAssetText(const std::string& relative, std::string& error);
 
 /// Logs a table's complaint as an error, prefixed with the scene being built (the one that

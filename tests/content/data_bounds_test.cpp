@@ -3,6 +3,7 @@
 // where reading stopped; every table names its file by the path it was read from, and its
 // complaint in the log names the scene that read it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -265,6 +266,36 @@ TEST_F(DamagedAssetsTest, ComplaintsNameTheFileByItsPathAndTheSceneThatReadIt) {
   std::string error;
   EXPECT_FALSE(LoadMenuData(error));
   EXPECT_EQ(error.rfind(data + "menu.json: ", 0), 0u) << error;
+}
+
+TEST_F(DamagedAssetsTest, OnlyRegularFilesOfABoundedSizeAreRead) {
+  const std::string path = AssetPath("data/menu.json");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string expected;  // empty: read
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directory(path); }, path + ": is not a regular file"},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       path + ": is not a regular file"},
+      {"too large", [&] { std::ofstream(path) << std::string(kMostDataFileBytes + 1, ' '); },
+       path + ": is larger than 4194304 bytes, more than any table needs"},
+      {"at the bound",
+       [&] {
+         const std::string table = R"({"missions":[{"mission":1,"name":"A","price":0}]})";
+         std::ofstream(path) << table << std::string(kMostDataFileBytes - table.size(), ' ');
+       },
+       ""},
+      {"missing", [] {}, path + ": cannot be read"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(path);
+    c.make();
+    std::string error;
+    EXPECT_EQ(LoadMenuData(error).has_value(), c.expected.empty()) << c.what;
+    EXPECT_EQ(error, c.expected) << c.what;
+  }
 }
 
 }  // namespace
