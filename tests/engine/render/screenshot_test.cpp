@@ -283,6 +283,20 @@ TEST_F(ScreenshotTest, UnknownSpriteDrawsSolidWithAWarning) {
   EXPECT_EQ(image.rgba[(100 * kWidth + 100) * 4 + 1], 0) << "the clear colour is black";
 }
 
+TEST_F(ScreenshotTest, ASpriteWiderThanTheDriversTexturesIsRefusedWithAWarning) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+  ASSERT_GT(most, 0);
+  for (int width : {most - 2, most - 1}) {  // with the atlas's border: fits, then one too many
+    const Image wide{width, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * 4, 90)};
+    log::Capture capture;
+    const SpriteId id = renderer_->RegisterSprite("wide", wide);
+    EXPECT_EQ(id == kNoSprite, width == most - 1) << width;
+    EXPECT_EQ(capture.Contains("do not fit this driver's textures"), width == most - 1) << width;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << width;
+  }
+}
+
 TEST_F(ScreenshotTest, BlendedInstancesMixOverOpaqueOnesAfterTheSky) {
   RenderFrame frame;
   frame.camera.position = {0, 0, -3};

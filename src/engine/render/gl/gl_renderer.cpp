@@ -80,6 +80,16 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
 
 SpriteId GlRenderer::RegisterSprite(std::string_view name, const Image& image) {
   if (!CheckSpriteImage(name, image)) return kNoSprite;
+  // A picture larger than the driver's textures (with the atlas's 1-pixel border) is refused
+  // here rather than failing in GL.
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+  if (most > 0 && (image.width + 2 > most || image.height + 2 > most)) {
+    log::Warnf("sprite '", name, "': ", image.width, " x ", image.height,
+               " pixels do not fit this driver's textures of at most ", most, " x ", most,
+               "; not registered");
+    return kNoSprite;
+  }
   const SpriteId id = sprites_.Assign(name, {image.width, image.height});
   overlay_->SetSprite(id, image);
   return id;
