@@ -165,6 +165,7 @@ TEST_F(DailyRewardTest, DoubleCoinsDoublesTheGoldWithinTheStoresLimits) {
     int before, after;
   };
   for (Case c : {Case{0, 0}, Case{150, 300}, Case{INT_MAX / 2 + 10, INT_MAX}, Case{-40, -40}}) {
+    log::Capture quiet;  // a stored debt is read as no gold, with a warning
     PlayerPrefs::SetInt("Gold", c.before);
     PlayerPrefs::SetInt("CurrentItem", 6);
     PlayerPrefs::SetString("FutureDate", "");
