@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/autoplay_bot.h"
+#include "app/frame_pacer.h"
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
@@ -18,9 +19,13 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
 #include "kit/kit_hooks.h"
+#include "core/pref_keys.h"
 #include "platform/application.h"
+#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/rendering.h"
+#include "platform/time.h"
 
 namespace rl {
 
@@ -94,7 +99,13 @@ int RunWindowed(const Options& options) {
     return driver.RunScript(options.script, options.keepGoing);
   }
 
-  auto last = std::chrono::steady_clock::now();
+  // Free play: real time, at most the display's refresh rate (whether or not vsync holds the
+  // swap), sleeping between frames; menus and paused play at a lower rate, and slower still
+  // while the window is in the background.
+  const int refresh = window->RefreshRate();
+  FramePacer pacer;
+  const auto start = std::chrono::steady_clock::now();
+  auto last = start;
   long frames = 0;
   while (!Application::quitRequested() && (!options.frames || frames < *options.frames)) {
     auto now = std::chrono::steady_clock::now();
@@ -103,7 +114,13 @@ int RunWindowed(const Options& options) {
     world.Frame(dt);
     window->Present();
     ++frames;
+    const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
+    const bool still = Time::timeScale() == 0.0f || Camera::main() == nullptr;
+    pacer.Wait(ChooseFrameRate({options.fpsCap, refresh, Input::hasFocus(), slow, still}));
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  log::Infof("drew ", frames, " frames in ", seconds, " s");
   return 0;
 }
 

@@ -59,6 +59,8 @@ class Window {
   void SetSize(int width, int height);
   /// Framebuffer size in pixels (what the renderer draws into).
   glm::ivec2 DrawableSize() const;
+  /// The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+  int RefreshRate() const;
   /// Reacts to the window's own keys (F11 toggles fullscreen); true if it consumed the event.
   bool HandleEvent(const SDL_Event& event);
 
