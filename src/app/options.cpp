@@ -45,7 +45,8 @@ std::string UsageText() {
   --fullscreen         start in full screen (F11 toggles)
   --width W --height H window size (default 1280x720)
   --no-vsync           do not wait for the display's refresh
-  --fps-cap N          draw at most N frames a second (0: no limit; default: the display's rate)
+  --fps-cap N          draw at most N frames a second (0: no limit; default: the display's rate,
+                       menus and the pause panel 30)
   --settings FILE      built-in settings to override (default: $XDG_CONFIG_HOME/ridgeline/settings.conf)
   --set NAME=VALUE     override one built-in setting, after the file
   --help, --version

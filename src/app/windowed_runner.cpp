@@ -6,6 +6,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/frame_pacer.h"
+#include "app/game_icon.h"
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
@@ -35,12 +36,15 @@ int RunWindowed(const Options& options) {
   wo.height = options.height;
   wo.fullscreen = options.fullscreen;
   wo.vsync = options.vsync;
+  wo.appId = RIDGELINE_APP_ID;
   std::string error;
   auto window = Window::Open(wo, &error);
   if (!window) {
     std::cerr << "ridgeline: " << error << "\n";
     return 1;
   }
+  const Image icon = DrawGameIcon(64);
+  window->SetIcon(icon.rgba.data(), icon.width, icon.height);
   auto renderer = GlRenderer::Create(*window, &error);
   if (!renderer) {
     std::cerr << "ridgeline: " << error << "\n";

@@ -13,9 +13,11 @@
 
 namespace rl {
 
-/// A file under the game's assets folder: $RIDGELINE_ASSETS when set, else the one the build
-/// came from.
+/// A file under the game's assets folder: $RIDGELINE_ASSETS when set, else the folder given to
+/// SetAssetRoot (the program's own, beside its binary), else the one the build came from.
 std::string AssetPath(const std::string& relative);
+/// The assets folder the program found for itself; empty: none.
+void SetAssetRoot(std::string root);
 
 /// The whole text of assets/`relative`; nothing when it cannot be read, with `error` set to
 /// "<path>: cannot be read".
