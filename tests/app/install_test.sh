@@ -9,8 +9,16 @@ source=$(cd "$2" && pwd)
 version=$3
 app=org.ridgeline.Ridgeline
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
+# The install writes the build's manifest; the one of the user's own install is put back, so
+# that their `make uninstall` still removes what they installed.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp "$manifest" "$work/manifest.saved"
+restore() {
+  if [ -f "$work/manifest.saved" ]; then cp "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -18,6 +26,7 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
   fail "cmake --install: $(cat "$work/install.log")"
+cp "$manifest" "$work/manifest.test"
 for f in bin/ridgeline share/ridgeline/data/levels.json share/ridgeline/data/menu.json \
   share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/ridgeline.6; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
@@ -64,7 +73,7 @@ else
   echo "SKIP: appstreamcli is missing (Debian package appstream)"
 fi
 
-cmake -DMANIFEST="$build/install_manifest.txt" -DPREFIX="$prefix" \
+cmake -DMANIFEST="$work/manifest.test" -DPREFIX="$prefix" \
   -P "$source/cmake/Uninstall.cmake" > "$work/uninstall.log" 2>&1 ||
   fail "uninstall: $(cat "$work/uninstall.log")"
 left=$(find "$prefix" -mindepth 1)
