@@ -9,11 +9,11 @@ namespace rl {
 
 /// What the frame rate is chosen from.
 struct FrameRateInputs {
-  std::optional<int> requested;  ///< --fps-cap (0: unlimited); absent: the display's refresh
-  int refreshRate = 0;           ///< the display's, 0 when unknown
-  bool focused = true;           ///< the window has the focus
-  bool slowWhenUnfocused = true; ///< the player's choice to pause/slow down without the focus
-  bool still = false;            ///< menus and paused play: no moving world to show
+  std::optional<int> requested;   ///< --fps-cap (0: unlimited); absent: the display's refresh
+  int refreshRate = 0;            ///< the display's, 0 when unknown
+  bool focused = true;            ///< the window has the focus
+  bool slowWhenUnfocused = true;  ///< the player's choice to pause/slow down without the focus
+  bool still = false;             ///< menus and paused play: no moving world to show
 };
 
 /// Frames a second of menus and paused play, unless the player asked for a rate: their

@@ -31,7 +31,8 @@ TEST(FrameRate, ChosenFromTheRequestTheDisplayAndTheFocus) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseFrameRate({c.requested, c.refresh, c.focused, c.slow, c.still}), c.fps)
-        << c.refresh << " Hz, focused " << c.focused << ", slow " << c.slow << ", still " << c.still;
+        << c.refresh << " Hz, focused " << c.focused << ", slow " << c.slow << ", still "
+        << c.still;
   }
 }
 

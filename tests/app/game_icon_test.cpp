@@ -30,8 +30,8 @@ TEST(GameIcon, TileCrosshairAndRidgeAtEverySize) {
     const Pixel slate = At(icon, 0.15f, 0.2f);
     EXPECT_EQ(slate.a, 255);
     EXPECT_LT(slate.r + slate.g + slate.b, 3 * 60);  // dark
-    const Pixel dot = At(icon, 0.5f, 0.44f);  // the aim point, on the peak
-    EXPECT_GT(dot.r + dot.g + dot.b, 3 * 180);  // white, a little smoothed at 16 px
+    const Pixel dot = At(icon, 0.5f, 0.44f);         // the aim point, on the peak
+    EXPECT_GT(dot.r + dot.g + dot.b, 3 * 180);       // white, a little smoothed at 16 px
     int orange = 0;
     for (std::size_t i = 0; i < icon.rgba.size(); i += 4)
       if (icon.rgba[i] > 180 && icon.rgba[i + 1] > 110 && icon.rgba[i + 1] < 160 &&

@@ -76,7 +76,14 @@ class InputState {
 
  private:
   enum class Kind : std::uint8_t {
-    Touch, Key, MouseMove, MouseButton, Wheel, PadAxis, PadButton, Focus
+    Touch,
+    Key,
+    MouseMove,
+    MouseButton,
+    Wheel,
+    PadAxis,
+    PadButton,
+    Focus
   };
   struct Event {
     Kind kind;
