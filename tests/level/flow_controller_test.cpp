@@ -86,13 +86,13 @@ TEST_P(FocusLossTest, PausesAsThePauseButtonUnlessTurnedOffOrDecided) {
   world.Frame(kFrame);
   EXPECT_EQ(PanelShown(0), c.pauses);
   EXPECT_EQ(sc->ref_joystic->activeSelf(), !c.pauses);
-  if (!c.decided) EXPECT_EQ(Time::timeScale(), c.pauses ? 0.0f : 1.0f);
+  EXPECT_EQ(Time::timeScale(), c.pauses ? 0.0f : 1.0f);
   // Coming back does not resume: that waits for the player.
   input.InjectFocus(true);
   input.BeginFrame();
   Seconds(1.0);
   EXPECT_EQ(PanelShown(0), c.pauses);
-  if (!c.decided) EXPECT_EQ(Time::timeScale(), c.pauses ? 0.0f : 1.0f);
+  EXPECT_EQ(Time::timeScale(), c.pauses ? 0.0f : 1.0f);
   if (c.pauses) {
     flow->ResetTime();
     flow->ButtonClicked("Resume");
