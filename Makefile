@@ -7,7 +7,9 @@ CMAKE_GEN := -G Ninja
 # ccache keys on paths relative to the checkout, so clones and worktrees share hits.
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: play test setup build build-asan test-release test-asan bench format clean
+.PHONY: play test setup build build-asan test-release test-asan bench format clean install uninstall
+# Where `make install` puts the game (bin/, share/); `make uninstall` takes the same PREFIX.
+PREFIX    ?= /usr/local
 
 setup:
 	@sh tools/setup.sh
@@ -31,6 +33,12 @@ test-asan: build-asan
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
 test: test-release test-asan
+
+install: build
+	@cmake --install $(RELEASE) --prefix $(PREFIX)
+
+uninstall:
+	@cmake -DMANIFEST=$(RELEASE)/install_manifest.txt -DPREFIX=$(PREFIX) -P cmake/Uninstall.cmake
 
 bench: build
 	@for b in $(RELEASE)/bin/bench_*; do echo "== $$b"; $$b; done

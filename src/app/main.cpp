@@ -1,9 +1,28 @@
 // ridgeline: the game's entry point.
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/setting_overrides.h"
+#include "content/data_reader.h"
+
+namespace {
+
+// The game's data lies at the same place from its binary in the build tree and in an installed
+// prefix (bin/ridgeline and share/ridgeline/data): found from where the program is, so that it
+// runs from any folder and a prefix can be moved.
+void FindOwnData() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return;
+  const std::filesystem::path root = self.parent_path() / RIDGELINE_DATA_FROM_BIN;
+  if (std::filesystem::is_directory(root / "data", ec))
+    rl::SetAssetRoot(root.lexically_normal().string());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +40,7 @@ int main(int argc, char** argv) {
     std::cout << "ridgeline " RIDGELINE_VERSION "\n";
     return 0;
   }
+  FindOwnData();
   // The default file is optional; one named on the command line must be there.
   const bool named = !options->settingsFile.empty();
   const std::string file = named ? options->settingsFile : rl::DefaultSettingsFile();

@@ -45,6 +45,8 @@ std::string UsageText() {
   --fullscreen         start in full screen (F11 toggles)
   --width W --height H window size (default 1280x720)
   --no-vsync           do not wait for the display's refresh
+  --fps-cap N          draw at most N frames a second (0: no limit; default: the display's rate,
+                       menus and the pause panel 30)
   --settings FILE      built-in settings to override (default: $XDG_CONFIG_HOME/ridgeline/settings.conf)
   --set NAME=VALUE     override one built-in setting, after the file
   --help, --version
@@ -118,6 +120,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.height = static_cast<int>(n);
     } else if (a == "--no-vsync") {
       o.vsync = false;
+    } else if (a == "--fps-cap") {
+      if (!number(n, 0, 1000)) return std::nullopt;
+      o.fpsCap = static_cast<int>(n);
     } else if (a == "--settings") {
       if (!value(o.settingsFile)) return std::nullopt;
     } else if (a == "--set") {

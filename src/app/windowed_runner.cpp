@@ -3,13 +3,19 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/autoplay_bot.h"
+#include "app/frame_pacer.h"
+#include "app/game_icon.h"
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
 #include "app/ui_commands.h"
+#include "content/front_scenes.h"
+#include "core/pref_keys.h"
 #include "engine/audio/audio_service.h"
+#include "engine/audio/clip_synth.h"
 #include "engine/core/app_services.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -19,34 +25,60 @@
 #include "engine/ui/ui_system.h"
 #include "kit/kit_hooks.h"
 #include "platform/application.h"
+#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/rendering.h"
+#include "platform/time.h"
 
 namespace rl {
+namespace {
+
+// Before main: the start of the run, for the time to the first frame.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+double SinceStart() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+}
+
+}  // namespace
 
 int RunWindowed(const Options& options) {
+  std::jthread clips;  // joined last, on every way out
   WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
   wo.fullscreen = options.fullscreen;
   wo.vsync = options.vsync;
+  wo.appId = RIDGELINE_APP_ID;
   std::string error;
   auto window = Window::Open(wo, &error);
   if (!window) {
     std::cerr << "ridgeline: " << error << "\n";
     return 1;
   }
+  const Image icon = DrawGameIcon(64);
+  window->SetIcon(icon.rgba.data(), icon.width, icon.height);
   auto renderer = GlRenderer::Create(*window, &error);
   if (!renderer) {
     std::cerr << "ridgeline: " << error << "\n";
     return 1;
   }
   log::Infof("window: ", window->video_driver(), ", ", window->gl_description());
+  // Something to look at at once: the backdrop of the scenes in front of the menu.
+  RenderFrame backdrop;
+  backdrop.clear_color = FrontSceneBackdrop();
+  renderer->Render(backdrop);
+  window->Present();
+  log::Infof("backdrop shown ", SinceStart(), " s after start");
+  // The sounds (a few tenths of a second of work) are generated behind the first frames; a clip
+  // asked for before it is ready is made on the spot.
+  clips = std::jthread([] { audio::PrewarmClips(3); });
   EnableBrowserLaunch(true);
 
   GameSession session(options);
   World& world = session.world();
-  auto audio = audio::InstallAudio(world);
+  auto audio = audio::InstallAudio(world, {}, /*prewarmThreads=*/0);
   SceneRenderer scene(renderer.get());
   // The input phase: SDL's events first (the window's own keys, then the
   // game's input), then the interface routes this frame's pointers.
@@ -94,7 +126,13 @@ int RunWindowed(const Options& options) {
     return driver.RunScript(options.script, options.keepGoing);
   }
 
-  auto last = std::chrono::steady_clock::now();
+  // Free play: real time, at most the display's refresh rate (whether or not vsync holds the
+  // swap), sleeping between frames; menus and paused play at a lower rate, and slower still
+  // while the window is in the background.
+  const int refresh = window->RefreshRate();
+  FramePacer pacer;
+  const auto start = std::chrono::steady_clock::now();
+  auto last = start;
   long frames = 0;
   while (!Application::quitRequested() && (!options.frames || frames < *options.frames)) {
     auto now = std::chrono::steady_clock::now();
@@ -102,8 +140,14 @@ int RunWindowed(const Options& options) {
     last = now;
     world.Frame(dt);
     window->Present();
-    ++frames;
+    if (++frames == 1) log::Infof("first scene frame shown ", SinceStart(), " s after start");
+    const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
+    const bool still = Time::timeScale() == 0.0f || Camera::main() == nullptr;
+    pacer.Wait(ChooseFrameRate({options.fpsCap, refresh, Input::hasFocus(), slow, still}));
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  log::Infof("drew ", frames, " frames in ", seconds, " s");
   return 0;
 }
 

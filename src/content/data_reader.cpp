@@ -17,6 +17,11 @@ namespace rl {
 
 namespace {
 
+std::string& AssetRoot() {
+  static std::string root;
+  return root;
+}
+
 std::string Num(double d) {
   std::ostringstream s;
   s << d;
@@ -25,9 +30,12 @@ std::string Num(double d) {
 
 }  // namespace
 
+void SetAssetRoot(std::string root) { AssetRoot() = std::move(root); }
+
 std::string AssetPath(const std::string& relative) {
   const char* env = std::getenv("RIDGELINE_ASSETS");
-  std::string root = env && *env ? env : RIDGELINE_ASSETS_DIR;
+  const std::string& found = AssetRoot();
+  const std::string root = env && *env ? env : !found.empty() ? found : RIDGELINE_ASSETS_DIR;
   return root + "/" + relative;
 }
 

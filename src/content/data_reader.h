@@ -20,9 +20,11 @@
 
 namespace rl {
 
-/// A file under the game's assets folder: $RIDGELINE_ASSETS when set, else the one the build
-/// came from.
+/// A file under the game's assets folder: $RIDGELINE_ASSETS when set, else the folder given to
+/// SetAssetRoot (the program's own, beside its binary), else the one the build came from.
 std::string AssetPath(const std::string& relative);
+/// The assets folder the program found for itself; empty: none.
+void SetAssetRoot(std::string root);
 
 /// The largest data file read (100 times the level table we ship).
 inline constexpr std::size_t kMostDataFileBytes = 4 * 1024 * 1024;

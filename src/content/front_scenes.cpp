@@ -124,4 +124,6 @@ GameObject* BuildLoadingScreen(GameObject* canvas, const std::string& nextScene)
   return screen;
 }
 
+glm::vec3 FrontSceneBackdrop() { return glm::vec3(kBackdrop); }
+
 }  // namespace rl

@@ -3,7 +3,13 @@
 // ad layer, the splash, and the loading screen a menu or panel shows to leave its scene.
 #include <string>
 
+#include <glm/vec3.hpp>
+
 namespace rl {
+
+/// The colour behind the scenes in front of the menu (consent, splash, loading screens): what a
+/// window can show at once, before the first scene is ready.
+glm::vec3 FrontSceneBackdrop();
 
 class GameObject;
 

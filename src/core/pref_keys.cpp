@@ -31,7 +31,8 @@ bool IsTableKey(std::string_view key) {
                                         kWeaponsId,
                                         kTermsShown,
                                         kUserConsent,
-                                        kSound};
+                                        kSound,
+                                        kPauseOnFocusLoss};
   for (std::string_view k : kFixed)
     if (k == key) return true;
   if (key.starts_with("Weapon_Sub_Item")) return true;

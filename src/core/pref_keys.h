@@ -52,6 +52,11 @@ inline constexpr std::string_view kUserConsent = "userConsent";
 /// [int] not 0: the `sound` component mutes its audio source.
 inline constexpr std::string_view kSound = "sound";
 
+// The desktop game's own settings, beside the phone game's; "rl." keeps them apart.
+
+/// [int] 0: a level pauses (and menus slow down) when the window loses the focus; 1: not.
+inline constexpr std::string_view kPauseOnFocusLoss = "rl.pauseOnFocusLoss";
+
 /// [int] "Mission<m>Levels": number of open levels of mission m (counting from 1).
 std::string MissionLevelsKey(int mission);
 /// [int] "Weapon_Sub_Item<n>": 1 when weapon n of the wallet's weapon category is owned.

@@ -64,6 +64,15 @@ void UIController::Start() {
 void UIController::Update() {
   if (isSwitchScene) ClearEnemies();
   if (Input::GetKey(KeyCode::Escape)) PauseNow();
+  if (Input::focusLost()) PauseForFocusLoss();
+}
+
+void UIController::PauseForFocusLoss() {
+  if (PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) != 0) return;
+  GameObject* pause = Element(ref_gameStatusPanel, 0);
+  if (ref_gameStatus != GameStatus::None || (pause && pause->activeSelf())) return;
+  // The pause button's own action, at once: the player is not there to wait for.
+  ActOnButton("Pause");
 }
 
 void UIController::PauseNow() {

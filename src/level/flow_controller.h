@@ -72,6 +72,9 @@ class UIController : public Component {
   void ResetTime();
   /// The back key's pause: at once, while the level is undecided and not already paused.
   void PauseNow();
+  /// The window lost the focus: unless the player turned it off ("rl.pauseOnFocusLoss"), an
+  /// undecided level pauses as the pause button does; resuming is the player's.
+  void PauseForFocusLoss();
   void enable_Player();
   void set_obj_status(bool status);
   void set_UIStatus(bool status);

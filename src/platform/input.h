@@ -77,6 +77,11 @@ class Input {
   static const std::vector<Touch>& touches();
 
   static bool gamepadConnected();
+
+  /// The game's window has the keyboard focus (always true without a window).
+  static bool hasFocus();
+  /// True in the one frame the window lost the focus.
+  static bool focusLost();
   static float GetGamepadAxis(GamepadAxis axis);
   static bool GetGamepadButton(GamepadButton button);
   static bool GetGamepadButtonDown(GamepadButton button);

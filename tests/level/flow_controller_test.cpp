@@ -67,6 +67,51 @@ TEST_F(FlowControllerTest, BackKeyPausesOnlyWhileTheLevelIsUndecided) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+struct FocusCase {
+  const char* what;
+  int stored;  // -1: the key is absent
+  bool decided;
+  bool pauses;
+};
+
+class FocusLossTest : public LevelTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusLossTest, PausesAsThePauseButtonUnlessTurnedOffOrDecided) {
+  const FocusCase& c = GetParam();
+  if (c.stored >= 0) PlayerPrefs::SetInt(pref_keys::kPauseOnFocusLoss, c.stored);
+  Build();
+  InputState input;
+  input.MakeCurrent();
+  sc->ref_joystic = Child(nullptr, "Stick");
+  if (c.decided) flow->GameFailed();
+  input.InjectFocus(false);
+  input.BeginFrame();
+  world.Frame(kFrame);
+  EXPECT_EQ(PanelShown(0), c.pauses);
+  EXPECT_EQ(sc->ref_joystic->activeSelf(), !c.pauses);
+  EXPECT_EQ(Time::timeScale(), c.pauses ? 0.0f : 1.0f);
+  // Coming back does not resume: that waits for the player.
+  input.InjectFocus(true);
+  input.BeginFrame();
+  Seconds(1.0);
+  EXPECT_EQ(PanelShown(0), c.pauses);
+  EXPECT_EQ(Time::timeScale(), c.pauses ? 0.0f : 1.0f);
+  if (c.pauses) {
+    flow->ResetTime();
+    flow->ButtonClicked("Resume");
+    Seconds(0.2);
+    EXPECT_FALSE(PanelShown(0));
+    EXPECT_TRUE(sc->ref_joystic->activeSelf());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FocusLossTest,
+                         ::testing::Values(FocusCase{"ByDefault", -1, false, true},
+                                           FocusCase{"SwitchedOn", 0, false, true},
+                                           FocusCase{"SwitchedOff", 1, false, false},
+                                           FocusCase{"LevelDecided", -1, true, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(FlowControllerTest, NextOnTheLastLevelKeepsTheLastLevelAndStoresIt) {
   Build();
   Game_Controller* gc = Game_Controller::Instance();

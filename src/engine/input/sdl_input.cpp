@@ -184,6 +184,9 @@ void SdlInput::Handle(const SDL_Event& e) {
         // reach us: let go of everything now.
         state_.ReleaseAll();
         DropFingers();
+        state_.InjectFocus(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        state_.InjectFocus(true);
       }
       break;
     default:

@@ -73,6 +73,10 @@ void InputState::ReleaseAll() {
       InjectTouch(t.fingerId, TouchAction::Up, t.position);
 }
 
+void InputState::InjectFocus(bool focused) {
+  queue_.push_back({Kind::Focus, 0, focused, TouchAction::Move, {}});
+}
+
 // ---------------------------------------------------------------- frame
 
 void InputState::BeginFrame() {
@@ -80,6 +84,7 @@ void InputState::BeginFrame() {
   mouseDown_.reset(), mouseUp_.reset(), mouseEdged_.reset();
   padDown_.reset(), padUp_.reset(), padEdged_.reset();
   wheel_ = {0.0f, 0.0f};
+  focusLost_ = focusEdged_ = false;
   mouseBefore_ = mouse_;
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -123,6 +128,15 @@ bool InputState::Apply(const Event& e) {
                        mouseEdged_);
     case Kind::PadButton:
       return ApplyEdge(static_cast<size_t>(e.id), e.down, padHeld_, padDown_, padUp_, padEdged_);
+    case Kind::Focus:
+      // One change per frame, so that a loss and a regain fed together are
+      // both seen.
+      if (e.down == focused_) return true;
+      if (focusEdged_) return false;
+      focused_ = e.down;
+      focusLost_ = !e.down;
+      focusEdged_ = true;
+      return true;
     case Kind::MouseMove:
       mouse_ = e.v;
       mouseSeen_ = true;
@@ -197,6 +211,8 @@ Touch Input::GetTouch(int index) {
 }
 const std::vector<Touch>& Input::touches() { return InputState::Current().touches(); }
 bool Input::gamepadConnected() { return InputState::Current().gamepadConnected(); }
+bool Input::hasFocus() { return InputState::Current().focused(); }
+bool Input::focusLost() { return InputState::Current().focusLost(); }
 float Input::GetGamepadAxis(GamepadAxis a) { return InputState::Current().gamepadAxis(a); }
 bool Input::GetGamepadButton(GamepadButton b) { return InputState::Current().gamepadButton(b); }
 bool Input::GetGamepadButtonDown(GamepadButton b) {

@@ -41,6 +41,8 @@ class InputState {
   void SetGamepadConnected(bool connected) { gamepadConnected_ = connected; }
   /// Queues a release of everything held (the window lost focus).
   void ReleaseAll();
+  /// Queues the window gaining (true) or losing (false) the keyboard focus.
+  void InjectFocus(bool focused);
   /// Raw events waiting for the next frame.
   size_t pending() const { return queue_.size(); }
 
@@ -63,13 +65,26 @@ class InputState {
   glm::vec2 mouseScrollDelta() const { return wheel_; }
   const std::vector<Touch>& touches() const { return touches_; }
   bool gamepadConnected() const { return gamepadConnected_; }
+  /// The window has the focus (true until a loss is fed).
+  bool focused() const { return focused_; }
+  /// The focus went away at the start of this frame.
+  bool focusLost() const { return focusLost_; }
   float gamepadAxis(GamepadAxis a) const;
   bool gamepadButton(GamepadButton b) const { return padHeld_[static_cast<size_t>(b)]; }
   bool gamepadButtonDown(GamepadButton b) const { return padDown_[static_cast<size_t>(b)]; }
   bool gamepadButtonUp(GamepadButton b) const { return padUp_[static_cast<size_t>(b)]; }
 
  private:
-  enum class Kind : std::uint8_t { Touch, Key, MouseMove, MouseButton, Wheel, PadAxis, PadButton };
+  enum class Kind : std::uint8_t {
+    Touch,
+    Key,
+    MouseMove,
+    MouseButton,
+    Wheel,
+    PadAxis,
+    PadButton,
+    Focus
+  };
   struct Event {
     Kind kind;
     int id;  // finger, key, button or axis
@@ -100,6 +115,7 @@ class InputState {
   std::bitset<kPadButtons> padHeld_, padDown_, padUp_, padEdged_;
   float padAxes_[kPadAxes] = {};
   bool gamepadConnected_ = false;
+  bool focused_ = true, focusLost_ = false, focusEdged_ = false;
   glm::vec2 mouse_{0.0f}, mouseBefore_{0.0f}, wheel_{0.0f};
   bool mouseSeen_ = false;
 

@@ -233,8 +233,11 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfKeysFingersAndTheMouseTouch) {
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_TRUE(state.focused());
   input.Handle(focus);
   state.BeginFrame();
+  EXPECT_FALSE(state.focused());
+  EXPECT_TRUE(state.focusLost());
   EXPECT_TRUE(state.keyUp(KeyCode::W));
   for (const Touch& t : state.touches()) EXPECT_EQ(t.phase, TouchPhase::Ended);
   state.BeginFrame();
@@ -244,6 +247,11 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfKeysFingersAndTheMouseTouch) {
   input.Handle(MouseMotion(50, 50));
   state.BeginFrame();
   EXPECT_TRUE(state.touches().empty());
+  EXPECT_FALSE(state.focusLost());  // one frame only
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  input.Handle(focus);
+  state.BeginFrame();
+  EXPECT_TRUE(state.focused());
 }
 
 TEST_F(SdlInputTest, TheInterfacesInputPhasePollsSdlWithTheWindowFirst) {

@@ -65,6 +65,24 @@ TEST(InputState, HeldFingerIsStationaryAndReleaseAllLetsEverythingGo) {
   EXPECT_TRUE(in.mouseButtonUp(0));
 }
 
+TEST(InputState, FocusLossAndRegainFedTogetherAreSeenInTwoFrames) {
+  InputState in;
+  in.MakeCurrent();
+  EXPECT_TRUE(Input::hasFocus());
+  in.InjectFocus(false);
+  in.InjectFocus(true);
+  in.BeginFrame();
+  EXPECT_FALSE(Input::hasFocus());
+  EXPECT_TRUE(Input::focusLost());
+  in.BeginFrame();
+  EXPECT_TRUE(Input::hasFocus());
+  EXPECT_FALSE(Input::focusLost());
+  in.InjectFocus(true);  // no change: no loss
+  in.BeginFrame();
+  EXPECT_TRUE(Input::hasFocus());
+  EXPECT_FALSE(Input::focusLost());
+}
+
 TEST(InputState, CurrentStateIsWhatInputReads) {
   {
     InputState in;

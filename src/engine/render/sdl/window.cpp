@@ -102,6 +102,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   // Left to itself with no X or Wayland display, SDL falls back to its
   // invisible offscreen driver and the game would run unseen. A driver named in
   // SDL_VIDEODRIVER (offscreen for tests, kmsdrm for a bare console) is obeyed.
+  if (!options.appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+  }
   const bool driver_requested = EnvSet("SDL_VIDEODRIVER");
   if (!driver_requested && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
     return fail(std::string(kNoDisplayError));
@@ -180,6 +184,24 @@ glm::ivec2 Window::DrawableSize() const {
   glm::ivec2 size(0);
   SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
   return size;
+}
+
+void Window::SetIcon(const std::uint8_t* rgba, int width, int height) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) {
+    log::Warnf("window icon: ", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 bool Window::HandleEvent(const SDL_Event& event) {

@@ -20,6 +20,10 @@ struct WindowOptions {
   bool vsync = true;
   bool resizable = true;
   bool hidden = false;  ///< never shown (tests, benchmarks)
+  /// The window's class on X11 and application id on Wayland, which desktops match to the
+  /// desktop entry; empty: SDL's default (the program's name). A class set in the
+  /// environment (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS) wins.
+  std::string appId;
 };
 
 enum class WindowArgument { NotWindowOption, Applied, Invalid };
@@ -59,6 +63,10 @@ class Window {
   void SetSize(int width, int height);
   /// Framebuffer size in pixels (what the renderer draws into).
   glm::ivec2 DrawableSize() const;
+  /// The window's icon: `width` x `height` straight-alpha RGBA pixels.
+  void SetIcon(const std::uint8_t* rgba, int width, int height);
+  /// The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+  int RefreshRate() const;
   /// Reacts to the window's own keys (F11 toggles fullscreen); true if it consumed the event.
   bool HandleEvent(const SDL_Event& event);
 
