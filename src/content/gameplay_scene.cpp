@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_facade.h"
 #include "content/hud_builder.h"
 #include "content/level_data.h"
 #include "content/soldier_template.h"
@@ -160,6 +161,7 @@ void BuildGameplayScene() {
   gc->totalLevels = static_cast<int>(levels->missions[gc->selected_Mission - 1].levels.size());
 
   SceneLook(*selected);
+  MarlinAdsHelperClass::HideAllBannerAds();  // the menus' banner never covers play
   GameObject::Create("Constants")->AddComponent<Constants>();
   BuildSoundController("music_level");
   GameObject::Create("KitBridge")->AddComponent<KitBridge>();
