@@ -11,6 +11,25 @@ const std::vector<std::string> kEnvironments = {"land", "cave", "base_land", "in
 const std::vector<std::string> kVariations = {"snowy", "rain_withGreen", "storm_Desert",
                                               "wind_WithRockyArea"};
 
+const char* const kKindNames[] = {"soldier",  "soldier1", "soldier2",
+                                  "ragdoll",  "creature", "swimmer"};
+
+/// A wave's place: a bare placement [x, z] (a soldier), or {"at": [x, z], "kind": "..."}.
+bool Point(DataReader& r, const Value& v, const std::string& where, glm::vec2& out);
+bool WavePlace(DataReader& r, const Value& v, const std::string& where, glm::vec2& at,
+               EnemyKind& kind) {
+  kind = EnemyKind::Soldier;
+  if (!v.isRecord()) return Point(r, v, where, at);
+  const Value* p = r.Field(v, where, "at");
+  if (!p || !Point(r, *p, where + ".at", at)) return false;
+  std::string name;
+  const std::vector<std::string> names(std::begin(kKindNames), std::end(kKindNames));
+  if (!r.Choice(v, where, "kind", names, name)) return false;
+  for (size_t k = 0; k < names.size(); ++k)
+    if (names[k] == name) kind = static_cast<EnemyKind>(k);
+  return true;
+}
+
 /// A placement [x, z] on the ground.
 bool Point(DataReader& r, const Value& v, const std::string& where, glm::vec2& out) {
   if (!v.isArray() || v.asArray().size() != 2 || !v.asArray()[0].isNumber() ||
@@ -80,6 +99,49 @@ bool ReadTasks(DataReader& r, const Value& v, const std::string& at, LevelData& 
   return true;
 }
 
+bool ReadExtras(DataReader& r, const Value& v, const std::string& at, LevelData& l) {
+  if (Optional(v, "sentries")) {
+    const Value::Array* list = r.List(v, at, "sentries", 1, 6);
+    if (!list) return false;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const std::string sat = at + ".sentries[" + std::to_string(i) + "]";
+      SentryData s;
+      if (!ReadPoint(r, (*list)[i], sat, "at", s.at) ||
+          !r.Number((*list)[i], sat, "yaw", s.yaw, -360, 360) ||
+          !r.Bool((*list)[i], sat, "tower", s.tower))
+        return false;
+      l.sentries.push_back(s);
+    }
+  }
+  if (Optional(v, "guards")) {
+    const Value::Array* list = r.List(v, at, "guards", 1, 6);
+    if (!list) return false;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const std::string gat = at + ".guards[" + std::to_string(i) + "]";
+      const Value::Array* points = r.List((*list)[i], gat, "waypoints", 1, 8);
+      if (!points) return false;
+      GuardData g;
+      for (size_t p = 0; p < points->size(); ++p) {
+        glm::vec2 w;
+        if (!Point(r, (*points)[p], gat + ".waypoints[" + std::to_string(p) + "]", w))
+          return false;
+        g.waypoints.push_back(w);
+      }
+      l.guards.push_back(std::move(g));
+    }
+  }
+  if (const Value* helper = Optional(v, "helper")) {
+    const std::string hat = at + ".helper";
+    HelperData h;
+    if (!ReadPoint(r, *helper, hat, "at", h.at) || !ReadPoint(r, *helper, hat, "runTo", h.runTo) ||
+        !r.Number(*helper, hat, "destroyTime", h.destroyTime, 0, 60))
+      return false;
+    l.helper = h;
+  }
+  if (Optional(v, "aimAssist") && !r.Number(v, at, "aimAssist", l.aimAssist, 0, 20)) return false;
+  return true;
+}
+
 bool ReadLevel(DataReader& r, const Value& v, const std::string& at, int expectedNumber,
                LevelData& l) {
   if (!r.Integer(v, at, "level", l.number)) return false;
@@ -114,8 +176,11 @@ bool ReadLevel(DataReader& r, const Value& v, const std::string& at, int expecte
     if (!enemies) return false;
     for (size_t e = 0; e < enemies->size(); ++e) {
       glm::vec2 p;
-      if (!Point(r, (*enemies)[e], wat + ".enemies[" + std::to_string(e) + "]", p)) return false;
+      EnemyKind kind;
+      if (!WavePlace(r, (*enemies)[e], wat + ".enemies[" + std::to_string(e) + "]", p, kind))
+        return false;
       wave.enemies.push_back(p);
+      wave.kinds.push_back(kind);
     }
     sum += static_cast<int>(wave.enemies.size());
     l.waves.push_back(std::move(wave));
@@ -124,10 +189,12 @@ bool ReadLevel(DataReader& r, const Value& v, const std::string& at, int expecte
   if (l.totalEnemies != sum)
     return r.Fail(at + ".totalEnemies", "is " + std::to_string(l.totalEnemies) +
                                             " but the waves hold " + std::to_string(sum));
-  return ReadTasks(r, v, at, l);
+  return ReadTasks(r, v, at, l) && ReadExtras(r, v, at, l);
 }
 
 }  // namespace
+
+const char* EnemyKindName(EnemyKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
 const LevelData* LevelCatalogue::Find(int mission, int level) const {
   if (mission < 1 || mission > static_cast<int>(missions.size())) return nullptr;
