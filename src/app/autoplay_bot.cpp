@@ -9,6 +9,13 @@
 #include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/pref_keys.h"
+#include "enemies/ai_look.h"
+#include "enemies/damage.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/enemy_ai_human.h"
+#include "enemies/enemy_ai_human1.h"
+#include "enemies/enemy_ai_human2.h"
+#include "enemies/movement_test.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/queries.h"
 #include "kit/ads/ads_plugin.h"
@@ -41,11 +48,43 @@ constexpr float kFiringRange = 26.0f;  // inside the crosshair's 30-unit reach
 constexpr float kMaxTurnPerFrame = 6.0f;
 constexpr float kMedikitBelow = 40.0f;
 constexpr float kTaskReach = 2.5f;  // the task volumes' radius
+constexpr float kTooClose = 1.6f;   // nearer than this the view starts inside the enemy
 
 float WrapDegrees(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
   if (d < 0.0f) d += 360.0f;
   return d - 180.0f;
+}
+
+/// Whether an enemy of any kind (tagged "Enemy") is still in the fight.
+bool Alive(GameObject& go) {
+  if (auto* e = go.GetComponent<Enemy_AI_Human>())
+    return e->ref_enemyStatus != Enemy_AI_Human::enemyStatus::death;
+  if (auto* e = go.GetComponent<Enemy_AI_Human1>())
+    return e->ref_enemyStatus != Enemy_AI_Human1::enemyStatus::death;
+  if (auto* e = go.GetComponent<Enemy_AI_Human2>())
+    return e->ref_enemyStatus != Enemy_AI_Human2::enemyStatus::death;
+  if (auto* e = go.GetComponent<Enemy_AI>()) return e->ref_enemyStatus != Enemy_AI::enemyStatus::death;
+  if (auto* e = go.GetComponent<Movement_Test>())
+    return e->ref_enemyStatus != Movement_Test::enemyStatus::death;
+  if (auto* e = go.GetComponent<DamageEnemy>()) return !e->isDie;
+  return false;
+}
+
+/// Where to aim on an enemy: a creature swims low, a gun's head is its centre, a figure's
+/// chest stands above its feet.
+glm::vec3 AimPoint(GameObject& target) {
+  float up = 1.2f;
+  if (target.GetComponent<CharacterController>()) up = 0.5f;
+  if (target.GetComponent<AILook>()) up = 0.0f;
+  return target.transform()->position() + glm::vec3(0, up, 0);
+}
+
+/// Whether `hit` struck `target` (one of its colliders or the target itself).
+bool Struck(const RaycastHit& hit, const GameObject& target) {
+  for (Transform* t = hit.gameObject() ? hit.gameObject()->transform() : nullptr; t; t = t->parent())
+    if (t->gameObject() == &target) return true;
+  return false;
 }
 
 GameObject* Find(const char* path) {
@@ -179,15 +218,18 @@ GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from) const {
   if (!registry) return nullptr;
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (const Ref<AI>& ai : registry->List()) {
-    GameObject* go = ai ? ai->gameObject() : nullptr;
-    if (!go || !go->activeInHierarchy() || !go->CompareTag("Enemy")) continue;
+  auto consider = [&](GameObject* go) {
+    if (!go || !go->activeInHierarchy() || !go->CompareTag("Enemy")) return;
     const float d = glm::distance(go->transform()->position(), from);
     if (d < bestDistance) {
       bestDistance = d;
       best = go;
     }
-  }
+  };
+  for (const Ref<AI>& ai : registry->List()) consider(ai ? ai->gameObject() : nullptr);
+  // The kinds outside the kit's registry: the soldier variants, creatures, guns and guards.
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Enemy"))
+    if (!go->GetComponent<AI>() && Alive(*go)) consider(go);
   return best;
 }
 
@@ -241,14 +283,25 @@ void AutoplayBot::Play() {
   if (WorkTask()) return;  // loading a task's progress in its volume: stand still
   GameObject* target = NearestEnemy(feet);
 
+  // An enemy that has walked into the player cannot be shot from inside it: step away first.
+  if (target) {
+    glm::vec3 off = feet - target->transform()->position();
+    off.y = 0.0f;
+    if (glm::length(off) < kTooClose) {
+      haveWaypoint_ = false;
+      const glm::vec3 away = glm::length(off) > 0.01f ? glm::normalize(off) : -player->transform()->forward();
+      SteerTowards(feet + away * 5.0f + glm::vec3(0, eye.y - feet.y, 0), true);
+      return;
+    }
+  }
+
   // In sight and in range: stand, aim, fire while the view's centre is on it.
   if (target) {
-    const glm::vec3 aim = target->transform()->position() + glm::vec3(0, 1.2f, 0);
+    const glm::vec3 aim = AimPoint(*target);
     const float distance = glm::distance(eye, aim);
     RaycastHit hit;
-    const bool inSight = Physics::Raycast(eye, aim - eye, hit, distance + 1.0f, kShotMask) &&
-                         hit.root() &&
-                         hit.root()->gameObject() == target->transform()->root()->gameObject();
+    const bool inSight =
+        Physics::Raycast(eye, aim - eye, hit, distance + 1.0f, kShotMask) && Struck(hit, *target);
     if (inSight && distance < kFiringRange) {
       haveWaypoint_ = false;
       SteerTowards(aim, false);
@@ -257,7 +310,8 @@ void AutoplayBot::Play() {
       firing_ = cam &&
                 Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), centre, kFiringRange + 4.0f,
                                  kShotMask) &&
-                centre.root() && centre.root()->gameObject()->CompareTag("Enemy");
+                (Struck(centre, *target) ||
+                 (centre.root() && centre.root()->gameObject()->CompareTag("Enemy")));
       return;
     }
   }
