@@ -213,17 +213,30 @@ void AutoplayBot::MenuFlow() {
   }
 }
 
-GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from) const {
+GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from, const glm::vec3& eye) const {
   NPCRegistry* registry = NPCRegistry::Current();
   if (!registry) return nullptr;
+  // The nearest enemy the bot can shoot from here comes first (a gun on a tower that has the
+  // bot in its sights is dealt with before a soldier round a corner), then the nearest of those
+  // the level is won by, then a gun or guard out of sight.
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
+  int bestRank = -1;
   auto consider = [&](GameObject* go) {
     if (!go || !go->activeInHierarchy() || !go->CompareTag("Enemy")) return;
     const float d = glm::distance(go->transform()->position(), from);
-    if (d < bestDistance) {
+    const glm::vec3 aim = AimPoint(*go);
+    RaycastHit hit;
+    const bool inSight = glm::distance(eye, aim) < kFiringRange &&
+                         Physics::Raycast(eye, aim - eye, hit, glm::distance(eye, aim) + 1.0f,
+                                          kShotMask) &&
+                         Struck(hit, *go);
+    const bool counts = !go->GetComponent<DamageEnemy>();  // guns and guards win nothing
+    const int rank = (inSight ? 2 : 0) + (counts ? 1 : 0);
+    if (rank > bestRank || (rank == bestRank && d < bestDistance)) {
       bestDistance = d;
       best = go;
+      bestRank = rank;
     }
   };
   for (const Ref<AI>& ai : registry->List()) consider(ai ? ai->gameObject() : nullptr);
@@ -272,16 +285,27 @@ void AutoplayBot::Play() {
   if (panel && player->hitPoints < kMedikitBelow && PlayerPrefs::GetInt(pref_keys::kMadikit, 1) > 0)
     panel->consume_Health();
   if (PlayerWeapons* weapons = Game_Controls::Instance()->ref_playerWeapons.get())
-    if (WeaponBehavior* w = weapons->CurrentWeapon();
-        w && w->bulletsLeft == 0 && w->ammo > 0 && panel) {
-      panel->Reload_Down();
+    if (WeaponBehavior* w = weapons->CurrentWeapon(); w && w->bulletsLeft == 0) {
+      if (w->ammo > 0) {
+        if (panel) panel->Reload_Down();
+      } else if (!weapons->switching()) {
+        // Dry: on to the next gun the player owns that still has rounds.
+        for (int slot = kFirstStoreSlot; slot < kFirstStoreSlot + kStoreWeaponCount; ++slot) {
+          WeaponBehavior* other = weapons->Weapon(slot);
+          if (other && other != w && other->haveWeapon && other->kind == WeaponKind::Gun &&
+              (other->bulletsLeft > 0 || other->ammo > 0)) {
+            weapons->SelectWeapon(slot);
+            break;
+          }
+        }
+      }
     }
 
   const glm::vec3 feet = player->transform()->position();
   GameObject* camObj = player->cameraObject.get();
   const glm::vec3 eye = camObj ? camObj->transform()->position() : feet;
   if (WorkTask()) return;  // loading a task's progress in its volume: stand still
-  GameObject* target = NearestEnemy(feet);
+  GameObject* target = NearestEnemy(feet, eye);
 
   // An enemy that has walked into the player cannot be shot from inside it: step away first.
   if (target) {
@@ -302,7 +326,7 @@ void AutoplayBot::Play() {
     RaycastHit hit;
     const bool inSight =
         Physics::Raycast(eye, aim - eye, hit, distance + 1.0f, kShotMask) && Struck(hit, *target);
-    if (inSight && distance < kFiringRange) {
+      if (inSight && distance < kFiringRange) {
       haveWaypoint_ = false;
       SteerTowards(aim, false);
       Camera* cam = Camera::main();

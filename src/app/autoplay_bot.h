@@ -35,7 +35,8 @@ class AutoplayBot : public Component, public InputFeeder {
   void MenuFlow();
   void Play();
   bool PressButton(const char* path);
-  GameObject* NearestEnemy(const glm::vec3& from) const;
+  /// The enemy to fight next: the nearest in sight, else the nearest.
+  GameObject* NearestEnemy(const glm::vec3& from, const glm::vec3& eye) const;
   void SteerTowards(const glm::vec3& point, bool walk);
   /// Walks the navigation mesh towards `goal`; false when the way leads into the enemy corner.
   bool WalkTowards(const glm::vec3& goal, const glm::vec3& feet, float eyeHeight);

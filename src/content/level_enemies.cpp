@@ -30,15 +30,23 @@ namespace {
 
 glm::vec3 OnGround(glm::vec2 p, float y = 0.0f) { return {p.x, y, p.y}; }
 
+/// The least one hit does: a figure falls to two, as a soldier to two shots in the chest; a
+/// gun's armour takes three.
+constexpr float kBodyHit = 50.0f;
+constexpr float kGunHit = 34.0f;
+
 /// A solid zone on the kit's NPC hit layer that passes every hit to `receiver`.
-GameObject* RelayZone(GameObject* owner, Component* receiver, glm::vec3 centre, glm::vec3 size) {
+GameObject* RelayZone(GameObject* owner, Component* receiver, glm::vec3 centre, glm::vec3 size,
+                      float minimum) {
   GameObject* zone = GameObject::Create("HitZone");
   zone->transform()->SetParent(owner->transform(), false);
   zone->set_layer(kNpcHitLayer);
   auto* box = zone->AddComponent<BoxCollider>();
   box->center = centre;
   box->size = size;
-  zone->AddComponent<Hit_Relay>()->receiver = receiver;
+  auto* relay = zone->AddComponent<Hit_Relay>();
+  relay->receiver = receiver;
+  relay->minimum = minimum;
   return zone;
 }
 
@@ -97,7 +105,7 @@ GameObject* Variant(SoldierVariant variant, const SoldierParams& params, Transfo
   Component* ai = variant == SoldierVariant::Human1
                       ? static_cast<Component*>(root->GetComponent<Enemy_AI_Human1>())
                       : static_cast<Component*>(root->GetComponent<Enemy_AI_Human2>());
-  RelayZone(root, ai, {0, 0.95f, 0}, {0.6f, 1.9f, 0.45f});
+  RelayZone(root, ai, {0, 0.95f, 0}, {0.6f, 1.9f, 0.45f}, kBodyHit);
   KinematicRoot(root);
   MoveMarkersOut(params.name, parent);
   root->AddComponent<Detach_On_Start>();
@@ -128,7 +136,9 @@ GameObject* Creature(CreatureVariant variant, const SoldierParams& params, Trans
   Component* ai = variant == CreatureVariant::EnemyAI
                       ? static_cast<Component*>(root->GetComponent<Enemy_AI>())
                       : static_cast<Component*>(root->GetComponent<Movement_Test>());
-  root->AddComponent<Hit_Relay>()->receiver = ai;
+  auto* relay = root->AddComponent<Hit_Relay>();
+  relay->receiver = ai;
+  relay->minimum = kBodyHit;
   MoveMarkersOut(params.name, parent);
   root->AddComponent<Detach_On_Start>();
   return root;
@@ -152,6 +162,9 @@ void AimAssist(GameObject* root, float speed) {
 }
 
 constexpr float kTowerHeight = 4.0f;
+/// Seconds between a tower gun's rounds: one in the player's reach hurts, but gives time to
+/// answer it.
+constexpr float kTowerFireRate = 1.2f;
 
 void Sentry(const SentryData& data, int index, float aimAssist, Transform* world) {
   const std::string n = std::to_string(index + 1);
@@ -165,6 +178,7 @@ void Sentry(const SentryData& data, int index, float aimAssist, Transform* world
   p.position = OnGround(data.at, data.tower ? kTowerHeight : 0.8f);
   p.yawDegrees = data.yaw;
   p.selectMode = data.tower ? 0 : 1;  // the tower aims; the ground sentry sweeps
+  p.fireRate = kTowerFireRate;        // (a sweeping sentry fires at its own fixed rate)
   GameObject* root = BuildSentry(p, world);
   root->set_tag("Enemy");  // the crosshair warns over it
   root->AddComponent<Detach_On_Start>();
@@ -172,7 +186,7 @@ void Sentry(const SentryData& data, int index, float aimAssist, Transform* world
     Block("Base", root->transform(), {0, -0.45f, 0}, {0.5f, 0.5f, 0.5f},
           {0.22f, 0.24f, 0.25f, 1.0f}, false);
   auto* health = root->AddComponent<DamageEnemy>();
-  RelayZone(root, health, {0, 0, 0}, {0.7f, 0.5f, 0.7f});
+  RelayZone(root, health, {0, 0, 0}, {0.7f, 0.5f, 0.7f}, kGunHit);
   if (data.tower) AimAssist(root, aimAssist);
 }
 
@@ -183,7 +197,7 @@ void Guard(const GuardData& data, int index, float aimAssist, Transform* world) 
   for (glm::vec2 w : data.waypoints) p.waypoints.push_back(OnGround(w));
   GameObject* root = BuildBehaviourEnemy(p, world);
   auto* health = root->AddComponent<DamageEnemy>();
-  RelayZone(root, health, {0, 0.95f, 0}, {0.6f, 1.9f, 0.45f});
+  RelayZone(root, health, {0, 0.95f, 0}, {0.6f, 1.9f, 0.45f}, kBodyHit);
   KinematicRoot(root);
   AimAssist(root, aimAssist);
   root->AddComponent<Detach_On_Start>();

@@ -12,8 +12,11 @@ class Hit_Relay : public Component {
  public:
   /// The enemy part that takes the hits through its operation "ApplyDamage" (an integer).
   Ref<Component> receiver;
+  /// The least a hit passes on, as a soldier's chest always takes 50 however weak the shot.
+  float minimum = 0.0f;
 
-  /// Passes `amount` on, rounded to the nearest whole point; nothing without a receiver.
+  /// Passes `amount` (at least `minimum`) on, rounded to the nearest whole point; nothing
+  /// without a receiver or for a hit of nothing.
   void Damage(float amount);
 
   static void Describe(TypeBuilder<Hit_Relay>& t);

@@ -213,7 +213,7 @@ TEST_P(LevelEnemiesTest, IsAlertedAttacksAndDiesAsItsBehaviourSays) {
     StandBefore(*enemy, 6.0f);
     Frames(2);
     EXPECT_FALSE(row.probe.alerted(*enemy)) << "the player's coming alone does not alert it";
-    for (int i = 0; i < 2; ++i) Hit(*zone, 26.0f);
+    Hit(*zone, 10.0f);  // a weak shot does a body's least, enough to anger it
   } else {
     StandBefore(*enemy, 6.0f);
   }

@@ -35,7 +35,9 @@ def enemy_params(d):
 
 def level(mission, number):
     rng = random.Random(mission * 1000 + number)
-    d = min(1.0, (mission - 1) * 0.25 + (number - 1) / 9 * 0.5)
+    # Rises through each mission and from one mission to the next; the hardest soldiers (d = 1)
+    # would outgun any player in the crowded last levels, so the campaign tops out below them.
+    d = min(1.0, (mission - 1) * 0.2 + (number - 1) / 9 * 0.4)
     index = (mission - 1) * 10 + (number - 1)
     env = ENVIRONMENTS[index % 4]
     var = VARIATIONS[(index // 4 + mission) % 4]
@@ -145,17 +147,52 @@ EXTRAS = {
 HELPER_LEVELS = {2: (8,), 3: (5,)}
 
 
+# The most enemies with rifles (soldiers, ragdoll soldiers) a level holds: the variants and the
+# creatures fight without hurting, so past this the waves are filled with them instead (in
+# mission 1, which has only soldiers, the last waves are cut short).
+ARMED_CAP = {1: 8, 2: 6, 3: 7}
+# The most enemies of any kind: every one must be found and shot with the rounds a player has.
+TOTAL_CAP = {1: 8, 2: 13, 3: 15}
+ARMED = ("soldier", "ragdoll")
+
+
+def kind_of(place):
+    return place["kind"] if isinstance(place, dict) else "soldier"
+
+
 def apply_kinds(record, mission, number):
     mix = KINDS.get(mission, {}).get(number, [])
-    if not mix:
-        return
     turn = 0
     for wave in record["waves"]:
         for i, at in enumerate(wave["enemies"]):
-            if i == 0 and len(wave["enemies"]) > 1:
+            if not mix or (i == 0 and len(wave["enemies"]) > 1):
                 continue  # every wave keeps a soldier at its head
             wave["enemies"][i] = {"at": at, "kind": mix[turn % len(mix)]}
             turn += 1
+    cap = ARMED_CAP[mission]
+    armed = sum(1 for w in record["waves"] for p in w["enemies"] if kind_of(p) in ARMED)
+    if mission == 1:
+        for wave in reversed(record["waves"]):
+            while armed > cap and len(wave["enemies"]) > 1:
+                wave["enemies"].pop()
+                armed -= 1
+    else:
+        calm = [k for k in mix if k not in ARMED] or ["soldier1", "soldier2"]
+        turn = 0
+        for wave in reversed(record["waves"]):
+            for i in range(len(wave["enemies"]) - 1, 0, -1):
+                if armed > cap and kind_of(wave["enemies"][i]) in ARMED:
+                    place = wave["enemies"][i]
+                    at = place["at"] if isinstance(place, dict) else place
+                    wave["enemies"][i] = {"at": at, "kind": calm[turn % len(calm)]}
+                    turn += 1
+                    armed -= 1
+    total = sum(len(w["enemies"]) for w in record["waves"])
+    for wave in reversed(record["waves"]):
+        while total > TOTAL_CAP[mission] and len(wave["enemies"]) > 1:
+            wave["enemies"].pop()
+            total -= 1
+    record["totalEnemies"] = total
 
 
 def extras(mission, number, half, record):
