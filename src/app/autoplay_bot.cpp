@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 #include <string>
 
 #include "controls/ui_controller.h"
@@ -28,8 +30,10 @@
 #include "kit/npc/npc_registry.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
+#include "menus/mission_selection_ui.h"
 #include "menus/ui_screens.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/prefs.h"
@@ -110,6 +114,26 @@ bool Tap(const std::string& action) {
   return true;
 }
 
+/// The levels the bot has won in this run (mission, level), kept across scene loads: the
+/// campaign goes on with the first mission whose last level is not among them.
+std::set<std::pair<int, int>>& WonLevels() {
+  static std::set<std::pair<int, int>> won;
+  return won;
+}
+
+/// The mission the campaign is at: the first whose last level the bot has not won; 0 once the
+/// last mission's last level is won.
+int CampaignMission() {
+  const Game_Controller* gc = Game_Controller::Instance();
+  const int missions = std::max(1, gc->totalMissions);
+  const int levels = std::max(1, gc->totalLevels);
+  for (int m = 1; m <= missions; ++m)
+    if (!WonLevels().count({m, levels})) return m;
+  return 0;
+}
+
+int Gold() { return PlayerPrefs::GetInt(pref_keys::kGold, 0); }
+
 bool ContainsNoCase(const std::string& text, std::string_view word) {
   auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -160,6 +184,12 @@ void AutoplayBot::Flow() {
     MenuFlow();
     return;
   }
+  if (won) {
+    const Game_Controller* gc = Game_Controller::Instance();
+    if (WonLevels().insert({gc->selected_Mission, gc->selected_Level}).second)
+      log::Infof("autoplay: won mission ", gc->selected_Mission, " level ", gc->selected_Level,
+                 "; ", Gold(), " gold");
+  }
   if (won || lost) {
     panelTimer_ += Time::unscaledDeltaTime();
     if (panelTimer_ < panelPause) return;
@@ -188,15 +218,11 @@ void AutoplayBot::MenuFlow() {
     case 1:  // from level selection to the missions
       if (Tap("UIScreens.setScreen(1)")) menuStep_ = 2;
       break;
-    case 2:  // open missions come first, so the first mission is always open
-      if (Tap("Mission_SelectionUI.ButtonClicked(1)")) menuStep_ = 3;
+    case 2:  // the campaign's mission, bought when it is still locked
+      CampaignMissionStep();
       break;
-    case 3:  // the newest open level: the last level button that responds
-      for (int n = 30; n >= 1; --n)
-        if (Tap("Level_SelectionUI.ButtonClicked(" + std::to_string(n) + ")")) {
-          menuStep_ = 4;
-          break;
-        }
+    case 3:
+      LevelStep();
       break;
     case 4:
       if (Tap("Level_SelectionUI.BasicButtonClick(Next)")) menuStep_ = 5;
@@ -211,6 +237,59 @@ void AutoplayBot::MenuFlow() {
           }
       break;
   }
+}
+
+void AutoplayBot::CampaignMissionStep() {
+  Game_Controller* gc = Game_Controller::Instance();
+  if (Shown("Menu/Screens/LevelSelection")) {
+    menuStep_ = 3;
+    return;
+  }
+  const int m = CampaignMission();
+  if (m == 0) {
+    if (!campaignDone_) log::Info("autoplay: the whole campaign is won");
+    campaignDone_ = true;
+    return;
+  }
+  Mission_SelectionUI* missions = gc->ref_Mission_SelectionUI.get();
+  if (Shown("Menu/Screens/MissionSelection/PopUp")) {
+    // Bought (or not enough gold): the popup goes, and without the gold the bot earns it with
+    // rewarded videos on the first mission's level screen.
+    const bool bought = missions && m <= static_cast<int>(missions->ref_total_missions.size()) &&
+                        missions->ref_total_missions[m - 1].is_Available;
+    if (!bought && missions) {
+      goldWanted_ = missions->ref_total_missions[m - 1].price;
+      log::Infof("autoplay: mission ", m, " costs ", goldWanted_, " gold and the wallet holds ",
+                 Gold(), "; earning the rest with rewarded videos");
+    } else if (bought) {
+      log::Infof("autoplay: bought mission ", m, "; ", Gold(), " gold left");
+    }
+    Tap("Mission_SelectionUI.Disable_POPUP()");
+    return;
+  }
+  const int want = goldWanted_ > Gold() ? 1 : m;
+  if (!Tap("Mission_SelectionUI.ButtonClicked(" + std::to_string(want) + ")"))
+    Tap("change_Mission_Sprites.Next_button()");  // step the carousel on to it
+}
+
+void AutoplayBot::LevelStep() {
+  if (goldWanted_ > 0) {
+    if (Gold() < goldWanted_) {
+      Tap("Level_SelectionUI.EarnCoins()");  // the video pays once it has been watched
+      return;
+    }
+    goldWanted_ = 0;
+    if (Tap("UIScreens.setScreen(1)")) menuStep_ = 2;
+    return;
+  }
+  // The newest open level: in a campaign played from the start that is the next one in order
+  // (the progression rules open level 6 only when level 5 is won a second time), and a game
+  // saved earlier goes on where it stands.
+  for (int n = 30; n >= 1; --n)
+    if (Tap("Level_SelectionUI.ButtonClicked(" + std::to_string(n) + ")")) {
+      menuStep_ = 4;
+      return;
+    }
 }
 
 GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from, const glm::vec3& eye) const {
@@ -368,6 +447,30 @@ void AutoplayBot::Play() {
 }
 
 bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, float eyeHeight) {
+  // Held up by something the path does not know (a prop's corner, a door frame, a figure):
+  // a second of walking off to one side, then the path again.
+  const float dt = Time::deltaTime();
+  if (unstickLeft_ > 0.0f) {
+    unstickLeft_ -= dt;
+    SteerTowards(feet + unstickDir_ * 5.0f + glm::vec3(0, eyeHeight, 0), true);
+    return true;
+  }
+  stuckClock_ += dt;
+  if (stuckClock_ >= 1.5f) {
+    const bool stuck = glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(stuckFrom_.x, stuckFrom_.z)) < 0.3f;
+    stuckClock_ = 0.0f;
+    stuckFrom_ = feet;
+    if (stuck) {
+      glm::vec3 to = goal - feet;
+      to.y = 0.0f;
+      const glm::vec3 side = glm::length(to) > 0.01f ? glm::normalize(glm::vec3(-to.z, 0, to.x))
+                                                     : glm::vec3(1, 0, 0);
+      unstickDir_ = (++unstickCount_ % 2 == 0) ? side : -side;
+      unstickLeft_ = 1.0f;
+      haveWaypoint_ = false;
+      return true;
+    }
+  }
   // Re-plan twice a second or at each waypoint.
   thinkTimer_ -= Time::deltaTime();
   if (!haveWaypoint_ || thinkTimer_ <= 0.0f || glm::distance(goal, waypointGoal_) > 1.0f ||
@@ -377,7 +480,17 @@ bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, floa
     NavMeshPath path;
     haveWaypoint_ =
         NavMesh::CalculatePath(feet, goal, NavMesh::AllAreas, path) && path.corners.size() >= 2;
-    if (haveWaypoint_) waypoint_ = path.corners[1];
+    // The first corner a step away: one under its feet (the bot stands just off the mesh, by
+    // a wall or a door) would hold it where it is.
+    if (haveWaypoint_) {
+      waypoint_ = path.corners.back();
+      for (size_t i = 1; i < path.corners.size(); ++i)
+        if (glm::distance(glm::vec2(feet.x, feet.z),
+                          glm::vec2(path.corners[i].x, path.corners[i].z)) > 1.2f) {
+          waypoint_ = path.corners[i];
+          break;
+        }
+    }
   }
   const glm::vec3 next = haveWaypoint_ ? waypoint_ : goal;
   // The enemy's corner ends the level: never walk into it.
