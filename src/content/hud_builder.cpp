@@ -14,6 +14,7 @@
 #include "level/level_meta.h"
 #include "level/flow_controller.h"
 #include "level/game_complete_panel.h"
+#include "level/level_exit_guard.h"
 #include "level/scene_controller.h"
 #include "level/slow_motion.h"
 #include "platform/audio_source.h"
@@ -290,7 +291,7 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   auto* canvasPanel = panels->AddComponent<GamePlayCanvasPanel>();
   HomeRoute home;
   home.canvasPanel = panels;
-  home.stop = {game, rig.root};
+  home.stop = {game, rig.root, hud};  // the clock, the player and the health bar
   if (level->ref_modes.size() > 1 && level->ref_modes[1])
     if (Transform* missions = level->ref_modes[1]->transform()->parent())
       home.stop.push_back(missions->gameObject());
@@ -298,7 +299,9 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
                                CompletePanelOf(panels, flow->gameObject(), home),
                                FailedPanelOf(panels, flow->gameObject(), home)};
   canvasPanel->ref_gameStatusPanel = flow->ref_gameStatusPanel;
-  canvasPanel->ref_LoadingScreen = BuildLoadingScreen(panels, kMenuScene2);
+  GameObject* loading = BuildLoadingScreen(panels, kMenuScene2);
+  loading->AddComponent<LevelExitGuard>();
+  canvasPanel->ref_LoadingScreen = loading;
   return parts;
 }
 

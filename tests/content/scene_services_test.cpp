@@ -182,6 +182,10 @@ TEST_F(SceneServicesTest, LevelHomeGoesThroughTheLoadingScreenEvenFromAPause) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(Shown("GameManager")) << "the level stops under the loading screen";
     EXPECT_EQ(world_.activeScene().name, "GameePlay");
+    // A soldier's last shot landing now neither fails the level nor pauses the way home.
+    if (FPSPlayer* player = sc->ref_FPSPlayer.get()) player->ApplyDamage(1000.0f, nullptr, false);
+    Seconds(0.5);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
     Seconds(4.0);
     EXPECT_EQ(world_.activeScene().name, "Main_MenuS2");
   }
