@@ -238,10 +238,28 @@ def level_time(record, d):
     return int(max(90, min(300, 90 + 18 * total - 30 * d + extra)))
 
 
+def ramp(levels):
+    """No level holds more enemies than the one after it: an earlier level's last waves are cut
+    back to the later level's count."""
+    most = None
+    for record in reversed(levels):
+        total = record["totalEnemies"]
+        if most is not None:
+            for wave in reversed(record["waves"]):
+                while total > most and len(wave["enemies"]) > 1:
+                    wave["enemies"].pop()
+                    total -= 1
+            record["totalEnemies"] = total
+            record["ref_LevelTime"] = level_time(record, record["difficulty"])
+        most = total if most is None else min(most, total)
+    return levels
+
+
 def main():
     data = {
         "missions": [
-            {"mission": m, "levels": [level(m, n) for n in range(1, 11)]} for m in range(1, 4)
+            {"mission": m, "levels": ramp([level(m, n) for n in range(1, 11)])}
+            for m in range(1, 4)
         ]
     }
     out = sys.argv[1] if len(sys.argv) > 1 else "assets/data/levels.json"
