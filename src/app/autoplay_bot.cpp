@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "controls/ui_controller.h"
 #include "core/game_controller.h"
@@ -68,7 +68,8 @@ bool Alive(GameObject& go) {
     return e->ref_enemyStatus != Enemy_AI_Human1::enemyStatus::death;
   if (auto* e = go.GetComponent<Enemy_AI_Human2>())
     return e->ref_enemyStatus != Enemy_AI_Human2::enemyStatus::death;
-  if (auto* e = go.GetComponent<Enemy_AI>()) return e->ref_enemyStatus != Enemy_AI::enemyStatus::death;
+  if (auto* e = go.GetComponent<Enemy_AI>())
+    return e->ref_enemyStatus != Enemy_AI::enemyStatus::death;
   if (auto* e = go.GetComponent<Movement_Test>())
     return e->ref_enemyStatus != Movement_Test::enemyStatus::death;
   if (auto* e = go.GetComponent<DamageEnemy>()) return !e->isDie;
@@ -86,7 +87,8 @@ glm::vec3 AimPoint(GameObject& target) {
 
 /// Whether `hit` struck `target` (one of its colliders or the target itself).
 bool Struck(const RaycastHit& hit, const GameObject& target) {
-  for (Transform* t = hit.gameObject() ? hit.gameObject()->transform() : nullptr; t; t = t->parent())
+  for (Transform* t = hit.gameObject() ? hit.gameObject()->transform() : nullptr; t;
+       t = t->parent())
     if (t->gameObject() == &target) return true;
   return false;
 }
@@ -306,10 +308,10 @@ GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from, const glm::vec3& ey
     const float d = glm::distance(go->transform()->position(), from);
     const glm::vec3 aim = AimPoint(*go);
     RaycastHit hit;
-    const bool inSight = glm::distance(eye, aim) < kFiringRange &&
-                         Physics::Raycast(eye, aim - eye, hit, glm::distance(eye, aim) + 1.0f,
-                                          kShotMask) &&
-                         Struck(hit, *go);
+    const bool inSight =
+        glm::distance(eye, aim) < kFiringRange &&
+        Physics::Raycast(eye, aim - eye, hit, glm::distance(eye, aim) + 1.0f, kShotMask) &&
+        Struck(hit, *go);
     const bool counts = !go->GetComponent<DamageEnemy>();  // guns and guards win nothing
     const int rank = (inSight ? 2 : 0) + (counts ? 1 : 0);
     if (rank > bestRank || (rank == bestRank && d < bestDistance)) {
@@ -392,7 +394,8 @@ void AutoplayBot::Play() {
     off.y = 0.0f;
     if (glm::length(off) < kTooClose) {
       haveWaypoint_ = false;
-      const glm::vec3 away = glm::length(off) > 0.01f ? glm::normalize(off) : -player->transform()->forward();
+      const glm::vec3 away =
+          glm::length(off) > 0.01f ? glm::normalize(off) : -player->transform()->forward();
       SteerTowards(feet + away * 5.0f + glm::vec3(0, eye.y - feet.y, 0), true);
       return;
     }
@@ -405,7 +408,7 @@ void AutoplayBot::Play() {
     RaycastHit hit;
     const bool inSight =
         Physics::Raycast(eye, aim - eye, hit, distance + 1.0f, kShotMask) && Struck(hit, *target);
-      if (inSight && distance < kFiringRange) {
+    if (inSight && distance < kFiringRange) {
       haveWaypoint_ = false;
       SteerTowards(aim, false);
       Camera* cam = Camera::main();
@@ -457,14 +460,15 @@ bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, floa
   }
   stuckClock_ += dt;
   if (stuckClock_ >= 1.5f) {
-    const bool stuck = glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(stuckFrom_.x, stuckFrom_.z)) < 0.3f;
+    const bool stuck =
+        glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(stuckFrom_.x, stuckFrom_.z)) < 0.3f;
     stuckClock_ = 0.0f;
     stuckFrom_ = feet;
     if (stuck) {
       glm::vec3 to = goal - feet;
       to.y = 0.0f;
-      const glm::vec3 side = glm::length(to) > 0.01f ? glm::normalize(glm::vec3(-to.z, 0, to.x))
-                                                     : glm::vec3(1, 0, 0);
+      const glm::vec3 side =
+          glm::length(to) > 0.01f ? glm::normalize(glm::vec3(-to.z, 0, to.x)) : glm::vec3(1, 0, 0);
       unstickDir_ = (++unstickCount_ % 2 == 0) ? side : -side;
       unstickLeft_ = 1.0f;
       haveWaypoint_ = false;

@@ -7,8 +7,8 @@
 // flow panels it presses "Next" after a win and "Restart" after a loss. In the menu it plays
 // the campaign in order: the first mission whose last level it has not won in this run (bought
 // with gold when it is still locked, the gold earned with rewarded videos when the wallet
-// cannot pay), its newest open level, and on through the store to the level. It answers the consent dialog with "No", watches rewarded videos to their reward and
-// closes ads.
+// cannot pay), its newest open level, and on through the store to the level. It answers the consent
+// dialog with "No", watches rewarded videos to their reward and closes ads.
 #include <memory>
 
 #include "engine/core/world.h"

@@ -69,9 +69,8 @@ void BuildConsentDialog(GameObject* privacyParent) {
       ->BindClick(canvas, "UserConsentManager.OnClickNo()");
   terms->SetActive(false);
 
-  ui::Button* privacy =
-      MakeButton(privacyParent ? privacyParent : canvas, "PrivacyButton", {0.0f, 1.0f}, {20, -20},
-                 {200, 56}, "Privacy");
+  ui::Button* privacy = MakeButton(privacyParent ? privacyParent : canvas, "PrivacyButton",
+                                   {0.0f, 1.0f}, {20, -20}, {200, 56}, "Privacy");
   privacy->BindClick(terms, "GameObject.SetActive(true)");
   privacy->gameObject()->SetActive(false);
 

@@ -11,8 +11,8 @@ const std::vector<std::string> kEnvironments = {"land", "cave", "base_land", "in
 const std::vector<std::string> kVariations = {"snowy", "rain_withGreen", "storm_Desert",
                                               "wind_WithRockyArea"};
 
-const char* const kKindNames[] = {"soldier",  "soldier1", "soldier2",
-                                  "ragdoll",  "creature", "swimmer"};
+const char* const kKindNames[] = {"soldier", "soldier1", "soldier2",
+                                  "ragdoll", "creature", "swimmer"};
 
 /// A wave's place: a bare placement [x, z] (a soldier), or {"at": [x, z], "kind": "..."}.
 bool Point(DataReader& r, const Value& v, const std::string& where, glm::vec2& out);
@@ -123,8 +123,7 @@ bool ReadExtras(DataReader& r, const Value& v, const std::string& at, LevelData&
       GuardData g;
       for (size_t p = 0; p < points->size(); ++p) {
         glm::vec2 w;
-        if (!Point(r, (*points)[p], gat + ".waypoints[" + std::to_string(p) + "]", w))
-          return false;
+        if (!Point(r, (*points)[p], gat + ".waypoints[" + std::to_string(p) + "]", w)) return false;
         g.waypoints.push_back(w);
       }
       l.guards.push_back(std::move(g));

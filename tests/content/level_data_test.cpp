@@ -163,15 +163,14 @@ TEST(LevelData, ShippedCampaignUsesEveryEnemyKindAndTaskInTwoLevelsAtLeast) {
       if (l.number == 1) previousEnemies = l.totalEnemies;
     }
   }
-  for (const char* what : {"soldier", "soldier1", "soldier2", "ragdoll", "creature", "swimmer",
-                           "sentry", "tower", "guard", "helper", "aimAssist", "hostage",
-                           "bombDoor", "ambush"})
+  for (const char* what :
+       {"soldier", "soldier1", "soldier2", "ragdoll", "creature", "swimmer", "sentry", "tower",
+        "guard", "helper", "aimAssist", "hostage", "bombDoor", "ambush"})
     EXPECT_GE(levelsWith[what].size(), 2u) << what;
   // Mission 1 teaches with the plain soldier: one hostage level, one bomb-door level.
   for (const auto& [what, ids] : levelsWith) {
-    const int inFirst = static_cast<int>(std::count_if(ids.begin(), ids.end(), [](int id) {
-      return id / 100 == 1;
-    }));
+    const int inFirst = static_cast<int>(
+        std::count_if(ids.begin(), ids.end(), [](int id) { return id / 100 == 1; }));
     if (what == "hostage" || what == "bombDoor")
       EXPECT_EQ(inFirst, 1) << what;
     else if (what != "soldier" && what != "ambush")
@@ -194,9 +193,10 @@ TEST(LevelData, EnemyKindsAndExtrasAreReadAndDamagedOnesNamed) {
   };
   std::string error;
   auto parsed = ParseLevelCatalogue(
-      file(R"({"at":[3,4],"kind":"swimmer"})",
-           R"(,"sentries":[{"at":[1,1],"yaw":90,"tower":true}],"guards":[{"waypoints":[[0,0],[2,2]]}],)"
-           R"("helper":{"at":[5,5],"runTo":[6,6],"destroyTime":4},"aimAssist":2.5)"),
+      file(
+          R"({"at":[3,4],"kind":"swimmer"})",
+          R"(,"sentries":[{"at":[1,1],"yaw":90,"tower":true}],"guards":[{"waypoints":[[0,0],[2,2]]}],)"
+          R"("helper":{"at":[5,5],"runTo":[6,6],"destroyTime":4},"aimAssist":2.5)"),
       "levels.json", error);
   ASSERT_TRUE(parsed) << error;
   const LevelData& l = parsed->missions[0].levels[0];

@@ -150,7 +150,9 @@ class LevelEnemiesTest : public ::testing::TestWithParam<Row> {
       if (GameObject* z = Zone(*go.transform()->GetChild(i)->gameObject())) return z;
     return nullptr;
   }
-  void Hit(GameObject& zone, float amount) { KitHooks::Get().weaponHit.CallOr(false, zone, amount); }
+  void Hit(GameObject& zone, float amount) {
+    KitHooks::Get().weaponHit.CallOr(false, zone, amount);
+  }
 
   bool Within(double seconds, const std::function<bool()>& done) {
     for (int i = 0, n = static_cast<int>(seconds / kFrame); i < n; ++i) {
@@ -191,9 +193,9 @@ TEST_P(LevelEnemiesTest, IsAlertedAttacksAndDiesAsItsBehaviourSays) {
   } else {
     const std::string name = std::string(row.kind) == "guard" ? "Guard1" : "Sentry1";
     for (int i = 1; i <= 6 && !enemy; ++i) {
-      GameObject* go = GameObject::Find(std::string(row.kind) == "guard"
-                                            ? "Guard" + std::to_string(i)
-                                            : "Sentry" + std::to_string(i));
+      GameObject* go =
+          GameObject::Find(std::string(row.kind) == "guard" ? "Guard" + std::to_string(i)
+                                                            : "Sentry" + std::to_string(i));
       if (!go) break;
       const bool tower = go->transform()->position().y > 2.0f;
       if (std::string(row.kind) == "guard" || tower == (std::string(row.kind) == "tower"))

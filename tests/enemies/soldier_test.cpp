@@ -1,11 +1,11 @@
 // The soldier template on a navigation mesh: its parts and zones, patrol, the combat cycle as a
 // walking figure, and the bounded search for reachable points.
 #include "enemies/muzzle_flash.h"
-#include "tasks/door_hurdle.h"
-#include "tasks/hostage_rescue.h"
 #include "enemy_fixture.h"
 #include "platform/animation.h"
 #include "platform/physics_components.h"
+#include "tasks/door_hurdle.h"
+#include "tasks/hostage_rescue.h"
 
 namespace rl::test {
 namespace {
