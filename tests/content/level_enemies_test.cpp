@@ -205,6 +205,15 @@ TEST_P(LevelEnemiesTest, IsAlertedAttacksAndDiesAsItsBehaviourSays) {
   }
   Frames(3);
   ASSERT_EQ(enemy->transform()->parent(), nullptr) << "in play it stands on its own";
+  // Tower guns and guards carry the level's aim assist.
+  const std::string kind = row.kind;
+  if (kind == "tower" || kind == "guard") {
+    const float pull = GameLevels()->Find(m, l)->aimAssist;
+    ASSERT_GT(pull, 0.0f) << "its level draws the view onto it";
+    auto* liner = enemy->GetComponent<EnemyLiner>();
+    ASSERT_NE(liner, nullptr);
+    EXPECT_FLOAT_EQ(liner->RotationSpeed, pull);
+  }
   GameObject* zone = Zone(*enemy);
   ASSERT_NE(zone, nullptr) << "shots have something to hit";
   const int killsBefore = sc_->enemeis_Counter;
