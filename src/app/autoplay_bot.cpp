@@ -3,12 +3,21 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "controls/ui_controller.h"
 #include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/pref_keys.h"
+#include "enemies/ai_look.h"
+#include "enemies/damage.h"
+#include "enemies/enemy_ai.h"
+#include "enemies/enemy_ai_human.h"
+#include "enemies/enemy_ai_human1.h"
+#include "enemies/enemy_ai_human2.h"
+#include "enemies/movement_test.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/queries.h"
 #include "kit/ads/ads_plugin.h"
@@ -21,8 +30,10 @@
 #include "kit/npc/npc_registry.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
+#include "menus/mission_selection_ui.h"
 #include "menus/ui_screens.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/prefs.h"
@@ -41,11 +52,45 @@ constexpr float kFiringRange = 26.0f;  // inside the crosshair's 30-unit reach
 constexpr float kMaxTurnPerFrame = 6.0f;
 constexpr float kMedikitBelow = 40.0f;
 constexpr float kTaskReach = 2.5f;  // the task volumes' radius
+constexpr float kTooClose = 1.6f;   // nearer than this the view starts inside the enemy
 
 float WrapDegrees(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
   if (d < 0.0f) d += 360.0f;
   return d - 180.0f;
+}
+
+/// Whether an enemy of any kind (tagged "Enemy") is still in the fight.
+bool Alive(GameObject& go) {
+  if (auto* e = go.GetComponent<Enemy_AI_Human>())
+    return e->ref_enemyStatus != Enemy_AI_Human::enemyStatus::death;
+  if (auto* e = go.GetComponent<Enemy_AI_Human1>())
+    return e->ref_enemyStatus != Enemy_AI_Human1::enemyStatus::death;
+  if (auto* e = go.GetComponent<Enemy_AI_Human2>())
+    return e->ref_enemyStatus != Enemy_AI_Human2::enemyStatus::death;
+  if (auto* e = go.GetComponent<Enemy_AI>())
+    return e->ref_enemyStatus != Enemy_AI::enemyStatus::death;
+  if (auto* e = go.GetComponent<Movement_Test>())
+    return e->ref_enemyStatus != Movement_Test::enemyStatus::death;
+  if (auto* e = go.GetComponent<DamageEnemy>()) return !e->isDie;
+  return false;
+}
+
+/// Where to aim on an enemy: a creature swims low, a gun's head is its centre, a figure's
+/// chest stands above its feet.
+glm::vec3 AimPoint(GameObject& target) {
+  float up = 1.2f;
+  if (target.GetComponent<CharacterController>()) up = 0.5f;
+  if (target.GetComponent<AILook>()) up = 0.0f;
+  return target.transform()->position() + glm::vec3(0, up, 0);
+}
+
+/// Whether `hit` struck `target` (one of its colliders or the target itself).
+bool Struck(const RaycastHit& hit, const GameObject& target) {
+  for (Transform* t = hit.gameObject() ? hit.gameObject()->transform() : nullptr; t;
+       t = t->parent())
+    if (t->gameObject() == &target) return true;
+  return false;
 }
 
 GameObject* Find(const char* path) {
@@ -70,6 +115,26 @@ bool Tap(const std::string& action) {
   button->Click();
   return true;
 }
+
+/// The levels the bot has won in this run (mission, level), kept across scene loads: the
+/// campaign goes on with the first mission whose last level is not among them.
+std::set<std::pair<int, int>>& WonLevels() {
+  static std::set<std::pair<int, int>> won;
+  return won;
+}
+
+/// The mission the campaign is at: the first whose last level the bot has not won; 0 once the
+/// last mission's last level is won.
+int CampaignMission() {
+  const Game_Controller* gc = Game_Controller::Instance();
+  const int missions = std::max(1, gc->totalMissions);
+  const int levels = std::max(1, gc->totalLevels);
+  for (int m = 1; m <= missions; ++m)
+    if (!WonLevels().count({m, levels})) return m;
+  return 0;
+}
+
+int Gold() { return PlayerPrefs::GetInt(pref_keys::kGold, 0); }
 
 bool ContainsNoCase(const std::string& text, std::string_view word) {
   auto lower = [](std::string s) {
@@ -121,6 +186,12 @@ void AutoplayBot::Flow() {
     MenuFlow();
     return;
   }
+  if (won) {
+    const Game_Controller* gc = Game_Controller::Instance();
+    if (WonLevels().insert({gc->selected_Mission, gc->selected_Level}).second)
+      log::Infof("autoplay: won mission ", gc->selected_Mission, " level ", gc->selected_Level,
+                 "; ", Gold(), " gold");
+  }
   if (won || lost) {
     panelTimer_ += Time::unscaledDeltaTime();
     if (panelTimer_ < panelPause) return;
@@ -149,15 +220,11 @@ void AutoplayBot::MenuFlow() {
     case 1:  // from level selection to the missions
       if (Tap("UIScreens.setScreen(1)")) menuStep_ = 2;
       break;
-    case 2:  // open missions come first, so the first mission is always open
-      if (Tap("Mission_SelectionUI.ButtonClicked(1)")) menuStep_ = 3;
+    case 2:  // the campaign's mission, bought when it is still locked
+      CampaignMissionStep();
       break;
-    case 3:  // the newest open level: the last level button that responds
-      for (int n = 30; n >= 1; --n)
-        if (Tap("Level_SelectionUI.ButtonClicked(" + std::to_string(n) + ")")) {
-          menuStep_ = 4;
-          break;
-        }
+    case 3:
+      LevelStep();
       break;
     case 4:
       if (Tap("Level_SelectionUI.BasicButtonClick(Next)")) menuStep_ = 5;
@@ -174,20 +241,89 @@ void AutoplayBot::MenuFlow() {
   }
 }
 
-GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from) const {
+void AutoplayBot::CampaignMissionStep() {
+  Game_Controller* gc = Game_Controller::Instance();
+  if (Shown("Menu/Screens/LevelSelection")) {
+    menuStep_ = 3;
+    return;
+  }
+  const int m = CampaignMission();
+  if (m == 0) {
+    if (!campaignDone_) log::Info("autoplay: the whole campaign is won");
+    campaignDone_ = true;
+    return;
+  }
+  Mission_SelectionUI* missions = gc->ref_Mission_SelectionUI.get();
+  if (Shown("Menu/Screens/MissionSelection/PopUp")) {
+    // Bought (or not enough gold): the popup goes, and without the gold the bot earns it with
+    // rewarded videos on the first mission's level screen.
+    const bool bought = missions && m <= static_cast<int>(missions->ref_total_missions.size()) &&
+                        missions->ref_total_missions[m - 1].is_Available;
+    if (!bought && missions) {
+      goldWanted_ = missions->ref_total_missions[m - 1].price;
+      log::Infof("autoplay: mission ", m, " costs ", goldWanted_, " gold and the wallet holds ",
+                 Gold(), "; earning the rest with rewarded videos");
+    } else if (bought) {
+      log::Infof("autoplay: bought mission ", m, "; ", Gold(), " gold left");
+    }
+    Tap("Mission_SelectionUI.Disable_POPUP()");
+    return;
+  }
+  const int want = goldWanted_ > Gold() ? 1 : m;
+  if (!Tap("Mission_SelectionUI.ButtonClicked(" + std::to_string(want) + ")"))
+    Tap("change_Mission_Sprites.Next_button()");  // step the carousel on to it
+}
+
+void AutoplayBot::LevelStep() {
+  if (goldWanted_ > 0) {
+    if (Gold() < goldWanted_) {
+      Tap("Level_SelectionUI.EarnCoins()");  // the video pays once it has been watched
+      return;
+    }
+    goldWanted_ = 0;
+    if (Tap("UIScreens.setScreen(1)")) menuStep_ = 2;
+    return;
+  }
+  // The newest open level: in a campaign played from the start that is the next one in order
+  // (the progression rules open level 6 only when level 5 is won a second time), and a game
+  // saved earlier goes on where it stands.
+  for (int n = 30; n >= 1; --n)
+    if (Tap("Level_SelectionUI.ButtonClicked(" + std::to_string(n) + ")")) {
+      menuStep_ = 4;
+      return;
+    }
+}
+
+GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from, const glm::vec3& eye) const {
   NPCRegistry* registry = NPCRegistry::Current();
   if (!registry) return nullptr;
+  // The nearest enemy the bot can shoot from here comes first (a gun on a tower that has the
+  // bot in its sights is dealt with before a soldier round a corner), then the nearest of those
+  // the level is won by, then a gun or guard out of sight.
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (const Ref<AI>& ai : registry->List()) {
-    GameObject* go = ai ? ai->gameObject() : nullptr;
-    if (!go || !go->activeInHierarchy() || !go->CompareTag("Enemy")) continue;
+  int bestRank = -1;
+  auto consider = [&](GameObject* go) {
+    if (!go || !go->activeInHierarchy() || !go->CompareTag("Enemy")) return;
     const float d = glm::distance(go->transform()->position(), from);
-    if (d < bestDistance) {
+    const glm::vec3 aim = AimPoint(*go);
+    RaycastHit hit;
+    const bool inSight =
+        glm::distance(eye, aim) < kFiringRange &&
+        Physics::Raycast(eye, aim - eye, hit, glm::distance(eye, aim) + 1.0f, kShotMask) &&
+        Struck(hit, *go);
+    const bool counts = !go->GetComponent<DamageEnemy>();  // guns and guards win nothing
+    const int rank = (inSight ? 2 : 0) + (counts ? 1 : 0);
+    if (rank > bestRank || (rank == bestRank && d < bestDistance)) {
       bestDistance = d;
       best = go;
+      bestRank = rank;
     }
-  }
+  };
+  for (const Ref<AI>& ai : registry->List()) consider(ai ? ai->gameObject() : nullptr);
+  // The kinds outside the kit's registry: the soldier variants, creatures, guns and guards.
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Enemy"))
+    if (!go->GetComponent<AI>() && Alive(*go)) consider(go);
   return best;
 }
 
@@ -230,25 +366,48 @@ void AutoplayBot::Play() {
   if (panel && player->hitPoints < kMedikitBelow && PlayerPrefs::GetInt(pref_keys::kMadikit, 1) > 0)
     panel->consume_Health();
   if (PlayerWeapons* weapons = Game_Controls::Instance()->ref_playerWeapons.get())
-    if (WeaponBehavior* w = weapons->CurrentWeapon();
-        w && w->bulletsLeft == 0 && w->ammo > 0 && panel) {
-      panel->Reload_Down();
+    if (WeaponBehavior* w = weapons->CurrentWeapon(); w && w->bulletsLeft == 0) {
+      if (w->ammo > 0) {
+        if (panel) panel->Reload_Down();
+      } else if (!weapons->switching()) {
+        // Dry: on to the next gun the player owns that still has rounds.
+        for (int slot = kFirstStoreSlot; slot < kFirstStoreSlot + kStoreWeaponCount; ++slot) {
+          WeaponBehavior* other = weapons->Weapon(slot);
+          if (other && other != w && other->haveWeapon && other->kind == WeaponKind::Gun &&
+              (other->bulletsLeft > 0 || other->ammo > 0)) {
+            weapons->SelectWeapon(slot);
+            break;
+          }
+        }
+      }
     }
 
   const glm::vec3 feet = player->transform()->position();
   GameObject* camObj = player->cameraObject.get();
   const glm::vec3 eye = camObj ? camObj->transform()->position() : feet;
   if (WorkTask()) return;  // loading a task's progress in its volume: stand still
-  GameObject* target = NearestEnemy(feet);
+  GameObject* target = NearestEnemy(feet, eye);
+
+  // An enemy that has walked into the player cannot be shot from inside it: step away first.
+  if (target) {
+    glm::vec3 off = feet - target->transform()->position();
+    off.y = 0.0f;
+    if (glm::length(off) < kTooClose) {
+      haveWaypoint_ = false;
+      const glm::vec3 away =
+          glm::length(off) > 0.01f ? glm::normalize(off) : -player->transform()->forward();
+      SteerTowards(feet + away * 5.0f + glm::vec3(0, eye.y - feet.y, 0), true);
+      return;
+    }
+  }
 
   // In sight and in range: stand, aim, fire while the view's centre is on it.
   if (target) {
-    const glm::vec3 aim = target->transform()->position() + glm::vec3(0, 1.2f, 0);
+    const glm::vec3 aim = AimPoint(*target);
     const float distance = glm::distance(eye, aim);
     RaycastHit hit;
-    const bool inSight = Physics::Raycast(eye, aim - eye, hit, distance + 1.0f, kShotMask) &&
-                         hit.root() &&
-                         hit.root()->gameObject() == target->transform()->root()->gameObject();
+    const bool inSight =
+        Physics::Raycast(eye, aim - eye, hit, distance + 1.0f, kShotMask) && Struck(hit, *target);
     if (inSight && distance < kFiringRange) {
       haveWaypoint_ = false;
       SteerTowards(aim, false);
@@ -257,7 +416,8 @@ void AutoplayBot::Play() {
       firing_ = cam &&
                 Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), centre, kFiringRange + 4.0f,
                                  kShotMask) &&
-                centre.root() && centre.root()->gameObject()->CompareTag("Enemy");
+                (Struck(centre, *target) ||
+                 (centre.root() && centre.root()->gameObject()->CompareTag("Enemy")));
       return;
     }
   }
@@ -290,6 +450,31 @@ void AutoplayBot::Play() {
 }
 
 bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, float eyeHeight) {
+  // Held up by something the path does not know (a prop's corner, a door frame, a figure):
+  // a second of walking off to one side, then the path again.
+  const float dt = Time::deltaTime();
+  if (unstickLeft_ > 0.0f) {
+    unstickLeft_ -= dt;
+    SteerTowards(feet + unstickDir_ * 5.0f + glm::vec3(0, eyeHeight, 0), true);
+    return true;
+  }
+  stuckClock_ += dt;
+  if (stuckClock_ >= 1.5f) {
+    const bool stuck =
+        glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(stuckFrom_.x, stuckFrom_.z)) < 0.3f;
+    stuckClock_ = 0.0f;
+    stuckFrom_ = feet;
+    if (stuck) {
+      glm::vec3 to = goal - feet;
+      to.y = 0.0f;
+      const glm::vec3 side =
+          glm::length(to) > 0.01f ? glm::normalize(glm::vec3(-to.z, 0, to.x)) : glm::vec3(1, 0, 0);
+      unstickDir_ = (++unstickCount_ % 2 == 0) ? side : -side;
+      unstickLeft_ = 1.0f;
+      haveWaypoint_ = false;
+      return true;
+    }
+  }
   // Re-plan twice a second or at each waypoint.
   thinkTimer_ -= Time::deltaTime();
   if (!haveWaypoint_ || thinkTimer_ <= 0.0f || glm::distance(goal, waypointGoal_) > 1.0f ||
@@ -299,7 +484,17 @@ bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, floa
     NavMeshPath path;
     haveWaypoint_ =
         NavMesh::CalculatePath(feet, goal, NavMesh::AllAreas, path) && path.corners.size() >= 2;
-    if (haveWaypoint_) waypoint_ = path.corners[1];
+    // The first corner a step away: one under its feet (the bot stands just off the mesh, by
+    // a wall or a door) would hold it where it is.
+    if (haveWaypoint_) {
+      waypoint_ = path.corners.back();
+      for (size_t i = 1; i < path.corners.size(); ++i)
+        if (glm::distance(glm::vec2(feet.x, feet.z),
+                          glm::vec2(path.corners[i].x, path.corners[i].z)) > 1.2f) {
+          waypoint_ = path.corners[i];
+          break;
+        }
+    }
   }
   const glm::vec3 next = haveWaypoint_ ? waypoint_ : goal;
   // The enemy's corner ends the level: never walk into it.

@@ -46,7 +46,7 @@ void PrepareDirectStart() {
   if (AdsPlugin* ads = AdsPlugin::Instance()) ads->initiliazePlugin(MediationSettings::userConsent);
 }
 
-void BuildConsentDialog() {
+void BuildConsentDialog(GameObject* privacyParent) {
   using namespace ui_parts;
   GameObject* canvas = Canvas("Consent", 10);
   auto* consent = canvas->AddComponent<UserConsentManager>();
@@ -69,8 +69,8 @@ void BuildConsentDialog() {
       ->BindClick(canvas, "UserConsentManager.OnClickNo()");
   terms->SetActive(false);
 
-  ui::Button* privacy =
-      MakeButton(canvas, "PrivacyButton", {0.0f, 1.0f}, {20, -20}, {200, 56}, "Privacy");
+  ui::Button* privacy = MakeButton(privacyParent ? privacyParent : canvas, "PrivacyButton",
+                                   {0.0f, 1.0f}, {20, -20}, {200, 56}, "Privacy");
   privacy->BindClick(terms, "GameObject.SetActive(true)");
   privacy->gameObject()->SetActive(false);
 

@@ -21,7 +21,9 @@ void BuildAdLayer();
 void PrepareDirectStart();
 
 /// The consent dialog of the first scene (asked once), its backdrop and the privacy button.
-void BuildConsentDialog();
+/// Outside the first scene the privacy button (which reopens the dialog) is placed on
+/// `privacyParent` when one is given, else in the dialog's own corner.
+void BuildConsentDialog(GameObject* privacyParent = nullptr);
 
 /// The splash scene: a title and a bar that fills, then the menu.
 void BuildSplashScene();

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_facade.h"
 #include "content/hud_builder.h"
 #include "content/level_data.h"
+#include "content/level_enemies.h"
 #include "content/soldier_template.h"
 #include "content/sound_rig.h"
 #include "content/task_builder.h"
@@ -99,7 +101,9 @@ void PlayedWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta
       p.basic_speed = data.enemy.basic_speed;
       p.player_chase_speed = data.enemy.player_chase_speed;
       p.fake_chase_speed = data.enemy.fake_chase_speed;
-      GameObject* soldier = BuildSoldier(p, wave.waveParent->transform());
+      const EnemyKind kind =
+          e < data.waves[w].kinds.size() ? data.waves[w].kinds[e] : EnemyKind::Soldier;
+      GameObject* soldier = BuildWaveEnemy(kind, p, wave.waveParent->transform());
       soldier->SetActive(false);
       wave.enemiesList.push_back(soldier);
     }
@@ -133,6 +137,7 @@ LevelMeta* BuildLevel(GameObject* missionObject, const LevelData& data, bool pla
     for (const WaveData& w : data.waves)
       keepClear.insert(keepClear.end(), w.enemies.begin(), w.enemies.end());
     for (glm::vec2 p : TaskPlacements(data)) keepClear.push_back(p);
+    for (glm::vec2 p : ExtraPlacements(data)) keepClear.push_back(p);
     meta->ref_World = BuildLevelWorld(data, "World_" + id, keepClear);
     PlayedWaves(go, data, meta);
   } else {
@@ -160,6 +165,7 @@ void BuildGameplayScene() {
   gc->totalLevels = static_cast<int>(levels->missions[gc->selected_Mission - 1].levels.size());
 
   SceneLook(*selected);
+  MarlinAdsHelperClass::HideAllBannerAds();  // the menus' banner never covers play
   GameObject::Create("Constants")->AddComponent<Constants>();
   BuildSoundController("music_level");
   GameObject::Create("KitBridge")->AddComponent<KitBridge>();
@@ -199,6 +205,7 @@ void BuildGameplayScene() {
   level->ref_Player = rig.root;
   level->ref_FPSPlayer = rig.player;
   level->ref_playerWeapon = rig.weapons;
+  Child(rig.root, "FPS_Player_Pivot");  // where the waypoint guards see the player
   level->ref_player_LookAt = Child(rig.root, "LookAt");
   level->ref_player_LookAt->transform()->localPosition = {0, 0.7f, 0};
   const float heights[] = {0.75f, 0.35f, -0.3f};  // head, chest, legs, above the body's centre
@@ -229,6 +236,7 @@ void BuildGameplayScene() {
   const auto& played = level->ref_modes[gc->selected_Mission]->ref_levelMetas;
   tasks.world = played[gc->selected_Level - 1]->ref_World.get();
   BuildLevelTasks(*selected, tasks);
+  BuildLevelExtras(*selected, tasks.world ? tasks.world->transform() : nullptr);
 }
 
 }  // namespace rl

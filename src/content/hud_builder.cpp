@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/front_scenes.h"
+#include "content/gameplay_scene.h"
 #include "content/ui_parts.h"
 #include "controls/auto_hide.h"
 #include "controls/sticks.h"
@@ -11,6 +13,8 @@
 #include "kit/fps/player_weapons.h"
 #include "level/flow_controller.h"
 #include "level/game_complete_panel.h"
+#include "level/level_exit_guard.h"
+#include "level/level_meta.h"
 #include "level/scene_controller.h"
 #include "level/slow_motion.h"
 #include "platform/audio_source.h"
@@ -155,7 +159,28 @@ void FlowButton(GameObject* parent, GameObject* flow, const std::string& name, g
       .BindClick(flow, "UIController.ButtonClicked(" + name + ")");
 }
 
-GameObject* PausePanelOf(GameObject* panels, GameObject* flow) {
+/// Where the panels' "Home" goes: the canvas controller, which shows the loading screen of the
+/// way back to the menu, and the parts of the level stopped at the press, so that no failure or
+/// completion (which would pause the game again) can come in under that screen.
+struct HomeRoute {
+  GameObject* canvasPanel = nullptr;
+  std::vector<GameObject*> stop;
+};
+
+/// A panel's "Home": time back to normal, the level stopped, the loading screen shown.
+void HomeButton(GameObject* parent, GameObject* flow, const HomeRoute& home, glm::vec2 anchor,
+                glm::vec2 pos) {
+  ui::Button* b = MakeButton(parent, "Home", anchor, pos, {200, 64}, "HOME", "", kAccent);
+  b->BindClick(flow, "UIController.ResetTime()");
+  if (!home.canvasPanel) {
+    b->BindClick(flow, "UIController.ButtonClicked(Home)");
+    return;
+  }
+  b->BindClick(home.canvasPanel, "GamePlayCanvasPanel.ButtonClicked(Home)");
+  for (GameObject* part : home.stop) b->BindClick(part, "GameObject.SetActive(false)");
+}
+
+GameObject* PausePanelOf(GameObject* panels, GameObject* flow, const HomeRoute& home) {
   GameObject* pause = FullPanel(panels, "PausePanel", kDim);
   pause->AddComponent<PausePanel>();
   GameObject* box = Element(pause, "Box", kCentre, {0, 0}, {520, 380});
@@ -163,12 +188,12 @@ GameObject* PausePanelOf(GameObject* panels, GameObject* flow) {
   Label(box, "Title", kTop, {0, 24}, {480, 70}, "PAUSED", 44);
   FlowButton(box, flow, "Resume", kTop, {0, 120}, "RESUME");
   FlowButton(box, flow, "Restart", kTop, {0, 200}, "RESTART");
-  FlowButton(box, flow, "Home", kTop, {0, 280}, "HOME");
+  HomeButton(box, flow, home, kTop, {0, 280});
   pause->SetActive(false);
   return pause;
 }
 
-GameObject* CompletePanelOf(GameObject* panels, GameObject* flow) {
+GameObject* CompletePanelOf(GameObject* panels, GameObject* flow, const HomeRoute& home) {
   GameObject* done = FullPanel(panels, "LevelCompletePanel", kDim);
   GameObject* box = Element(done, "Box", kCentre, {0, 0}, {760, 560});
   box->AddComponent<ui::Image>()->color = kPanel;
@@ -190,7 +215,7 @@ GameObject* CompletePanelOf(GameObject* panels, GameObject* flow) {
   GameObject* buttons = Element(box, "Buttons", kBottom, {0, -20}, {700, 70});
   FlowButton(buttons, flow, "Next", {0.5f, 0.5f}, {220, 0}, "NEXT");
   FlowButton(buttons, flow, "Restart", {0.5f, 0.5f}, {0, 0}, "RESTART");
-  FlowButton(buttons, flow, "Home", {0.5f, 0.5f}, {-220, 0}, "HOME");
+  HomeButton(buttons, flow, home, {0.5f, 0.5f}, {-220, 0});
   buttons->SetActive(false);
   tally->buttons = buttons;
   auto* coins = done->AddComponent<AudioSource>();
@@ -201,7 +226,7 @@ GameObject* CompletePanelOf(GameObject* panels, GameObject* flow) {
   return done;
 }
 
-GameObject* FailedPanelOf(GameObject* panels, GameObject* flow) {
+GameObject* FailedPanelOf(GameObject* panels, GameObject* flow, const HomeRoute& home) {
   GameObject* failed = FullPanel(panels, "LevelFailedPanel", kDim);
   GameObject* box = Element(failed, "Box", kCentre, {0, 0}, {600, 420});
   box->AddComponent<ui::Image>()->color = kPanel;
@@ -215,7 +240,7 @@ GameObject* FailedPanelOf(GameObject* panels, GameObject* flow) {
              glm::vec4(0.2f, 0.55f, 0.25f, 0.95f))
       ->BindClick(failed, "LevelFailedPanel.EarnCoins()");
   FlowButton(box, flow, "Restart", kBottom, {-120, -28}, "RESTART");
-  FlowButton(box, flow, "Home", kBottom, {120, -28}, "HOME");
+  HomeButton(box, flow, home, kBottom, {120, -28});
   failed->SetActive(false);
   return failed;
 }
@@ -261,9 +286,22 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   flow->ref_ammos_Info = panel->ref_bullets;
 
   GameObject* panels = Canvas("Panels", 10);
-  flow->ref_gameStatusPanel = {PausePanelOf(panels, flow->gameObject()),
-                               CompletePanelOf(panels, flow->gameObject()),
-                               FailedPanelOf(panels, flow->gameObject())};
+  // The second canvas controller answers only the panels' "Home": it shows the loading screen
+  // that takes the player back to the menu.
+  auto* canvasPanel = panels->AddComponent<GamePlayCanvasPanel>();
+  HomeRoute home;
+  home.canvasPanel = panels;
+  home.stop = {game, rig.root, hud};  // the clock, the player and the health bar
+  if (level->ref_modes.size() > 1 && level->ref_modes[1])
+    if (Transform* missions = level->ref_modes[1]->transform()->parent())
+      home.stop.push_back(missions->gameObject());
+  flow->ref_gameStatusPanel = {PausePanelOf(panels, flow->gameObject(), home),
+                               CompletePanelOf(panels, flow->gameObject(), home),
+                               FailedPanelOf(panels, flow->gameObject(), home)};
+  canvasPanel->ref_gameStatusPanel = flow->ref_gameStatusPanel;
+  GameObject* loading = BuildLoadingScreen(panels, kMenuScene2);
+  loading->AddComponent<LevelExitGuard>();
+  canvasPanel->ref_LoadingScreen = loading;
   return parts;
 }
 

@@ -19,6 +19,25 @@ constexpr int kMostLevels = 20;  // the level screen's buttons, and the most a v
 constexpr std::size_t kMostWaves = 4;
 constexpr std::size_t kMostEnemiesPerWave = 30;
 
+const char* const kKindNames[] = {"soldier", "soldier1", "soldier2",
+                                  "ragdoll", "creature", "swimmer"};
+
+/// A wave's place: a bare placement [x, z] (a soldier), or {"at": [x, z], "kind": "..."},
+/// inside the world of half size `half`.
+bool WavePlace(DataReader& r, const Value& v, const std::string& where, float half, glm::vec2& at,
+               EnemyKind& kind) {
+  kind = EnemyKind::Soldier;
+  if (!v.isRecord()) return r.Placement(v, where, half, at);
+  const Value* p = r.Field(v, where, "at");
+  if (!p || !r.Placement(*p, where + ".at", half, at)) return false;
+  std::string name;
+  const std::vector<std::string> names(std::begin(kKindNames), std::end(kKindNames));
+  if (!r.Choice(v, where, "kind", names, name)) return false;
+  for (size_t k = 0; k < names.size(); ++k)
+    if (names[k] == name) kind = static_cast<EnemyKind>(k);
+  return true;
+}
+
 bool ReadEnemy(DataReader& r, const Value& v, const std::string& at, EnemyTuning& e) {
   return r.Number(v, at, "enemy_alert_Dist", e.enemy_alert_Dist, 1, 200) &&
          r.Number(v, at, "player_damage_Dist", e.player_damage_Dist, 1, 200) &&
@@ -79,6 +98,50 @@ bool ReadTasks(DataReader& r, const Value& v, const std::string& at, float half,
   return true;
 }
 
+bool ReadExtras(DataReader& r, const Value& v, const std::string& at, float half, LevelData& l) {
+  if (Optional(v, "sentries")) {
+    const Value::Array* list = r.List(v, at, "sentries", 1, 6);
+    if (!list) return false;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const std::string sat = at + ".sentries[" + std::to_string(i) + "]";
+      SentryData s;
+      if (!ReadPoint(r, (*list)[i], sat, "at", half, s.at) ||
+          !r.Number((*list)[i], sat, "yaw", s.yaw, -360, 360) ||
+          !r.Bool((*list)[i], sat, "tower", s.tower))
+        return false;
+      l.sentries.push_back(s);
+    }
+  }
+  if (Optional(v, "guards")) {
+    const Value::Array* list = r.List(v, at, "guards", 1, 6);
+    if (!list) return false;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const std::string gat = at + ".guards[" + std::to_string(i) + "]";
+      const Value::Array* points = r.List((*list)[i], gat, "waypoints", 1, 8);
+      if (!points) return false;
+      GuardData g;
+      for (size_t p = 0; p < points->size(); ++p) {
+        glm::vec2 w;
+        if (!r.Placement((*points)[p], gat + ".waypoints[" + std::to_string(p) + "]", half, w))
+          return false;
+        g.waypoints.push_back(w);
+      }
+      l.guards.push_back(std::move(g));
+    }
+  }
+  if (const Value* helper = Optional(v, "helper")) {
+    const std::string hat = at + ".helper";
+    HelperData h;
+    if (!ReadPoint(r, *helper, hat, "at", half, h.at) ||
+        !ReadPoint(r, *helper, hat, "runTo", half, h.runTo) ||
+        !r.Number(*helper, hat, "destroyTime", h.destroyTime, 0, 60))
+      return false;
+    l.helper = h;
+  }
+  if (Optional(v, "aimAssist") && !r.Number(v, at, "aimAssist", l.aimAssist, 0, 20)) return false;
+  return true;
+}
+
 bool ReadLevel(DataReader& r, const Value& v, const std::string& at, int expectedNumber,
                LevelData& l) {
   if (!r.Integer(v, at, "level", l.number, 1, kMostLevels)) return false;
@@ -114,9 +177,11 @@ bool ReadLevel(DataReader& r, const Value& v, const std::string& at, int expecte
     if (!enemies) return false;
     for (size_t e = 0; e < enemies->size(); ++e) {
       glm::vec2 p;
-      if (!r.Placement((*enemies)[e], wat + ".enemies[" + std::to_string(e) + "]", half, p))
+      EnemyKind kind;
+      if (!WavePlace(r, (*enemies)[e], wat + ".enemies[" + std::to_string(e) + "]", half, p, kind))
         return false;
       wave.enemies.push_back(p);
+      wave.kinds.push_back(kind);
     }
     sum += static_cast<int>(wave.enemies.size());
     l.waves.push_back(std::move(wave));
@@ -127,10 +192,12 @@ bool ReadLevel(DataReader& r, const Value& v, const std::string& at, int expecte
   if (l.totalEnemies != sum)
     return r.Fail(at + ".totalEnemies", "is " + std::to_string(l.totalEnemies) +
                                             " but the waves hold " + std::to_string(sum));
-  return ReadTasks(r, v, at, half, l);
+  return ReadTasks(r, v, at, half, l) && ReadExtras(r, v, at, half, l);
 }
 
 }  // namespace
+
+const char* EnemyKindName(EnemyKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
 const LevelData* LevelCatalogue::Find(int mission, int level) const {
   if (mission < 1 || mission > static_cast<int>(missions.size())) return nullptr;

@@ -23,9 +23,43 @@ struct EnemyTuning {
   float fake_chase_speed = 4.0f;
 };
 
+/// Which enemy a wave's place holds (the data's "kind"; a bare placement is a soldier).
+enum class EnemyKind {
+  Soldier,   ///< "soldier": the human enemy with its body zones
+  Soldier1,  ///< "soldier1": the variant that roams random points around where it stands
+  Soldier2,  ///< "soldier2": the variant that keeps to an area round its post
+  Ragdoll,   ///< "ragdoll": the soldier that falls as a ragdoll when it dies
+  Creature,  ///< "creature": the swimming creature that turns angry when hurt
+  Swimmer,   ///< "swimmer": the swimming creature with fixed numbers
+};
+
+/// The data's name of a kind ("soldier", "soldier1", ...).
+const char* EnemyKindName(EnemyKind kind);
+
 struct WaveData {
   std::string name = "Wave";
   std::vector<glm::vec2> enemies;  ///< ground placements (x, z)
+  std::vector<EnemyKind> kinds;    ///< one per placement
+};
+
+/// A gun that fires on the player. A ground sentry sweeps round and fires without aiming; a
+/// tower gun stands high, turns to the player within its reach and fires when it is ahead.
+struct SentryData {
+  glm::vec2 at{0.0f};
+  float yaw = 0.0f;
+  bool tower = false;
+};
+
+/// A guard that walks a loop of waypoints and turns on the player once it sees it.
+struct GuardData {
+  std::vector<glm::vec2> waypoints;  ///< at least one; the guard starts at the first
+};
+
+/// A figure asking for a helping hand: standing by it until the loader fills sends it off.
+struct HelperData {
+  glm::vec2 at{0.0f};
+  glm::vec2 runTo{0.0f};
+  float destroyTime = 6.0f;
 };
 
 /// The helicopter ride in, with the briefing typed over it.
@@ -70,6 +104,12 @@ struct LevelData {
   std::optional<HostageData> hostage;
   std::optional<BombDoorData> bombDoor;
   std::optional<AmbushData> ambush;
+  // Enemies outside the waves: they fight, but the level is won by the waves alone.
+  std::vector<SentryData> sentries;
+  std::vector<GuardData> guards;
+  std::optional<HelperData> helper;
+  /// How fast the camera is drawn onto a tower gun or a guard close ahead (0: no aim assist).
+  float aimAssist = 0.0f;
 };
 
 struct MissionData {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/my_ads_manager.h"
 #include "content/data_reader.h"
 #include "content/front_scenes.h"
 #include "content/gameplay_scene.h"
@@ -115,6 +116,15 @@ void MainMenuScreen(GameObject* screen, MainMenuUI* menu) {
     MakeButton(screen, e.name, kCentre, e.position, e.size, e.caption, "",
                std::string(e.name) == "Play" ? kAccent : glm::vec4(0.15f, 0.18f, 0.2f, 0.9f))
         ->BindClick(go, std::string("MainMenuUI.ButtonClicked(") + e.name + ")");
+}
+
+/// The main screen's ways to the game list of the cross-promotion feed (screen 5) and to the
+/// plain weapon list (screen 4), in its bottom-right corner.
+void ScreenShortcuts(GameObject* mainScreen, GameObject* screensObject) {
+  MakeButton(mainScreen, "HotGames", kBottomRight, {-20, -20}, {200, 56}, "HOT GAMES")
+      ->BindClick(screensObject, "UIScreens.setScreen(5)");
+  MakeButton(mainScreen, "Weapons", kBottomRight, {-20, -88}, {200, 56}, "WEAPONS")
+      ->BindClick(screensObject, "UIScreens.setScreen(4)");
 }
 
 /// A dialog box with a heading, a message and an OK button bound to `ok`.
@@ -297,6 +307,7 @@ void BuildMenuScene() {
   }
   auto* menu = screen[0]->AddComponent<MainMenuUI>();
   MainMenuScreen(screen[0], menu);
+  ScreenShortcuts(screen[0], screensObject);
   MissionScreen(screen[1], screen[1]->AddComponent<Mission_SelectionUI>(), data ? &*data : nullptr,
                 missionCount);
   LevelScreen(screen[2], screen[2]->AddComponent<Level_SelectionUI>(), screensObject, levelCount);
@@ -334,6 +345,11 @@ void BuildMenuScene() {
   BuildExitDialog(exitDialog, games);
 
   for (int i = 1; i < kScreenCount; ++i) screen[i]->SetActive(false);
+
+  // The menus show the smart banner (play does not), and the privacy button on the main screen
+  // reopens the consent dialog.
+  GameObject::Create("AdsManager")->AddComponent<MyAdsManager>();
+  BuildConsentDialog(screen[0]);
 }
 
 }  // namespace rl

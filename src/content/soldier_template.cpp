@@ -77,6 +77,14 @@ void AddZones(const FigureBuild& figure) {
   }
 }
 
+/// A kinematic body on the root carries the limb colliders along as the agent walks, so the
+/// level's trigger volumes (a hostage, a bomb door) see the soldier come and go.
+void CarryZonesAsOneBody(GameObject* root) {
+  auto* body = root->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+}
+
 }  // namespace
 
 /// A small glow in front of the muzzle that shows for a moment on every shot.
@@ -120,6 +128,7 @@ GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
   ai->factionNum = 2;
 
   AddZones(figure);
+  CarryZonesAsOneBody(root);
 
   auto* enemy = root->AddComponent<Enemy_AI_Human>();
   enemy->enemy_alert_Dist = params.enemy_alert_Dist;

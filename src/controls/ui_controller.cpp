@@ -223,7 +223,9 @@ void UI_Controller::damage_HealthBAR(float damge) {
   bar->set_fillAmount(bar->fillAmount() - damge / 100.0f);
   const float fill = bar->fillAmount();
   ColourBackground(fill);
-  if (fill <= 0.0f)
+  // The bar is emptied in hundredths; what single precision leaves of the last one is nothing.
+  constexpr float kEmpty = 1e-5f;
+  if (fill <= kEmpty)
     if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
       flow->GameFailed();
 }

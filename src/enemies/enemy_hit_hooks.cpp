@@ -1,6 +1,7 @@
 #include "enemies/enemy_hit_hooks.h"
 
 #include "enemies/enemy_body.h"
+#include "enemies/hit_relay.h"
 #include "kit/kit_hooks.h"
 #include "platform/game_object.h"
 
@@ -9,30 +10,36 @@ namespace rl {
 namespace {
 // The kit looks the zone up on the hit collider's own object only.
 Enemy_Body* ZoneOf(GameObject& zone) { return zone.GetComponent<Enemy_Body>(); }
+// The other enemies' zones take every kind of hit as it comes.
+bool Relay(GameObject& zone, float amount) {
+  Hit_Relay* relay = zone.GetComponent<Hit_Relay>();
+  if (relay) relay->Damage(amount);
+  return relay != nullptr;
+}
 }  // namespace
 
 bool EnemyHitHooks::WeaponHit(GameObject& zone, float damageAmt) {
   Enemy_Body* body = ZoneOf(zone);
   if (body) body->Damage_Enemey(damageAmt);
-  return body != nullptr;
+  return body != nullptr || Relay(zone, damageAmt);
 }
 
 bool EnemyHitHooks::ArrowHit(GameObject& zone, float amount) {
   Enemy_Body* body = ZoneOf(zone);
   if (body) body->Damage_Enemey(amount);
-  return body != nullptr;
+  return body != nullptr || Relay(zone, amount);
 }
 
 bool EnemyHitHooks::ExplosionHit(GameObject& zone, float explosionDamageAmt) {
   Enemy_Body* body = ZoneOf(zone);
   if (body) body->Damage_Enemey2(explosionDamageAmt);
-  return body != nullptr;
+  return body != nullptr || Relay(zone, explosionDamageAmt);
 }
 
 bool EnemyHitHooks::NpcHit(GameObject& zone, float amount) {
   Enemy_Body* body = ZoneOf(zone);
   if (body) body->Fake_Damage(amount);
-  return body != nullptr;
+  return body != nullptr || Relay(zone, amount);
 }
 
 void EnemyHitHooks::Awake() {

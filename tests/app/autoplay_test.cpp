@@ -102,4 +102,68 @@ TEST(Autoplay, BotGoesThroughTheMenuIntoTheNewestOpenLevel) {
   std::filesystem::remove_all(dir);
 }
 
+// One level of each mission that brings something new, won headless by the bot: mission 1's
+// bomb door, mission 2's tower gun (with aim assist) among the roaming soldier variant, and
+// mission 3's swimming creatures beside soldiers that fall as ragdolls.
+TEST(Autoplay, BotWinsALevelOfEachMissionWithItsNewEnemiesAndTasks) {
+  const struct {
+    const char* mission;
+    const char* level;
+  } levels[] = {{"1", "1"}, {"2", "6"}, {"3", "2"}};
+  for (const auto& l : levels) {
+    SCOPED_TRACE(std::string("mission ") + l.mission + " level " + l.level);
+    char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    Game game({"--headless", "--autoplay", "--mission", l.mission, "--level", l.level, "--seed",
+               "7", "--data-dir", dir, "--script", "-"});
+    bool won = false;
+    for (int step = 0; step < 600 && !won; ++step) {
+      game.Send("frames 30");
+      game.Send("active Panels/LevelCompletePanel/Box/Buttons");
+      const std::string answer = game.ReadLine();
+      ASSERT_NE(answer, "<eof>") << "the game ended early";
+      won = answer.find("true") != std::string::npos;
+      game.Send("active Panels/LevelFailedPanel");
+      ASSERT_EQ(game.ReadLine().find("true"), std::string::npos) << "the bot lost the level";
+    }
+    ASSERT_TRUE(won) << "no win within 300 s of game time";
+    game.Send("get @Scene_Controller Scene_Controller total_Count");
+    const int total = IntValue(game.ReadLine());
+    EXPECT_GT(total, 0);
+    game.Send("get @Scene_Controller Scene_Controller enemeis_Counter");
+    EXPECT_EQ(IntValue(game.ReadLine()), total) << "every enemy of the waves was killed";
+    EXPECT_EQ(game.Finish(), 0);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// The campaign goes on to the next mission once a mission's last level is won: from a save
+// where mission 1 stands at level 10, the bot wins it and goes into mission 2's first level.
+TEST(Autoplay, BotGoesOnToTheNextMissionAfterTheLastLevel) {
+  char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  Game game({"--headless", "--autoplay", "--seed", "7", "--data-dir", dir, "--script", "-"});
+  game.Send("prefs set Mission1Levels int 10");
+  game.Send("prefs set UnlockedMissions int 2");
+  bool inMission2 = false;
+  for (int step = 0; step < 900 && !inMission2; ++step) {
+    game.Send("frames 30");
+    game.Send("scene");
+    const std::string scene = game.ReadLine();
+    ASSERT_NE(scene, "<eof>") << "the game ended early";
+    if (scene.find("\"GameePlay\"") == std::string::npos) continue;
+    game.Send("get @Game_Controller Game_Controller selected_Mission");
+    inMission2 = IntValue(game.ReadLine()) == 2;
+  }
+  ASSERT_TRUE(inMission2) << "the bot did not reach mission 2 within 450 s";
+  game.Send("get @Game_Controller Game_Controller selected_Level");
+  EXPECT_EQ(IntValue(game.ReadLine()), 1);
+  game.Send("prefs get Mission1Levels");
+  EXPECT_EQ(IntValue(game.ReadLine()), 10);
+  game.Send("prefs get Gold");
+  EXPECT_GT(IntValue(game.ReadLine()), 0) << "the last level paid";
+  EXPECT_EQ(game.Finish(), 0);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "core/game_controller.h"
+#include "enemies/look_at_player.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
@@ -183,6 +184,40 @@ TEST_F(TaskSceneTest, TheBombDoorShowsAfterTheFirstWaveAndIsBlownOpenByHoldingTh
   EXPECT_FALSE(Shown("BombPlanter"));
   Seconds(1.2);
   EXPECT_FALSE(sc->bombTrigger);
+}
+
+// The figure asking for a helping hand (its level's "helper"): the player standing by it puts
+// the prompt up, a tap fills the loader, and the figure runs for its point and is taken away.
+TEST_F(TaskSceneTest, TheHelperRunsOffOnceThePlayerHasFilledTheHelpingLoader) {
+  int mission = 0, level = 0;
+  for (const MissionData& m : GameLevels()->missions)
+    for (const LevelData& l : m.levels)
+      if (l.helper && !l.hostage && !mission) {
+        mission = m.number;
+        level = l.number;
+      }
+  ASSERT_GT(mission, 0) << "no level has a helper without a hostage";
+  Play(mission, level);
+  GameObject* helper = GameObject::Find("Helper");
+  ASSERT_NE(helper, nullptr);
+  auto* look = helper->GetComponent<LookAtPlayer>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_FALSE(Shown("TaskCanvas/Help"));
+
+  WalkTo(data_->helper->at + glm::vec2(1.0f, 0.0f));
+  ASSERT_TRUE(Shown("TaskCanvas/Help"));
+  ASSERT_TRUE(Tap("TaskCanvas/Help"));
+  EXPECT_FALSE(look->canRun) << "not before the loader fills";
+  Seconds(1.7);
+  ASSERT_TRUE(look->canRun);
+  const glm::vec3 goal{data_->helper->runTo.x, 0, data_->helper->runTo.y};
+  Ref<GameObject> gone = helper;
+  const float before = glm::distance(helper->transform()->position(), goal);
+  Seconds(2.0);
+  ASSERT_TRUE(gone);
+  EXPECT_LT(glm::distance(helper->transform()->position(), goal), before - 3.0f) << "it runs";
+  Seconds(data_->helper->destroyTime);
+  EXPECT_FALSE(gone) << "taken away after its time";
 }
 
 }  // namespace

@@ -55,6 +55,15 @@ TEST_F(Panel, HealthBarColoursAndMedikits) {
   EXPECT_EQ(flow->ref_gameStatus, UIController::GameStatus::Complete);
 }
 
+// Blows that empty the player exactly can leave the bar a rounding error above empty: the
+// level still fails, not goes on with a fallen player until the clock runs out.
+TEST_F(Panel, BlowsThatEmptyTheBarFailTheLevelWhateverTheRounding) {
+  for (float blow : {15.0f, 15.0f, 20.0f, 25.0f}) panel->damage_HealthBAR(blow);
+  EXPECT_EQ(flow->ref_gameStatus, UIController::GameStatus::None) << "a quarter is left";
+  panel->damage_HealthBAR(25.0f);  // leaves 0.00000006 of the bar in single precision
+  EXPECT_EQ(flow->ref_gameStatus, UIController::GameStatus::Complete);
+}
+
 TEST_F(Panel, AutomaticFireFollowsTheStoredSwitch) {
   auto* weapon = GameObject::Create("Gun")->AddComponent<WeaponBehavior>();
   panel->weaponBehaviour = {weapon};

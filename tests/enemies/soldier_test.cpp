@@ -4,6 +4,8 @@
 #include "enemy_fixture.h"
 #include "platform/animation.h"
 #include "platform/physics_components.h"
+#include "tasks/door_hurdle.h"
+#include "tasks/hostage_rescue.h"
 
 namespace rl::test {
 namespace {
@@ -227,6 +229,49 @@ TEST_F(SoldierTest, PointSearchIsBoundedAndAnUnreachableAreaHoldsTheSoldierInPla
   for (const std::string& line : logs.lines())
     warned += line.find("no reachable point") != std::string::npos;
   EXPECT_EQ(warned, 1) << "the warning comes once per soldier";
+}
+
+// A task volume answers anyone who leaves it (the prompt goes and the arrival re-arms), so a
+// soldier walking through the hostage's or the bomb door's volume must be seen by it.
+TEST_F(SoldierTest, SoldierWalkingThroughATaskVolumeTripsIt) {
+  for (const bool door : {false, true}) {
+    SCOPED_TRACE(door ? "bomb door" : "hostage");
+    GameObject* volume = nullptr;
+    {
+      World::Batch batch(world);
+      volume = GameObject::Create(door ? "BombTrigger" : "Hostage");
+      volume->transform()->set_position({door ? -10.0f : 10.0f, 0, 10});
+      auto* zone = volume->AddComponent<SphereCollider>();
+      zone->isTrigger = true;
+      zone->radius = 2.0f;
+      if (door)
+        volume->AddComponent<Door_hurdle>();
+      else
+        volume->AddComponent<Special_Task>();
+    }
+    auto armed = [&] {
+      return door ? volume->GetComponent<Door_hurdle>()->can_call
+                  : volume->GetComponent<Special_Task>()->can_call;
+    };
+    auto disarm = [&] {
+      if (door)
+        volume->GetComponent<Door_hurdle>()->can_call = false;
+      else
+        volume->GetComponent<Special_Task>()->can_call = false;
+    };
+    Enemy_AI_Human* e = Soldier({door ? -10.0f : 10.0f, 0, 22});
+    Frames(2);
+    // Walked by hand: the soldier's own legs are held.
+    e->set_enabled(false);
+    e->ref_agent->set_enabled(false);
+    disarm();  // as if the player's arrival had put the prompt up
+    e->transform()->set_position(volume->transform()->position());
+    Frames(6);
+    EXPECT_FALSE(armed()) << "a soldier arriving is not the player";
+    e->transform()->set_position({volume->transform()->position().x, 0, 22});
+    Frames(6);
+    EXPECT_TRUE(armed()) << "the soldier leaving the volume re-armed it";
+  }
 }
 
 }  // namespace

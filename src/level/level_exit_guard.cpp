@@ -1,0 +1,18 @@
+#include "level/level_exit_guard.h"
+
+#include "core/game_controller.h"
+#include "level/flow_controller.h"
+
+namespace rl {
+
+void LevelExitGuard::OnEnable() {
+  // A decided level ignores both the completion and the failure reports.
+  if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
+    flow->ref_gameStatus = UIController::GameStatus::Complete;
+}
+
+void LevelExitGuard::Describe(TypeBuilder<LevelExitGuard>&) {}
+
+RL_REGISTER(LevelExitGuard);
+
+}  // namespace rl

@@ -1,0 +1,195 @@
+// What every scene offers besides its own screens: the menus' banner (never shown in a level),
+// the privacy button that reopens the consent dialog, and the level's way home through a
+// loading screen, played through the scenes' own buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ads/ads_facade.h"
+#include "content/scenes.h"
+#include "core/game_controller.h"
+#include "core/pref_keys.h"
+#include "engine/audio_source/recording_audio_backend.h"
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_service.h"
+#include "engine/physics/physics_service.h"
+#include "kit/ads/ads_plugin.h"
+#include "kit/ads/mediation_settings.h"
+#include "kit/fps/fps_player.h"
+#include "kit/kit_hooks.h"
+#include "level/flow_controller.h"
+#include "level/scene_controller.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace rl {
+namespace {
+
+using S = MediationSettings;
+
+class SceneServicesTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  SceneServicesTest() {
+    PlayerPrefs::SetStore(store_.get());
+    SetAudioBackend(&heard_);
+    KitHooks::Reset();
+    world_.MakeCurrent();
+    world_.Seed(5);
+    RegisterScenes(world_);
+  }
+  ~SceneServicesTest() override {
+    navigation_.reset();
+    physics_.reset();
+    KitHooks::Reset();
+    SetAudioBackend(nullptr);
+    PlayerPrefs::SetStore(nullptr);
+  }
+
+  /// The ad layer as the first scene leaves it: made, wired and started with consent.
+  AdsPlugin* StartAds() {
+    GameObject::Create("AdsPlugin")->AddComponent<AdsPlugin>();
+    MarlinAdsHelperClass::ConnectWrapper();
+    AdsPlugin* ads = AdsPlugin::Instance();
+    ads->initiliazePlugin(true);
+    return ads;
+  }
+  void Load(const std::string& scene) {
+    world_.LoadSceneNow(world_.SceneIndex(scene));
+    Frames(2);
+  }
+  void Play(int mission, int level) {
+    Game_Controller::Instance()->selected_Mission = mission;
+    Game_Controller::Instance()->selected_Level = level;
+    Load("GameePlay");
+  }
+  GameObject* Find(const std::string& path) const {
+    const size_t slash = path.find('/');
+    GameObject* root = GameObject::Find(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    Transform* t = root->transform()->Find(path.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
+  }
+  bool Shown(const std::string& path) const {
+    GameObject* go = Find(path);
+    return go && go->activeInHierarchy();
+  }
+  /// Presses the shown button at `path` and lets its routine run.
+  bool Tap(const std::string& path) {
+    GameObject* go = Find(path);
+    auto* button = go ? go->GetComponent<ui::Button>() : nullptr;
+    if (!button || !go->activeInHierarchy() || !button->IsInteractable()) return false;
+    button->Click();
+    Frames(1);
+    return true;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world_.Frame(kFrame);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+
+  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
+  RecordingAudioBackend heard_;
+  World world_;
+  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
+  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
+};
+
+TEST_F(SceneServicesTest, BothMenusShowTheBannerAndALevelNeverDoes) {
+  AdsPlugin* ads = StartAds();
+  Seconds(ads->loadSeconds + 0.5);  // every ad loaded
+  EXPECT_FALSE(ads->BannerShown(S::smartBannerAdUnitId)) << "loaded, nobody asked for it yet";
+  for (const char* menu : {"Main_MenuS", "Main_MenuS2"}) {
+    SCOPED_TRACE(menu);
+    Load(menu);
+    EXPECT_TRUE(ads->BannerShown(S::smartBannerAdUnitId)) << "the menu's manager puts it up";
+    Play(1, 1);
+    EXPECT_FALSE(ads->BannerShown(S::smartBannerAdUnitId)) << "play is never covered";
+    Seconds(3.0);
+    EXPECT_FALSE(ads->BannerShown(S::smartBannerAdUnitId));
+  }
+}
+
+TEST_F(SceneServicesTest, PrivacyButtonReopensTheConsentDialogAndTheNewAnswerIsStored) {
+  PlayerPrefs::SetInt(pref_keys::kTermsShown, 1);
+  PlayerPrefs::SetInt(pref_keys::kUserConsent, 1);
+  StartAds();
+  Load("Main_MenuS2");
+  EXPECT_FALSE(Shown("Consent/TermsPanel"));
+  EXPECT_FALSE(Shown("Consent/Background")) << "the first scene's backdrop stays there";
+  ASSERT_TRUE(Shown("Menu/Screens/MainMenu/PrivacyButton"));
+  ASSERT_TRUE(Tap("Menu/Screens/MainMenu/PrivacyButton"));
+  ASSERT_TRUE(Shown("Consent/TermsPanel"));
+  ASSERT_TRUE(Tap("Consent/TermsPanel/No"));
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kUserConsent, -1), 0);
+  EXPECT_FALSE(MediationSettings::userConsent) << "later ad requests use the new answer";
+  EXPECT_FALSE(Shown("Consent/TermsPanel"));
+  Seconds(8.0);
+  EXPECT_EQ(world_.activeScene().name, "Main_MenuS2") << "the menu does not move on";
+  // And back again.
+  ASSERT_TRUE(Tap("Menu/Screens/MainMenu/PrivacyButton"));
+  ASSERT_TRUE(Tap("Consent/TermsPanel/Yes"));
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kUserConsent, -1), 1);
+  EXPECT_TRUE(MediationSettings::userConsent);
+  // The privacy button lives on the main screen only.
+  ASSERT_TRUE(Tap("Menu/Screens/MainMenu/Play"));
+  Seconds(0.3);
+  EXPECT_FALSE(Shown("Menu/Screens/MainMenu/PrivacyButton"));
+}
+
+TEST_F(SceneServicesTest, MenuButtonsOpenTheGameListAndTheWeaponList) {
+  Load("Main_MenuS2");
+  ASSERT_TRUE(Tap("Menu/Screens/MainMenu/HotGames"));
+  Seconds(0.3);
+  EXPECT_TRUE(Shown("Menu/Screens/MoreGamesScreen/HotGames"));
+  EXPECT_FALSE(Shown("Menu/Screens/MainMenu"));
+  ASSERT_TRUE(Tap("Menu/TopBar/Back"));
+  Seconds(0.3);
+  EXPECT_TRUE(Shown("Menu/Screens/MainMenu"));
+  ASSERT_TRUE(Tap("Menu/Screens/MainMenu/Weapons"));
+  Seconds(0.3);
+  EXPECT_TRUE(Shown("Menu/Screens/WeaponsScreen"));
+}
+
+// Home from the pause panel (time stopped) and from the failed panel (time stopped by the
+// panel): the loading screen shows, puts time back, the level below it stops, and the menu
+// follows.
+TEST_F(SceneServicesTest, LevelHomeGoesThroughTheLoadingScreenEvenFromAPause) {
+  for (const bool failed : {false, true}) {
+    SCOPED_TRACE(failed ? "failed panel" : "pause panel");
+    Play(1, 1);
+    ASSERT_TRUE(Tap("HUD/Skip"));
+    Seconds(1.5);
+    Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+    ASSERT_NE(sc, nullptr);
+    std::string panel = "Panels/PausePanel/Box";
+    if (failed) {
+      Game_Controller::Instance()->ref_UIController->CallOperation("GameFailed");
+      Seconds(0.5);
+      panel = "Panels/LevelFailedPanel/Box";
+    } else {
+      ASSERT_TRUE(Tap("HUD/Pause"));
+      Seconds(0.3);
+    }
+    ASSERT_TRUE(Shown(panel));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    ASSERT_TRUE(Tap(panel + "/Home"));
+    Seconds(0.3);
+    EXPECT_TRUE(Shown("Panels/LoadingScreen"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Shown("GameManager")) << "the level stops under the loading screen";
+    EXPECT_EQ(world_.activeScene().name, "GameePlay");
+    // A soldier's last shot landing now neither fails the level nor pauses the way home.
+    if (FPSPlayer* player = sc->ref_FPSPlayer.get()) player->ApplyDamage(1000.0f, nullptr, false);
+    Seconds(0.5);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Seconds(4.0);
+    EXPECT_EQ(world_.activeScene().name, "Main_MenuS2");
+  }
+}
+
+}  // namespace
+}  // namespace rl
