@@ -62,7 +62,26 @@ void UIController::Start() {
 
 void UIController::Update() {
   if (isSwitchScene) ClearEnemies();
-  if (Input::GetKey(KeyCode::Escape)) PauseNow();
+  if (Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start))
+    BackPressed();
+  else if (Input::GetKey(KeyCode::Escape) && !resumedByBack_)
+    PauseNow();
+  if (!Input::GetKey(KeyCode::Escape) && !Input::GetGamepadButton(GamepadButton::Start))
+    resumedByBack_ = false;
+}
+
+void UIController::BackPressed() {
+  if (backPressFrame_ == Time::frameCount()) return;
+  backPressFrame_ = Time::frameCount();
+  GameObject* pause = Element(ref_gameStatusPanel, 0);
+  if (ref_gameStatus == GameStatus::None && pause && pause->activeInHierarchy()) {
+    // As the panel's Resume button: time back to normal, then the button's routine.
+    resumedByBack_ = true;
+    ResetTime();
+    ButtonClicked("Resume");
+    return;
+  }
+  PauseNow();
 }
 
 void UIController::PauseNow() {

@@ -12,6 +12,7 @@
 #include "core/pref_keys.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
+#include "engine/ui/input_state.h"
 #include "engine/ui/queries.h"
 #include "kit/ads/ads_plugin.h"
 #include "menus/action_handler.h"
@@ -194,6 +195,36 @@ TEST_F(MenuSceneTest, PrePlayModeLastsUntilABack) {
   Tap("TopBarUI.ButtonClicked(Store)");
   EXPECT_EQ(screens()->current_Screen, 3);
   EXPECT_FALSE(ActionHandler::showBtn);
+}
+
+// The back key (and the pad's Start) is the top bar's Back: it walks the history back and does
+// nothing on the main menu, where the bar shows Exit.
+TEST_F(MenuSceneTest, TheBackKeyGoesBackAsTheTopBarsBackDoes) {
+  OpenMenu();
+  auto press = [this](bool pad) {
+    InputState& keys = InputState::Current();
+    pad ? keys.InjectGamepadButton(GamepadButton::Start, true)
+        : keys.InjectKey(KeyCode::Escape, true);
+    keys.BeginFrame();
+    world_.Frame(kFrame);
+    pad ? keys.InjectGamepadButton(GamepadButton::Start, false)
+        : keys.InjectKey(KeyCode::Escape, false);
+    keys.BeginFrame();
+    Seconds(0.2);
+  };
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  Tap("Level_SelectionUI.BasicButtonClick(Next)");
+  ASSERT_EQ(screens()->current_Screen, 3);
+  press(false);
+  EXPECT_EQ(screens()->current_Screen, 2);
+  EXPECT_FALSE(ActionHandler::showBtn);
+  press(true);
+  EXPECT_EQ(screens()->current_Screen, 0);
+  const int clicks = Clicks();
+  press(false);
+  EXPECT_EQ(screens()->current_Screen, 0);
+  EXPECT_EQ(Clicks(), clicks) << "no Back on the main menu, nothing pressed";
+  EXPECT_FALSE(Shown("Dialogs/ExitDialouge"));
 }
 
 TEST_F(MenuSceneTest, LockedMissionOpensForGoldWhenThereIsEnough) {

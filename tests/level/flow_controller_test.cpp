@@ -64,6 +64,48 @@ TEST_F(FlowControllerTest, BackKeyPausesOnlyWhileTheLevelIsUndecided) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// Desktop players expect the key that paused to resume: a fresh press while the pause panel
+// shows resumes as its Resume button does; a key held down never toggles frame after frame.
+TEST_F(FlowControllerTest, ASecondBackPressResumesAndAHeldKeyDoesNotToggle) {
+  Build();
+  InputState& keys = InputState::Current();
+  auto hold = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      keys.BeginFrame();
+      world.Frame(kFrame);
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    keys.InjectKey(KeyCode::Escape, true);
+    hold(30);  // held half a second: paused, and it stays so
+    EXPECT_TRUE(PanelShown(0));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    keys.InjectKey(KeyCode::Escape, false);
+    hold(2);
+    EXPECT_TRUE(PanelShown(0));
+
+    keys.InjectKey(KeyCode::Escape, true);
+    hold(30);  // the second press resumes after the button's wait; held, it does not pause again
+    EXPECT_FALSE(PanelShown(0));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    keys.InjectKey(KeyCode::Escape, false);
+    hold(2);
+    EXPECT_FALSE(PanelShown(0));
+  }
+
+  // The pad's Start does the same.
+  keys.InjectGamepadButton(GamepadButton::Start, true);
+  hold(2);
+  EXPECT_TRUE(PanelShown(0));
+  keys.InjectGamepadButton(GamepadButton::Start, false);
+  hold(2);
+  keys.InjectGamepadButton(GamepadButton::Start, true);
+  hold(20);
+  EXPECT_FALSE(PanelShown(0));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 TEST_F(FlowControllerTest, NextOnTheLastLevelKeepsTheLastLevelAndStoresIt) {
   Build();
   Game_Controller* gc = Game_Controller::Instance();
