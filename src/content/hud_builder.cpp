@@ -15,6 +15,7 @@
 #include "level/slow_motion.h"
 #include "platform/audio_source.h"
 #include "platform/joystick.h"
+#include "platform/render.h"
 #include "platform/sounds.h"
 
 namespace rl {
@@ -24,7 +25,6 @@ namespace {
 using namespace ui_parts;
 
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.65f};
-const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 0.92f};
 const glm::vec4 kAccent{0.85f, 0.55f, 0.15f, 0.95f};
 const glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kCentre{0.5f, 0.5f};
 const glm::vec2 kBottomLeft{0, 1}, kBottom{0.5f, 1}, kBottomRight{1, 1};
@@ -34,8 +34,23 @@ ui::Button* HoldButton(GameObject* parent, GameObject* panel, const std::string&
                        glm::vec2 position, float size, const std::string& caption,
                        const std::string& down, const std::string& up,
                        const std::string& sprite = "circle") {
-  ui::Button* b = MakeButton(parent, name, kBottomRight, position, {size, size}, caption, sprite,
+  // Every button is a translucent disc; a picture (the grenade, the hand) sits inside it.
+  ui::Button* b = MakeButton(parent, name, kBottomRight, position, {size, size}, caption, "circle",
                              glm::vec4(0.1f, 0.12f, 0.14f, 0.7f));
+  if (sprite != "circle")
+    Picture(b->gameObject(), "Icon", kCentre, {0, 0}, {size * 0.62f, size * 0.62f}, sprite)
+        ->raycastTarget = false;
+  if (!caption.empty()) {
+    // The caption keeps on one line inside the circle, clear of its rim.
+    auto* text = b->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>();
+    text->wrap = false;
+    int font = static_cast<int>(size * 0.3f);
+    while (font > 10 && MeasureText(caption, static_cast<float>(font)).x > size * 0.66f) --font;
+    text->fontSize = font;
+  }
+  // A light rim, so the button reads on dark ground and on snow alike.
+  Picture(b->gameObject(), "Rim", kCentre, {0, 0}, {size, size}, "ring", glm::vec4(1, 1, 1, 0.45f))
+      ->raycastTarget = false;
   b->BindDown(panel, "UI_Controller." + down);
   if (!up.empty()) b->BindUp(panel, "UI_Controller." + up);
   return b;
@@ -48,7 +63,7 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   HoldButton(hud, p, "Zoom", {-230, -60}, 96, "AIM", "weapon_Zoom_Down()", "weapon_Zoom_UP()");
   HoldButton(hud, p, "Reload", {-60, -230}, 96, "R", "Reload_Down()", "Reload_Up()");
   HoldButton(hud, p, "Jump", {-340, -40}, 90, "JUMP", "Jump_Pressed()", "Jump_UP()");
-  HoldButton(hud, p, "Grenade", {-200, -190}, 86, "", "weapon_gernade_Down()",
+  HoldButton(hud, p, "Grenade", {-215, -215}, 86, "", "weapon_gernade_Down()",
              "weapon_gernade_Up()", "grenade");
   HoldButton(hud, p, "SwitchWeapon", {-60, -350}, 86, "SWAP", "weapon_Switch_Down()",
              "weapon_Switch_UP()");
@@ -82,7 +97,10 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
       Label(hud, "MedikitCount", kTopLeft, {92, 80}, {60, 32}, "1", 24, ui::TextAnchor::MiddleLeft);
   panel->ref_bullets =
       Label(hud, "Ammo", kTopRight, {-24, 156}, {200, 40}, "0/0", 30, ui::TextAnchor::MiddleRight);
-  panel->ref_enemy_counter = Label(hud, "EnemyCounter", kTop, {120, 16}, {160, 40}, "0/0", 30);
+  // The kill counter beside its target icon, on the plate it shares with the timer.
+  Picture(hud, "EnemyIcon", kTop, {40, 20}, {32, 32}, "target")->raycastTarget = false;
+  panel->ref_enemy_counter = Label(hud, "EnemyCounter", kTop, {125, 16}, {130, 40}, "0/0", 30,
+                                   ui::TextAnchor::MiddleLeft);
 
   // Automatic fire: the toggle shows it on; flipping it runs the panel's selection.
   GameObject* autoFire = Element(hud, "AutoFire", kTopRight, {-24, 100}, {150, 44});
@@ -96,10 +114,8 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
 
   // The offer of ammunition for a video when the gun is empty.
   GameObject* video = FullPanel(hud, "BulletVideoPanel", kDim);
-  GameObject* box = Element(video, "Box", kCentre, {0, 0}, {560, 260});
-  box->AddComponent<ui::Image>()->color = kPanel;
-  Label(box, "Title", kTop, {0, 24}, {520, 60}, "Out of ammunition", 34);
-  Label(box, "Offer", kTop, {0, 90}, {520, 40}, "Watch a video for 10 rounds in every gun", 20);
+  GameObject* box = DialogWindow(video, "Box", {560, 280}, "Out of ammunition", 34);
+  Label(box, "Offer", kTop, {0, 100}, {520, 40}, "Watch a video for 10 rounds in every gun", 20);
   MakeButton(box, "Watch", kBottom, {-120, -24}, {200, 64}, "WATCH", "", kAccent)
       ->BindClick(p, "UI_Controller.IncementInBullet()");
   MakeButton(box, "Close", kBottom, {120, -24}, {200, 64}, "CLOSE")
@@ -115,12 +131,18 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
 
 GameObject* MovementStick(GameObject* hud, const PlayerRig& rig) {
   GameObject* stick = Element(hud, "MovingPlayer", kBottomLeft, {60, -50}, {230, 230});
+  // A dark disc under the light rings: the stick shows on snow and on sand as on grass.
   auto* base = stick->AddComponent<ui::Image>();
-  base->sprite = "stick_base";
-  base->color = glm::vec4(1, 1, 1, 0.55f);
+  base->sprite = "circle";
+  base->color = glm::vec4(0.05f, 0.06f, 0.07f, 0.35f);
+  Picture(stick, "Rings", kCentre, {0, 0}, {230, 230}, "stick_base", glm::vec4(1, 1, 1, 0.7f))
+      ->raycastTarget = false;
   ui::Image* knob =
       Picture(stick, "Knob", kCentre, {0, 0}, {100, 100}, "stick_knob", glm::vec4(1, 1, 1, 0.85f));
   knob->raycastTarget = false;
+  Picture(knob->gameObject(), "Edge", kCentre, {0, 0}, {100, 100}, "ring",
+          glm::vec4(0.05f, 0.06f, 0.07f, 0.6f))
+      ->raycastTarget = false;
   auto* vs = stick->AddComponent<ui::VirtualStick>();
   vs->stickName = "MovingPlayer";
   vs->baseRadius = 90.0f;
@@ -158,9 +180,7 @@ void FlowButton(GameObject* parent, GameObject* flow, const std::string& name, g
 GameObject* PausePanelOf(GameObject* panels, GameObject* flow) {
   GameObject* pause = FullPanel(panels, "PausePanel", kDim);
   pause->AddComponent<PausePanel>();
-  GameObject* box = Element(pause, "Box", kCentre, {0, 0}, {520, 380});
-  box->AddComponent<ui::Image>()->color = kPanel;
-  Label(box, "Title", kTop, {0, 24}, {480, 70}, "PAUSED", 44);
+  GameObject* box = DialogWindow(pause, "Box", {520, 380}, "PAUSED", 44);
   FlowButton(box, flow, "Resume", kTop, {0, 120}, "RESUME");
   FlowButton(box, flow, "Restart", kTop, {0, 200}, "RESTART");
   FlowButton(box, flow, "Home", kTop, {0, 280}, "HOME");
@@ -170,10 +190,8 @@ GameObject* PausePanelOf(GameObject* panels, GameObject* flow) {
 
 GameObject* CompletePanelOf(GameObject* panels, GameObject* flow) {
   GameObject* done = FullPanel(panels, "LevelCompletePanel", kDim);
-  GameObject* box = Element(done, "Box", kCentre, {0, 0}, {760, 560});
-  box->AddComponent<ui::Image>()->color = kPanel;
-  Label(box, "Title", kTop, {0, 20}, {700, 70}, "MISSION COMPLETE", 44,
-        ui::TextAnchor::MiddleCenter, glm::vec4(1.0f, 0.8f, 0.2f, 1.0f));
+  GameObject* box =
+      DialogWindow(done, "Box", {760, 560}, "MISSION COMPLETE", 44, glm::vec4(1.0f, 0.8f, 0.2f, 1));
   auto* tally = done->AddComponent<GameCompletePanel>();
   TallyRow(box, 0, "Enemies killed", tally->enemiesKilled, tally->enemiesKilled_Reward);
   TallyRow(box, 1, "Head shots", tally->headShot, tally->headShot_Reward);
@@ -203,16 +221,16 @@ GameObject* CompletePanelOf(GameObject* panels, GameObject* flow) {
 
 GameObject* FailedPanelOf(GameObject* panels, GameObject* flow) {
   GameObject* failed = FullPanel(panels, "LevelFailedPanel", kDim);
-  GameObject* box = Element(failed, "Box", kCentre, {0, 0}, {600, 420});
-  box->AddComponent<ui::Image>()->color = kPanel;
-  Label(box, "Title", kTop, {0, 24}, {560, 70}, "MISSION FAILED", 44, ui::TextAnchor::MiddleCenter,
-        glm::vec4(1.0f, 0.35f, 0.3f, 1.0f));
-  Picture(box, "Coin", kTop, {-60, 110}, {48, 48}, "coin");
+  GameObject* box =
+      DialogWindow(failed, "Box", {600, 420}, "MISSION FAILED", 44, glm::vec4(1.0f, 0.45f, 0.4f, 1));
   auto* panel = failed->AddComponent<LevelFailedPanel>();
+  panel->reason_text = Label(box, "Reason", kTop, {0, 96}, {540, 40}, "", 26);
+  // The wallet: the coin, a gap, then its figure.
+  Picture(box, "Coin", kTop, {-56, 150}, {44, 44}, "coin")->raycastTarget = false;
   panel->Gold_text =
-      Label(box, "Gold", kTop, {30, 110}, {140, 48}, "0", 32, ui::TextAnchor::MiddleLeft);
-  MakeButton(box, "Video", kTop, {0, 190}, {360, 64}, "WATCH VIDEO  +500", "",
-             glm::vec4(0.2f, 0.55f, 0.25f, 0.95f))
+      Label(box, "Gold", kTop, {40, 148}, {130, 48}, "0", 32, ui::TextAnchor::MiddleLeft);
+  MakeButton(box, "Video", kTop, {0, 222}, {360, 64}, "WATCH VIDEO +500", "",
+             glm::vec4(0.13f, 0.42f, 0.2f, 1.0f))
       ->BindClick(failed, "LevelFailedPanel.EarnCoins()");
   FlowButton(box, flow, "Restart", kBottom, {-120, -28}, "RESTART");
   FlowButton(box, flow, "Home", kBottom, {120, -28}, "HOME");
@@ -233,7 +251,12 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   parts.joystick->SetActive(false);  // up once the level starts
   level->ref_joystic = parts.joystick;
 
-  ui::Text* time = Label(hud, "Time", kTop, {-120, 16}, {160, 40}, "", 30);
+  // A plate behind the timer and the kill counter keeps them readable over sky and snow.
+  Picture(hud, "TopPlate", kTop, {0, 10}, {400, 52}, "", glm::vec4(0.09f, 0.11f, 0.13f, 0.55f))
+      ->raycastTarget = false;
+  Picture(hud, "TimeIcon", kTop, {-150, 20}, {32, 32}, "clock")->raycastTarget = false;
+  ui::Text* time =
+      Label(hud, "Time", kTop, {-65, 16}, {130, 40}, "", 30, ui::TextAnchor::MiddleLeft);
   level->ref_time = time;
 
   // The small crosshair in the centre, coloured by the alert; the scope overlay, its image

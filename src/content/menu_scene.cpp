@@ -173,7 +173,8 @@ void MissionScreen(GameObject* screen, Mission_SelectionUI* missions, const Menu
 void LevelScreen(GameObject* screen, Level_SelectionUI* levels, GameObject* screensObject,
                  int levelCount) {
   GameObject* go = levels->gameObject();
-  levels->ClickedSprite = "star";
+  // The chosen level wears an accent frame; a star marks only the levels already completed.
+  levels->ClickedSprite = "checkbox";
   Label(screen, "Heading", kTop, {0, 100}, {800, 60}, "SELECT LEVEL", 44);
 
   GameObject* view = Element(screen, "Levels", kCentre, {0, 10}, {940, 200});
@@ -193,15 +194,21 @@ void LevelScreen(GameObject* screen, Level_SelectionUI* levels, GameObject* scre
     button->BindClick(go, "Level_SelectionUI.ButtonClicked(" + number + ")");
     Levels_Meta meta;
     meta.ref_level = button->gameObject();
-    ui::Image* selected = Picture(button->gameObject(), "Selected", kTopRight, {8, -8}, {56, 56},
-                                  "", glm::vec4(1, 0.85f, 0.2f, 1));
+    ui::Image* selected = Picture(button->gameObject(), "Selected", kCentre, {0, 0}, {166, 166},
+                                  "", kAccent);
     selected->raycastTarget = false;
     selected->gameObject()->SetActive(false);
     meta.ref_SelectedImg = selected->gameObject();
-    ui::Image* lock =
-        Picture(button->gameObject(), "Lock", kCentre, {0, 0}, {150, 150}, "lock", kDim);
+    // The padlock sits under the number, not over it.
+    ui::Image* lock = Picture(button->gameObject(), "Lock", kBottom, {0, -8}, {44, 44}, "lock",
+                              glm::vec4(1, 1, 1, 0.8f));
     lock->raycastTarget = false;
     meta.ref_lockImg = lock->gameObject();
+    ui::Image* done = Picture(button->gameObject(), "Done", kTopRight, {-8, 8}, {36, 36}, "star",
+                              glm::vec4(1, 0.85f, 0.2f, 1));
+    done->raycastTarget = false;
+    done->gameObject()->SetActive(false);
+    meta.ref_doneImg = done->gameObject();
     levels->ref_total_levels.push_back(meta);
   }
   ui::Button* left = MakeButton(screen, "ScrollLeft", kCentre, {-540, 10}, {80, 80}, "",
@@ -302,6 +309,12 @@ void BuildMenuScene() {
   LanguageScreen(screen[6]);
 
   GameObject* barObject = Element(canvas, "TopBar", kTop, {0, 0}, {1280, 84});
+  {  // the bar spans the window, however wide: its buttons keep to the corners
+    auto* rt = barObject->GetComponent<ui::RectTransform>();
+    rt->anchorMin = {0.0f, 0.0f};
+    rt->anchorMax = {1.0f, 0.0f};
+    rt->sizeDelta = {0.0f, 84.0f};
+  }
   TopBar(barObject->AddComponent<TopBarUI>());
 
   // Dialogs over the screens, each built into its container.

@@ -8,6 +8,7 @@
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "flow/sound_controller.h"
+#include "kit/fps/fps_player.h"
 #include "level/scene_controller.h"
 #include "menus/button_routine.h"
 #include "platform/application.h"
@@ -344,8 +345,18 @@ void LevelFailedPanel::RefreshGold() {
     t->text = std::to_string(PlayerPrefs::GetInt(pref_keys::kGold, 0));
 }
 
+std::string LevelFailedPanel::FailureReason() {
+  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  GameObject* player = sc ? sc->ref_player.get() : nullptr;
+  FPSPlayer* body = player ? player->GetComponent<FPSPlayer>() : nullptr;
+  if (body && (body->dead || body->hitPoints <= 0.0f)) return "You were killed in action.";
+  if (sc && sc->ref_total_Time <= 0.0f) return "Time ran out before the area was cleared.";
+  return "The enemy spotted you.";
+}
+
 void LevelFailedPanel::OnEnable() {
   RefreshGold();
+  if (ui::Text* t = reason_text.get()) t->text = FailureReason();
   if (MarlinAdsHelperClass::WrapperExists())
     MarlinAdsHelperClass::onCompleteRewardedVideo().Add(this, [this] { GetReward(); });
 }
@@ -381,6 +392,7 @@ void LevelFailedPanel::GetReward() {
 void LevelFailedPanel::Describe(TypeBuilder<LevelFailedPanel>& t) {
   t.Field("Gold_text", &LevelFailedPanel::Gold_text)
       .Field("ref_audio", &LevelFailedPanel::ref_audio)
+      .Field("reason_text", &LevelFailedPanel::reason_text)
       .Op("EarnCoins", &LevelFailedPanel::EarnCoins)
       .Op("GetReward", &LevelFailedPanel::GetReward);
 }

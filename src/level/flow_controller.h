@@ -120,6 +120,11 @@ class LevelFailedPanel : public Component {
  public:
   Ref<ui::Text> Gold_text;
   Ref<AudioSource> ref_audio;
+  /// Says why the level was lost (time out, killed, seen), in the game's own words.
+  Ref<ui::Text> reason_text;
+
+  /// The reason shown for the level as it stands.
+  static std::string FailureReason();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -151,6 +151,12 @@ TEST_F(MenuSceneTest, TheWayIntoALevelSelectsItAndGoesThroughTheStore) {
   EXPECT_EQ(PlayerPrefs::GetInt(keys::kLevelSelected, 0), 3);
   EXPECT_TRUE(Shown("Screens/LevelSelection/Levels/Content/Level3/Selected"));
   EXPECT_FALSE(Shown("Screens/LevelSelection/Levels/Content/Level4/Selected"));
+  // Stars only on the levels played through (1 to 3), the padlock only on the locked ones.
+  for (int n = 1; n <= 6; ++n) {
+    const std::string level = "Screens/LevelSelection/Levels/Content/Level" + std::to_string(n);
+    EXPECT_EQ(Shown(level + "/Done"), n <= 3) << level;
+    EXPECT_EQ(Shown(level + "/Lock"), n >= 5) << level;
+  }
 
   Tap("Level_SelectionUI.BasicButtonClick(Next)");
   EXPECT_TRUE(ActionHandler::showBtn);
