@@ -193,6 +193,8 @@ GameObject* CompletePanelOf(GameObject* panels, GameObject* flow) {
   GameObject* box =
       DialogWindow(done, "Box", {760, 560}, "MISSION COMPLETE", 44, glm::vec4(1.0f, 0.8f, 0.2f, 1));
   auto* tally = done->AddComponent<GameCompletePanel>();
+  // A tap anywhere on the panel skips the count-up.
+  done->AddComponent<ui::Button>()->BindClick(done, "GameCompletePanel.SkipCount()");
   TallyRow(box, 0, "Enemies killed", tally->enemiesKilled, tally->enemiesKilled_Reward);
   TallyRow(box, 1, "Head shots", tally->headShot, tally->headShot_Reward);
   TallyRow(box, 2, "Longest shot", tally->longestShot, tally->longestShot_Reward);
@@ -200,6 +202,11 @@ GameObject* CompletePanelOf(GameObject* panels, GameObject* flow) {
   TallyRow(box, 4, "Time saved", tally->savedTimeInSeconds, tally->savedTime_Reward);
   tally->savedTimeInMinutes = Label(box, "Minutes", kTopLeft, {330, 110 + 4 * 44}, {60, 40}, "0",
                                     24, ui::TextAnchor::MiddleRight);
+  // The two halves keep their own texts; the player reads them joined as MM:SS.
+  for (ui::Text* half : {tally->savedTimeInMinutes.get(), tally->savedTimeInSeconds.get()})
+    half->color.a = 0.0f;
+  tally->savedTimeShown =
+      Label(box, "TimeShown", kTopLeft, {360, 110 + 4 * 44}, {180, 40}, "00:00", 24);
   TallyRow(box, 5, "Health saved", tally->healthSaved, tally->healthSaved_Reward);
   Label(box, "TotalCaption", kTopLeft, {40, 390}, {300, 44}, "Total", 30,
         ui::TextAnchor::MiddleLeft);
