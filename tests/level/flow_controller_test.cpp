@@ -4,6 +4,7 @@
 #include "platform/application.h"
 
 #include "core/pref_keys.h"
+#include "kit/fps/fps_player.h"
 #include "engine/ui/input_state.h"
 #include "platform/input.h"
 
@@ -104,6 +105,27 @@ TEST_F(FlowControllerTest, ASecondBackPressResumesAndAHeldKeyDoesNotToggle) {
   hold(20);
   EXPECT_FALSE(PanelShown(0));
   EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The failed panel says why in the game's own words: the player killed, the time run out, or
+// (neither) the enemy's failure cut-scene.
+TEST_F(FlowControllerTest, TheFailedPanelSaysWhyTheLevelWasLost) {
+  Build();
+  FPSPlayer* body = sc->ref_player->AddComponent<FPSPlayer>();
+  sc->ref_total_Time = 30.0f;
+  EXPECT_EQ(LevelFailedPanel::FailureReason(), "The enemy spotted you.");
+  sc->ref_total_Time = 0.0f;
+  EXPECT_EQ(LevelFailedPanel::FailureReason(), "Time ran out before the area was cleared.");
+  body->hitPoints = 0.0f;  // killed as the clock ran out: the death is what the player saw
+  EXPECT_EQ(LevelFailedPanel::FailureReason(), "You were killed in action.");
+
+  GameObject* failed = flow->ref_gameStatusPanel[2].get();
+  auto* panel = failed->AddComponent<LevelFailedPanel>();
+  panel->reason_text = Child(failed, "Reason")->AddComponent<ui::Text>();
+  flow->GameFailed();
+  Seconds(0.5);
+  ASSERT_TRUE(PanelShown(2));
+  EXPECT_EQ(panel->reason_text->text, "You were killed in action.");
 }
 
 TEST_F(FlowControllerTest, NextOnTheLastLevelKeepsTheLastLevelAndStoresIt) {
