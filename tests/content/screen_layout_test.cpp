@@ -4,6 +4,8 @@
 // the test's folder, for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,6 +34,7 @@
 #include "platform/render.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "platform/ui_controls.h"
 
 namespace rl {
 namespace {
@@ -61,6 +64,47 @@ std::string Describe(const Rect& r) {
   std::ostringstream s;
   s << "(" << r.x << "," << r.y << " " << r.w << "x" << r.h << ")";
   return s.str();
+}
+
+
+float Luminance(glm::vec3 c) {
+  auto linear = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(glm::vec3 a, glm::vec3 b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+/// The colour an image is drawn in, with its control's state tint; alpha 0 when it is not a
+/// solid backing (a picture, a ring, a bar).
+glm::vec4 BackingColour(const ui::UiNode& n) {
+  for (const auto& c : n.object->components()) {
+    const auto* image = dynamic_cast<const ui::Image*>(c.get());
+    if (!image || !image->enabled()) continue;
+    if (image->fillMethod != FillMethod::None) return glm::vec4(0.0f);
+    if (!image->sprite.empty() && image->sprite != "rounded_rect" && image->sprite != "circle")
+      return glm::vec4(0.0f);
+    glm::vec4 colour = image->color;
+    for (const auto& other : n.object->components())
+      if (const auto* s = dynamic_cast<const ui::Selectable*>(other.get());
+          s && s->enabled() && s->graphic() == image)
+        colour *= s->stateTint();
+    return colour;
+  }
+  return glm::vec4(0.0f);
+}
+
+/// A greyed-out control (or anything inside one): its text need not meet the contrast rule.
+bool InsideInactiveControl(const GameObject* go) {
+  for (const Transform* t = go->transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject()->components())
+      if (const auto* s = dynamic_cast<const ui::Selectable*>(c.get()); s && !s->interactable)
+        return true;
+  return false;
 }
 
 class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
@@ -184,6 +228,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
       }
     }
     EXPECT_GT(texts, 0) << "nothing readable on screen";
+    CheckContrast(nodes);
 
     // The controls a finger can reach: shown, and the top-most thing at their centre.
     struct Reachable {
@@ -209,6 +254,41 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
             << reach[i].path << " " << Describe(reach[i].rect) << " overlaps " << reach[j].path
             << " " << Describe(reach[j].rect);
       }
+  }
+
+  /// Text against what lies under it, where that is interface (not the world): at least 4.5:1,
+  /// 3:1 for large text (24 units and up), as WCAG AA asks.
+  void CheckContrast(const std::vector<ui::UiNode>& nodes) {
+    for (size_t k = 0; k < nodes.size(); ++k) {
+      const ui::UiNode& n = nodes[k];
+      const ui::Text* text = n.object->GetComponent<ui::Text>();
+      if (!text || !text->enabled() || text->color.a <= 0.0f || text->displayedText().empty())
+        continue;
+      if (n.clipped && !Inside(n.rect, n.clip, 1.0f)) continue;
+      if (InsideInactiveControl(n.object)) continue;
+      const glm::vec2 at = ui::RectCenter(n.rect);
+      // The solid backing under the text, then every translucent layer drawn over it.
+      size_t base = k;
+      for (size_t j = k; j-- > 0;) {
+        if (!ui::RectContains(nodes[j].rect, at)) continue;
+        if (BackingColour(nodes[j]).a >= 0.9f) {
+          base = j;
+          break;
+        }
+      }
+      if (base == k) continue;  // over the world: nothing fixed to measure against
+      glm::vec3 back = glm::vec3(BackingColour(nodes[base]));
+      for (size_t j = base + 1; j < k; ++j) {
+        if (!ui::RectContains(nodes[j].rect, at)) continue;
+        const glm::vec4 layer = BackingColour(nodes[j]);
+        back = glm::mix(back, glm::vec3(layer), layer.a);
+      }
+      const glm::vec3 ink = glm::mix(back, glm::vec3(text->color), text->color.a);
+      const float need = text->fontSize >= 24 ? 3.0f : 4.5f;
+      EXPECT_GE(Contrast(ink, back), need)
+          << n.object->path() << " \"" << text->displayedText() << "\" reads at "
+          << Contrast(ink, back) << ":1 on (" << back.r << "," << back.g << "," << back.b << ")";
+    }
   }
 
   UIScreens* Screens() { return Game_Controller::Instance()->ref_UIScreens.get(); }
