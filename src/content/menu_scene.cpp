@@ -40,7 +40,7 @@ using namespace ui_parts;
 
 const glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.65f};
-const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 0.92f};
+const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 1.0f};  // opaque: nothing behind shows through
 const glm::vec4 kAccent{0.85f, 0.55f, 0.15f, 0.95f};
 const glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kCentre{0.5f, 0.5f};
 const glm::vec2 kBottom{0.5f, 1}, kBottomLeft{0, 1}, kBottomRight{1, 1};

@@ -21,7 +21,7 @@ using namespace ui_parts;
 
 const glm::vec4 kBackground{0.07f, 0.09f, 0.11f, 1.0f};
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.7f};
-const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 0.95f};
+const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 1.0f};  // opaque: nothing behind shows through
 const glm::vec4 kBox{0.1f, 0.12f, 0.14f, 1.0f};
 const glm::vec4 kTrack{0.2f, 0.22f, 0.25f, 1.0f};
 const glm::vec4 kRow{0.14f, 0.17f, 0.2f, 0.9f};
