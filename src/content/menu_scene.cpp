@@ -152,6 +152,10 @@ void MissionScreen(GameObject* screen, Mission_SelectionUI* missions, const Menu
     Missions_Meta meta;
     meta.ref_mission = button->gameObject();
     meta.ref_lockImg = lock;
+    meta.ref_openImg = Label(panel, "Open", kBottom, {0, -20}, {500, 80}, "OPEN", 34,
+                             ui::TextAnchor::MiddleCenter, glm::vec4(0.55f, 0.9f, 0.55f, 1.0f))
+                           ->gameObject();
+    meta.ref_openImg->SetActive(false);
     // Without menu data a locked mission cannot be bought (its price is out of reach).
     meta.price = card ? card->price : INT_MAX;
     missions->ref_total_missions.push_back(meta);

@@ -252,6 +252,8 @@ TEST_F(MenuSceneTest, LockedMissionOpensForGoldWhenThereIsEnough) {
     EXPECT_TRUE(Shown("Screens/MissionSelection/PopUp"));
     EXPECT_EQ(missions->ref_total_missions[1].is_Available, c.opens);
     EXPECT_EQ(missions->ref_total_missions[1].ref_lockImg->activeSelf(), !c.opens);
+    EXPECT_EQ(missions->ref_total_missions[1].ref_openImg->activeSelf(), c.opens);
+    EXPECT_TRUE(missions->ref_total_missions[0].ref_openImg->activeSelf()) << "mission 1 is open";
     if (c.opens) {
       EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Heading"), "Congratulation");
       EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Message"),
