@@ -252,15 +252,16 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   HudParts parts;
   GameObject* hud = Canvas("HUD", 0);
   parts.hud = hud;
+  // First, so that it lies under the timer and the kill counter: a plate that keeps them
+  // readable over sky and snow.
+  Picture(hud, "TopPlate", kTop, {0, 10}, {400, 52}, "", glm::vec4(0.09f, 0.11f, 0.13f, 0.55f))
+      ->raycastTarget = false;
   auto* panel = hud->AddComponent<UI_Controller>();
   ControlPanel(hud, panel, rig);
   parts.joystick = MovementStick(hud, rig);
   parts.joystick->SetActive(false);  // up once the level starts
   level->ref_joystic = parts.joystick;
 
-  // A plate behind the timer and the kill counter keeps them readable over sky and snow.
-  Picture(hud, "TopPlate", kTop, {0, 10}, {400, 52}, "", glm::vec4(0.09f, 0.11f, 0.13f, 0.55f))
-      ->raycastTarget = false;
   Picture(hud, "TimeIcon", kTop, {-150, 20}, {32, 32}, "clock")->raycastTarget = false;
   ui::Text* time =
       Label(hud, "Time", kTop, {-65, 16}, {130, 40}, "", 30, ui::TextAnchor::MiddleLeft);
