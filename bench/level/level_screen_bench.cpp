@@ -87,8 +87,7 @@ void Frames(benchmark::State& state, bool paused) {
     return;
   }
   if (paused)
-    if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
-      flow->PauseNow();
+    if (UIController* flow = Game_Controller::Instance()->ref_UIController.get()) flow->PauseNow();
   for (auto _ : state) {
     level.world.Frame(1.0 / 60.0);
     level.window->Present();

@@ -99,8 +99,8 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
       Label(hud, "Ammo", kTopRight, {-24, 156}, {200, 40}, "0/0", 30, ui::TextAnchor::MiddleRight);
   // The kill counter beside its target icon, on the plate it shares with the timer.
   Picture(hud, "EnemyIcon", kTop, {40, 20}, {32, 32}, "target")->raycastTarget = false;
-  panel->ref_enemy_counter = Label(hud, "EnemyCounter", kTop, {125, 16}, {130, 40}, "0/0", 30,
-                                   ui::TextAnchor::MiddleLeft);
+  panel->ref_enemy_counter =
+      Label(hud, "EnemyCounter", kTop, {125, 16}, {130, 40}, "0/0", 30, ui::TextAnchor::MiddleLeft);
 
   // Automatic fire: the toggle shows it on; flipping it runs the panel's selection.
   GameObject* autoFire = Element(hud, "AutoFire", kTopRight, {-24, 100}, {150, 44});
@@ -228,8 +228,8 @@ GameObject* CompletePanelOf(GameObject* panels, GameObject* flow) {
 
 GameObject* FailedPanelOf(GameObject* panels, GameObject* flow) {
   GameObject* failed = FullPanel(panels, "LevelFailedPanel", kDim);
-  GameObject* box =
-      DialogWindow(failed, "Box", {600, 420}, "MISSION FAILED", 44, glm::vec4(1.0f, 0.45f, 0.4f, 1));
+  GameObject* box = DialogWindow(failed, "Box", {600, 420}, "MISSION FAILED", 44,
+                                 glm::vec4(1.0f, 0.45f, 0.4f, 1));
   auto* panel = failed->AddComponent<LevelFailedPanel>();
   panel->reason_text = Label(box, "Reason", kTop, {0, 96}, {540, 40}, "", 26);
   // The wallet: the coin, a gap, then its figure.

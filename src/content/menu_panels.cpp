@@ -104,8 +104,8 @@ void DayButtons(Daily_Reward* reward, GameObject* window, const DailyRewardTable
     b->BindClick(reward->gameObject(), "Daily_Reward.ButtonId(" + std::to_string(i) + ")")
         .BindClick(reward->gameObject(),
                    "Daily_Reward.StartCounter(" + std::to_string(table.waitHours) + ")");
-    Picture(b->gameObject(), "Icon", kTop, {0, 10}, {52, 52}, day.reward_Sprite)
-        ->raycastTarget = false;
+    Picture(b->gameObject(), "Icon", kTop, {0, 10}, {52, 52}, day.reward_Sprite)->raycastTarget =
+        false;
     // What the day gives and how much, under its picture.
     std::string amount = DailyRewardCaption(day);
     if (!amount.empty()) amount[0] = static_cast<char>(std::toupper(amount[0]));

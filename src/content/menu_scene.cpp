@@ -198,8 +198,8 @@ void LevelScreen(GameObject* screen, Level_SelectionUI* levels, GameObject* scre
     button->BindClick(go, "Level_SelectionUI.ButtonClicked(" + number + ")");
     Levels_Meta meta;
     meta.ref_level = button->gameObject();
-    ui::Image* selected = Picture(button->gameObject(), "Selected", kCentre, {0, 0}, {166, 166},
-                                  "", kAccent);
+    ui::Image* selected =
+        Picture(button->gameObject(), "Selected", kCentre, {0, 0}, {166, 166}, "", kAccent);
     selected->raycastTarget = false;
     selected->gameObject()->SetActive(false);
     meta.ref_SelectedImg = selected->gameObject();

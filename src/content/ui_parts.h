@@ -33,9 +33,9 @@ ui::Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 an
                        glm::vec4 colour = glm::vec4(0.15f, 0.18f, 0.2f, 0.85f));
 
 /// The panels' shared colours: slate backgrounds, the one orange accent, the dim backdrop.
-inline constexpr glm::vec4 kDialogColour{0.09f, 0.106f, 0.125f, 1.0f};  // #171B20
+inline constexpr glm::vec4 kDialogColour{0.09f, 0.106f, 0.125f, 1.0f};      // #171B20
 inline constexpr glm::vec4 kTitleBandColour{0.141f, 0.165f, 0.192f, 1.0f};  // #242A31
-inline constexpr glm::vec4 kAccentColour{0.816f, 0.541f, 0.165f, 1.0f};  // #D08A2A
+inline constexpr glm::vec4 kAccentColour{0.816f, 0.541f, 0.165f, 1.0f};     // #D08A2A
 inline constexpr glm::vec4 kBackdropColour{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr float kTitleBandHeight = 76.0f;
 

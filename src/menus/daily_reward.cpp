@@ -222,10 +222,6 @@ void Daily_Reward::changeSprite() {
     if (i < c) {
       if (picture) picture->sprite = day.claim_Sprite;
       if (ui::Image* reward = Reward_Image.get()) reward->sprite = day.reward_Sprite;
-  if (ui::Text* said = Congrats_Reward_Text_Description.get()) {
-    const std::string what = DailyRewardCaption(day);
-    said->text = what.empty() ? "Today's reward has been added." : "You got " + what + ".";
-  }
     } else if (picture) {
       picture->sprite = day.noraml_Sprite;
     }

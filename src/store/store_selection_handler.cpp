@@ -145,7 +145,8 @@ void Store_Selection_Handler::click_Weapon_Effect() {
     ColourWeapon(n, IsOwned(n) ? kGrey : kBlack);
     // The row says it in words too: owned, or what it costs.
     if (ui::Text* status = ref_weapons_Details[static_cast<size_t>(n)].ref_status_text.get())
-      status->text = IsOwned(n) ? "OWNED" : std::to_string(ref_weapons_Details[n].ref_price) + " gold";
+      status->text =
+          IsOwned(n) ? "OWNED" : std::to_string(ref_weapons_Details[n].ref_price) + " gold";
   }
   ColourWeapon(temp_weapon_no, kWhite);
 }

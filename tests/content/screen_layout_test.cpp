@@ -66,7 +66,6 @@ std::string Describe(const Rect& r) {
   return s.str();
 }
 
-
 float Luminance(glm::vec3 c) {
   auto linear = [](float v) {
     return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
@@ -194,7 +193,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
       EXPECT_TRUE(renderer_->Screenshot(file.string()));
     }
     const Rect window{0, 0, static_cast<float>(GetParam().width),
-                          static_cast<float>(GetParam().height)};
+                      static_cast<float>(GetParam().height)};
     const std::vector<ui::UiNode> nodes = ui::CollectNodes();
     int texts = 0;
     for (const ui::UiNode& n : nodes) {
@@ -208,10 +207,9 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
         ++texts;
         const glm::vec2 ink = MeasureText(shown, static_cast<float>(text->fontSize) * n.scale,
                                           text->wrap ? n.rect.w : 0.0f);
-        const Rect box{
-            n.rect.x + (n.rect.w - ink.x) * AlignFraction(ui::AlignH(text->alignment)),
-            n.rect.y + (n.rect.h - ink.y) * AlignFraction(ui::AlignV(text->alignment)), ink.x,
-            ink.y};
+        const Rect box{n.rect.x + (n.rect.w - ink.x) * AlignFraction(ui::AlignH(text->alignment)),
+                       n.rect.y + (n.rect.h - ink.y) * AlignFraction(ui::AlignV(text->alignment)),
+                       ink.x, ink.y};
         EXPECT_TRUE(Inside(box, window, 0.5f))
             << n.object->path() << " \"" << shown << "\" drawn at " << Describe(box)
             << " leaves the window";
@@ -322,8 +320,8 @@ TEST_P(ScreenLayout, MenuScreensAndDialogs) {
   Show("Menu/Dialogs/ExitDialouge", true);
   Check("exit");
   Show("Menu/Dialogs/ExitDialouge", false);
-  const char* names[] = {"main_menu", "missions", "levels", "store", "weapons", "more_games",
-                         "language"};
+  const char* names[] = {"main_menu", "missions",   "levels",  "store",
+                         "weapons",   "more_games", "language"};
   for (int screen = 1; screen <= 6; ++screen) {
     Screens()->setScreen(screen);
     Check(names[screen]);

@@ -4,8 +4,8 @@
 #include "platform/application.h"
 
 #include "core/pref_keys.h"
-#include "kit/fps/fps_player.h"
 #include "engine/ui/input_state.h"
+#include "kit/fps/fps_player.h"
 #include "platform/input.h"
 
 namespace rl::test {

@@ -134,7 +134,7 @@ TEST_F(DailyRewardTest, AWeekDayByDayThenBackToTheFirstDay) {
   Open();
   const int start = PlayerPrefs::GetInt("Madikit", 0);  // the wallet's free first medikit
   // Each tile says what it gives, and the dialog says what was just given.
-  const char* gives[] = {"100 gold", "200 gold",  "1 medikit",  "300 gold",
+  const char* gives[] = {"100 gold", "200 gold",   "1 medikit",  "300 gold",
                          "5 gems",   "2 medikits", "double gold"};
   for (int day = 0; day < 7; ++day) {
     Open();
@@ -144,7 +144,8 @@ TEST_F(DailyRewardTest, AWeekDayByDayThenBackToTheFirstDay) {
     tile[0] = static_cast<char>(std::toupper(tile[0]));
     EXPECT_EQ(At(DayPath(day) + "/Amount")->GetComponent<ui::Text>()->text, tile);
     PressDay(day);
-    EXPECT_EQ(reward->Congrats_Reward_Text_Description->text, "You got " + std::string(gives[day]) + ".");
+    EXPECT_EQ(reward->Congrats_Reward_Text_Description->text,
+              "You got " + std::string(gives[day]) + ".");
     Tap("Daily_Reward/Reward_Dialouge/Window/OK");
     Later(24 * 3600 + 1);
   }
