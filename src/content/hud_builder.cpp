@@ -112,7 +112,16 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   toggle->BindValueChanged(p, "UI_Controller.AutoFireSelection()");
   panel->autoFire = autoFire;
 
-  // The offer of ammunition for a video when the gun is empty.
+  panel->ref_FPSPlayer_component = rig.player;
+  for (const auto& slot : rig.weapons->weaponOrder)
+    if (slot)
+      if (auto* w = slot->GetComponent<WeaponBehavior>()) panel->weaponBehaviour.push_back(w);
+}
+
+/// The offer of ammunition for a video when the gun is empty. Built last into the HUD, so that
+/// its dim backdrop and window lie over every other HUD element.
+void BulletVideoPanelOf(GameObject* hud, UI_Controller* panel) {
+  GameObject* p = panel->gameObject();
   GameObject* video = FullPanel(hud, "BulletVideoPanel", kDim);
   GameObject* box = DialogWindow(video, "Box", {560, 280}, "Out of ammunition", 34);
   Label(box, "Offer", kTop, {0, 100}, {520, 40}, "Watch a video for 10 rounds in every gun", 20);
@@ -122,11 +131,6 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
       ->BindClick(p, "UI_Controller.OffBulletPanel()");
   video->SetActive(false);
   panel->bulletVideoPanel = video;
-
-  panel->ref_FPSPlayer_component = rig.player;
-  for (const auto& slot : rig.weapons->weaponOrder)
-    if (slot)
-      if (auto* w = slot->GetComponent<WeaponBehavior>()) panel->weaponBehaviour.push_back(w);
 }
 
 GameObject* MovementStick(GameObject* hud, const PlayerRig& rig) {
@@ -290,6 +294,7 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   flow->ref_skip = skip->gameObject();
   flow->ref_painObj = panel->ref_painObj;
   flow->ref_ammos_Info = panel->ref_bullets;
+  BulletVideoPanelOf(hud, panel);
 
   GameObject* panels = Canvas("Panels", 10);
   flow->ref_gameStatusPanel = {PausePanelOf(panels, flow->gameObject()),

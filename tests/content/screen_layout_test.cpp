@@ -227,6 +227,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
     }
     EXPECT_GT(texts, 0) << "nothing readable on screen";
     CheckContrast(nodes);
+    CheckBackdrop(nodes, window);
 
     // The controls a finger can reach: shown, and the top-most thing at their centre.
     struct Reachable {
@@ -286,6 +287,32 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
       EXPECT_GE(Contrast(ink, back), need)
           << n.object->path() << " \"" << text->displayedText() << "\" reads at "
           << Contrast(ink, back) << ":1 on (" << back.r << "," << back.g << "," << back.b << ")";
+    }
+  }
+
+  /// A modal dialog's dimmed backdrop covers the whole window, and nothing but the dialog
+  /// itself is drawn over it.
+  void CheckBackdrop(const std::vector<ui::UiNode>& nodes, const Rect& window) {
+    int backdrop = -1;
+    for (size_t j = 0; j < nodes.size(); ++j) {
+      const ui::UiNode& n = nodes[j];
+      const auto* image = n.object->GetComponent<ui::Image>();
+      if (image && image->enabled() && image->raycastTarget && image->sprite.empty() &&
+          image->color.a >= 0.5f && image->color.r < 0.05f && Inside(window, n.rect, 1.0f))
+        backdrop = static_cast<int>(j);
+    }
+    if (backdrop < 0) return;
+    const Transform* modal = nodes[static_cast<size_t>(backdrop)].object->transform();
+    for (size_t j = static_cast<size_t>(backdrop) + 1; j < nodes.size(); ++j) {
+      bool inside = false;
+      for (const Transform* t = nodes[j].object->transform(); t && !inside; t = t->parent())
+        inside = t == modal;
+      bool drawn = false;
+      for (const auto& c : nodes[j].object->components())
+        if (const auto* g = dynamic_cast<const ui::Graphic*>(c.get()); g && g->enabled())
+          drawn = drawn || g->color.a > 0.0f;
+      EXPECT_TRUE(inside || !drawn) << nodes[j].object->path() << " is drawn over the backdrop of "
+                                    << nodes[static_cast<size_t>(backdrop)].object->path();
     }
   }
 
