@@ -19,6 +19,7 @@
 #include "level/slow_motion.h"
 #include "platform/audio_source.h"
 #include "platform/joystick.h"
+#include "platform/render.h"
 #include "platform/sounds.h"
 
 namespace rl {
@@ -28,7 +29,6 @@ namespace {
 using namespace ui_parts;
 
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.65f};
-const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 0.92f};
 const glm::vec4 kAccent{0.85f, 0.55f, 0.15f, 0.95f};
 const glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kCentre{0.5f, 0.5f};
 const glm::vec2 kBottomLeft{0, 1}, kBottom{0.5f, 1}, kBottomRight{1, 1};
@@ -38,8 +38,23 @@ ui::Button* HoldButton(GameObject* parent, GameObject* panel, const std::string&
                        glm::vec2 position, float size, const std::string& caption,
                        const std::string& down, const std::string& up,
                        const std::string& sprite = "circle") {
-  ui::Button* b = MakeButton(parent, name, kBottomRight, position, {size, size}, caption, sprite,
+  // Every button is a translucent disc; a picture (the grenade, the hand) sits inside it.
+  ui::Button* b = MakeButton(parent, name, kBottomRight, position, {size, size}, caption, "circle",
                              glm::vec4(0.1f, 0.12f, 0.14f, 0.7f));
+  if (sprite != "circle")
+    Picture(b->gameObject(), "Icon", kCentre, {0, 0}, {size * 0.62f, size * 0.62f}, sprite)
+        ->raycastTarget = false;
+  if (!caption.empty()) {
+    // The caption keeps on one line inside the circle, clear of its rim.
+    auto* text = b->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>();
+    text->wrap = false;
+    int font = static_cast<int>(size * 0.3f);
+    while (font > 10 && MeasureText(caption, static_cast<float>(font)).x > size * 0.66f) --font;
+    text->fontSize = font;
+  }
+  // A light rim, so the button reads on dark ground and on snow alike.
+  Picture(b->gameObject(), "Rim", kCentre, {0, 0}, {size, size}, "ring", glm::vec4(1, 1, 1, 0.45f))
+      ->raycastTarget = false;
   b->BindDown(panel, "UI_Controller." + down);
   if (!up.empty()) b->BindUp(panel, "UI_Controller." + up);
   return b;
@@ -52,7 +67,7 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   HoldButton(hud, p, "Zoom", {-230, -60}, 96, "AIM", "weapon_Zoom_Down()", "weapon_Zoom_UP()");
   HoldButton(hud, p, "Reload", {-60, -230}, 96, "R", "Reload_Down()", "Reload_Up()");
   HoldButton(hud, p, "Jump", {-340, -40}, 90, "JUMP", "Jump_Pressed()", "Jump_UP()");
-  HoldButton(hud, p, "Grenade", {-200, -190}, 86, "", "weapon_gernade_Down()",
+  HoldButton(hud, p, "Grenade", {-215, -215}, 86, "", "weapon_gernade_Down()",
              "weapon_gernade_Up()", "grenade");
   HoldButton(hud, p, "SwitchWeapon", {-60, -350}, 86, "SWAP", "weapon_Switch_Down()",
              "weapon_Switch_UP()");
@@ -86,7 +101,10 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
       Label(hud, "MedikitCount", kTopLeft, {92, 80}, {60, 32}, "1", 24, ui::TextAnchor::MiddleLeft);
   panel->ref_bullets =
       Label(hud, "Ammo", kTopRight, {-24, 156}, {200, 40}, "0/0", 30, ui::TextAnchor::MiddleRight);
-  panel->ref_enemy_counter = Label(hud, "EnemyCounter", kTop, {120, 16}, {160, 40}, "0/0", 30);
+  // The kill counter beside its target icon, on the plate it shares with the timer.
+  Picture(hud, "EnemyIcon", kTop, {40, 20}, {32, 32}, "target")->raycastTarget = false;
+  panel->ref_enemy_counter =
+      Label(hud, "EnemyCounter", kTop, {125, 16}, {130, 40}, "0/0", 30, ui::TextAnchor::MiddleLeft);
 
   // Automatic fire: the toggle shows it on; flipping it runs the panel's selection.
   GameObject* autoFire = Element(hud, "AutoFire", kTopRight, {-24, 100}, {150, 44});
@@ -98,33 +116,41 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   toggle->BindValueChanged(p, "UI_Controller.AutoFireSelection()");
   panel->autoFire = autoFire;
 
-  // The offer of ammunition for a video when the gun is empty.
-  GameObject* video = FullPanel(hud, "BulletVideoPanel", kDim);
-  GameObject* box = Element(video, "Box", kCentre, {0, 0}, {560, 260});
-  box->AddComponent<ui::Image>()->color = kPanel;
-  Label(box, "Title", kTop, {0, 24}, {520, 60}, "Out of ammunition", 34);
-  Label(box, "Offer", kTop, {0, 90}, {520, 40}, "Watch a video for 10 rounds in every gun", 20);
-  MakeButton(box, "Watch", kBottom, {-120, -24}, {200, 64}, "WATCH", "", kAccent)
-      ->BindClick(p, "UI_Controller.IncementInBullet()");
-  MakeButton(box, "Close", kBottom, {120, -24}, {200, 64}, "CLOSE")
-      ->BindClick(p, "UI_Controller.OffBulletPanel()");
-  video->SetActive(false);
-  panel->bulletVideoPanel = video;
-
   panel->ref_FPSPlayer_component = rig.player;
   for (const auto& slot : rig.weapons->weaponOrder)
     if (slot)
       if (auto* w = slot->GetComponent<WeaponBehavior>()) panel->weaponBehaviour.push_back(w);
 }
 
+/// The offer of ammunition for a video when the gun is empty. Built last into the HUD, so that
+/// its dim backdrop and window lie over every other HUD element.
+void BulletVideoPanelOf(GameObject* hud, UI_Controller* panel) {
+  GameObject* p = panel->gameObject();
+  GameObject* video = FullPanel(hud, "BulletVideoPanel", kDim);
+  GameObject* box = DialogWindow(video, "Box", {560, 280}, "Out of ammunition", 34);
+  Label(box, "Offer", kTop, {0, 100}, {520, 40}, "Watch a video for 10 rounds in every gun", 20);
+  MakeButton(box, "Watch", kBottom, {-120, -24}, {200, 64}, "WATCH", "", kAccent)
+      ->BindClick(p, "UI_Controller.IncementInBullet()");
+  MakeButton(box, "Close", kBottom, {120, -24}, {200, 64}, "CLOSE")
+      ->BindClick(p, "UI_Controller.OffBulletPanel()");
+  video->SetActive(false);
+  panel->bulletVideoPanel = video;
+}
+
 GameObject* MovementStick(GameObject* hud, const PlayerRig& rig) {
   GameObject* stick = Element(hud, "MovingPlayer", kBottomLeft, {60, -50}, {230, 230});
+  // A dark disc under the light rings: the stick shows on snow and on sand as on grass.
   auto* base = stick->AddComponent<ui::Image>();
-  base->sprite = "stick_base";
-  base->color = glm::vec4(1, 1, 1, 0.55f);
+  base->sprite = "circle";
+  base->color = glm::vec4(0.05f, 0.06f, 0.07f, 0.35f);
+  Picture(stick, "Rings", kCentre, {0, 0}, {230, 230}, "stick_base", glm::vec4(1, 1, 1, 0.7f))
+      ->raycastTarget = false;
   ui::Image* knob =
       Picture(stick, "Knob", kCentre, {0, 0}, {100, 100}, "stick_knob", glm::vec4(1, 1, 1, 0.85f));
   knob->raycastTarget = false;
+  Picture(knob->gameObject(), "Edge", kCentre, {0, 0}, {100, 100}, "ring",
+          glm::vec4(0.05f, 0.06f, 0.07f, 0.6f))
+      ->raycastTarget = false;
   auto* vs = stick->AddComponent<ui::VirtualStick>();
   vs->stickName = "MovingPlayer";
   vs->baseRadius = 90.0f;
@@ -183,9 +209,7 @@ void HomeButton(GameObject* parent, GameObject* flow, const HomeRoute& home, glm
 GameObject* PausePanelOf(GameObject* panels, GameObject* flow, const HomeRoute& home) {
   GameObject* pause = FullPanel(panels, "PausePanel", kDim);
   pause->AddComponent<PausePanel>();
-  GameObject* box = Element(pause, "Box", kCentre, {0, 0}, {520, 380});
-  box->AddComponent<ui::Image>()->color = kPanel;
-  Label(box, "Title", kTop, {0, 24}, {480, 70}, "PAUSED", 44);
+  GameObject* box = DialogWindow(pause, "Box", {520, 380}, "PAUSED", 44);
   FlowButton(box, flow, "Resume", kTop, {0, 120}, "RESUME");
   FlowButton(box, flow, "Restart", kTop, {0, 200}, "RESTART");
   HomeButton(box, flow, home, kTop, {0, 280});
@@ -195,11 +219,11 @@ GameObject* PausePanelOf(GameObject* panels, GameObject* flow, const HomeRoute& 
 
 GameObject* CompletePanelOf(GameObject* panels, GameObject* flow, const HomeRoute& home) {
   GameObject* done = FullPanel(panels, "LevelCompletePanel", kDim);
-  GameObject* box = Element(done, "Box", kCentre, {0, 0}, {760, 560});
-  box->AddComponent<ui::Image>()->color = kPanel;
-  Label(box, "Title", kTop, {0, 20}, {700, 70}, "MISSION COMPLETE", 44,
-        ui::TextAnchor::MiddleCenter, glm::vec4(1.0f, 0.8f, 0.2f, 1.0f));
+  GameObject* box =
+      DialogWindow(done, "Box", {760, 560}, "MISSION COMPLETE", 44, glm::vec4(1.0f, 0.8f, 0.2f, 1));
   auto* tally = done->AddComponent<GameCompletePanel>();
+  // A tap anywhere on the panel skips the count-up.
+  done->AddComponent<ui::Button>()->BindClick(done, "GameCompletePanel.SkipCount()");
   TallyRow(box, 0, "Enemies killed", tally->enemiesKilled, tally->enemiesKilled_Reward);
   TallyRow(box, 1, "Head shots", tally->headShot, tally->headShot_Reward);
   TallyRow(box, 2, "Longest shot", tally->longestShot, tally->longestShot_Reward);
@@ -207,6 +231,11 @@ GameObject* CompletePanelOf(GameObject* panels, GameObject* flow, const HomeRout
   TallyRow(box, 4, "Time saved", tally->savedTimeInSeconds, tally->savedTime_Reward);
   tally->savedTimeInMinutes = Label(box, "Minutes", kTopLeft, {330, 110 + 4 * 44}, {60, 40}, "0",
                                     24, ui::TextAnchor::MiddleRight);
+  // The two halves keep their own texts; the player reads them joined as MM:SS.
+  for (ui::Text* half : {tally->savedTimeInMinutes.get(), tally->savedTimeInSeconds.get()})
+    half->color.a = 0.0f;
+  tally->savedTimeShown =
+      Label(box, "TimeShown", kTopLeft, {360, 110 + 4 * 44}, {180, 40}, "00:00", 24);
   TallyRow(box, 5, "Health saved", tally->healthSaved, tally->healthSaved_Reward);
   Label(box, "TotalCaption", kTopLeft, {40, 390}, {300, 44}, "Total", 30,
         ui::TextAnchor::MiddleLeft);
@@ -228,16 +257,16 @@ GameObject* CompletePanelOf(GameObject* panels, GameObject* flow, const HomeRout
 
 GameObject* FailedPanelOf(GameObject* panels, GameObject* flow, const HomeRoute& home) {
   GameObject* failed = FullPanel(panels, "LevelFailedPanel", kDim);
-  GameObject* box = Element(failed, "Box", kCentre, {0, 0}, {600, 420});
-  box->AddComponent<ui::Image>()->color = kPanel;
-  Label(box, "Title", kTop, {0, 24}, {560, 70}, "MISSION FAILED", 44, ui::TextAnchor::MiddleCenter,
-        glm::vec4(1.0f, 0.35f, 0.3f, 1.0f));
-  Picture(box, "Coin", kTop, {-60, 110}, {48, 48}, "coin");
+  GameObject* box = DialogWindow(failed, "Box", {600, 420}, "MISSION FAILED", 44,
+                                 glm::vec4(1.0f, 0.45f, 0.4f, 1));
   auto* panel = failed->AddComponent<LevelFailedPanel>();
+  panel->reason_text = Label(box, "Reason", kTop, {0, 96}, {540, 40}, "", 26);
+  // The wallet: the coin, a gap, then its figure.
+  Picture(box, "Coin", kTop, {-56, 150}, {44, 44}, "coin")->raycastTarget = false;
   panel->Gold_text =
-      Label(box, "Gold", kTop, {30, 110}, {140, 48}, "0", 32, ui::TextAnchor::MiddleLeft);
-  MakeButton(box, "Video", kTop, {0, 190}, {360, 64}, "WATCH VIDEO  +500", "",
-             glm::vec4(0.2f, 0.55f, 0.25f, 0.95f))
+      Label(box, "Gold", kTop, {40, 148}, {130, 48}, "0", 32, ui::TextAnchor::MiddleLeft);
+  MakeButton(box, "Video", kTop, {0, 222}, {360, 64}, "WATCH VIDEO +500", "",
+             glm::vec4(0.13f, 0.42f, 0.2f, 1.0f))
       ->BindClick(failed, "LevelFailedPanel.EarnCoins()");
   FlowButton(box, flow, "Restart", kBottom, {-120, -28}, "RESTART");
   HomeButton(box, flow, home, kBottom, {120, -28});
@@ -252,13 +281,19 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   HudParts parts;
   GameObject* hud = Canvas("HUD", 0);
   parts.hud = hud;
+  // First, so that it lies under the timer and the kill counter: a plate that keeps them
+  // readable over sky and snow.
+  Picture(hud, "TopPlate", kTop, {0, 10}, {400, 52}, "", glm::vec4(0.09f, 0.11f, 0.13f, 0.55f))
+      ->raycastTarget = false;
   auto* panel = hud->AddComponent<UI_Controller>();
   ControlPanel(hud, panel, rig);
   parts.joystick = MovementStick(hud, rig);
   parts.joystick->SetActive(false);  // up once the level starts
   level->ref_joystic = parts.joystick;
 
-  ui::Text* time = Label(hud, "Time", kTop, {-120, 16}, {160, 40}, "", 30);
+  Picture(hud, "TimeIcon", kTop, {-150, 20}, {32, 32}, "clock")->raycastTarget = false;
+  ui::Text* time =
+      Label(hud, "Time", kTop, {-65, 16}, {130, 40}, "", 30, ui::TextAnchor::MiddleLeft);
   level->ref_time = time;
 
   // The small crosshair in the centre, coloured by the alert; the scope overlay, its image
@@ -284,6 +319,7 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   flow->ref_skip = skip->gameObject();
   flow->ref_painObj = panel->ref_painObj;
   flow->ref_ammos_Info = panel->ref_bullets;
+  BulletVideoPanelOf(hud, panel);
 
   GameObject* panels = Canvas("Panels", 10);
   // The second canvas controller answers only the panels' "Home": it shows the loading screen

@@ -1,12 +1,14 @@
 #include "content/menu_panels.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "content/daily_reward_data.h"
 #include "content/ui_parts.h"
 #include "menus/daily_reward.h"
 #include "menus/setting_screen.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 namespace rl {
@@ -18,7 +20,7 @@ namespace {
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 kWindow{0.1f, 0.12f, 0.14f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.3f, 1.0f};
-constexpr glm::vec4 kDayColour{0.22f, 0.45f, 0.68f, 1.0f};
+constexpr glm::vec4 kDayColour{0.13f, 0.27f, 0.42f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 0.0f};
 constexpr glm::vec2 kBottom{0.5f, 1.0f};
@@ -29,12 +31,7 @@ GameObject* ModalRoot(GameObject* parent, const std::string& name) {
 }
 
 GameObject* Window(GameObject* root, glm::vec2 size, const std::string& title) {
-  GameObject* window = Element(root, "Window", kCentre, {0, 0}, size);
-  auto* background = window->AddComponent<ui::Image>();
-  background->sprite = "rounded_rect";
-  background->color = kWindow;
-  Label(window, "Title", kTop, {0, 20}, {size.x - 40, 50}, title, 36);
-  return window;
+  return DialogWindow(root, "Window", size, title);
 }
 
 /// One tick-box row: the caption on the left, the box on the right with its tick mark inside.
@@ -83,8 +80,8 @@ GameObject* BuildSettingsDialog(GameObject* parent) {
   screen->autoReload_Tick = TickRow(window, root, "AutoReload", "Automatic reload", 355);
   screen->playCompanion_Tick =
       TickRow(window, root, "PlayWithCompanion", "Play with companion", 420);
-  MakeButton(window, "OK", kBottom, {0, -25}, {200, 60}, "OK", "rounded_rect",
-             glm::vec4(0.2f, 0.55f, 0.25f, 1.0f))
+  MakeButton(window, "OK", kBottom, {0, -25}, {200, 60}, "OK", "",
+             glm::vec4(0.13f, 0.42f, 0.2f, 1.0f))
       ->BindClick(root, "Setting_Screen.ButtonClicked(OK)");
   root->SetActive(false);
   return root;
@@ -107,8 +104,16 @@ void DayButtons(Daily_Reward* reward, GameObject* window, const DailyRewardTable
     b->BindClick(reward->gameObject(), "Daily_Reward.ButtonId(" + std::to_string(i) + ")")
         .BindClick(reward->gameObject(),
                    "Daily_Reward.StartCounter(" + std::to_string(table.waitHours) + ")");
-    Picture(b->gameObject(), "Icon", kCentre, {0, -10}, {60, 60}, day.reward_Sprite)
-        ->raycastTarget = false;
+    Picture(b->gameObject(), "Icon", kTop, {0, 10}, {52, 52}, day.reward_Sprite)->raycastTarget =
+        false;
+    // What the day gives and how much, under its picture.
+    std::string amount = DailyRewardCaption(day);
+    if (!amount.empty()) amount[0] = static_cast<char>(std::toupper(amount[0]));
+    int font = 18;
+    while (font > 10 && MeasureText(amount, static_cast<float>(font)).x > kWidth - 12) --font;
+    Label(b->gameObject(), "Amount", kBottom, {0, -38}, {kWidth - 8, 26}, amount, font,
+          ui::TextAnchor::MiddleCenter, kGold)
+        ->wrap = false;
     ui::Text* caption = Label(b->gameObject(), "Text", kBottom, {0, -8}, {kWidth, 30},
                               day.bonus_day_string, 20, ui::TextAnchor::MiddleCenter);
     day.bonus_Button = b;
@@ -130,8 +135,8 @@ void RewardDialog(Daily_Reward* reward, GameObject* root) {
   reward->Failed_Reward_Text_Description =
       Label(window, "Failed_Description", kTop, {0, 180}, {500, 80},
             "Come back when the countdown has run out.", 24);
-  MakeButton(window, "OK", kBottom, {0, -25}, {200, 60}, "OK", "rounded_rect",
-             glm::vec4(0.2f, 0.55f, 0.25f, 1.0f))
+  MakeButton(window, "OK", kBottom, {0, -25}, {200, 60}, "OK", "",
+             glm::vec4(0.13f, 0.42f, 0.2f, 1.0f))
       ->BindClick(reward->gameObject(), "Daily_Reward.ButtonClicked(OK)");
   reward->Reward_Dialouge = dialog;
   dialog->SetActive(false);
@@ -159,9 +164,9 @@ GameObject* BuildDailyRewardPanel(GameObject* parent) {
   reward->claim_reward_text =
       Label(window, "Claim_Reward_Text", kTop, {0, y}, {600, 40},
             "Your reward is ready: tap today's box!", 26, ui::TextAnchor::MiddleCenter, kGold);
-  MakeButton(window, "Back", {0.0f, 1.0f}, {25, -25}, {180, 60}, "Back", "rounded_rect")
+  MakeButton(window, "Back", {0.0f, 1.0f}, {25, -25}, {180, 60}, "Back")
       ->BindClick(root, "Daily_Reward.ButtonClicked(Back)");
-  MakeButton(window, "Santa", {1.0f, 1.0f}, {-25, -25}, {220, 60}, "More games", "rounded_rect",
+  MakeButton(window, "Santa", {1.0f, 1.0f}, {-25, -25}, {220, 60}, "More games", "",
              glm::vec4(0.55f, 0.15f, 0.15f, 1.0f))
       ->BindClick(root, "Daily_Reward.ButtonClicked(Santa)");
   reward->Daily_Bonus_Dialouge = days;

@@ -43,7 +43,7 @@ using namespace ui_parts;
 
 const glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.65f};
-const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 0.92f};
+const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 1.0f};  // opaque: nothing behind shows through
 const glm::vec4 kAccent{0.85f, 0.55f, 0.15f, 0.95f};
 const glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kCentre{0.5f, 0.5f};
 const glm::vec2 kBottom{0.5f, 1}, kBottomLeft{0, 1}, kBottomRight{1, 1};
@@ -164,6 +164,10 @@ void MissionScreen(GameObject* screen, Mission_SelectionUI* missions, const Menu
     Missions_Meta meta;
     meta.ref_mission = button->gameObject();
     meta.ref_lockImg = lock;
+    meta.ref_openImg = Label(panel, "Open", kBottom, {0, -20}, {500, 80}, "OPEN", 34,
+                             ui::TextAnchor::MiddleCenter, glm::vec4(0.55f, 0.9f, 0.55f, 1.0f))
+                           ->gameObject();
+    meta.ref_openImg->SetActive(false);
     // Without menu data a locked mission cannot be bought (its price is out of reach).
     meta.price = card ? card->price : INT_MAX;
     missions->ref_total_missions.push_back(meta);
@@ -185,7 +189,8 @@ void MissionScreen(GameObject* screen, Mission_SelectionUI* missions, const Menu
 void LevelScreen(GameObject* screen, Level_SelectionUI* levels, GameObject* screensObject,
                  int levelCount) {
   GameObject* go = levels->gameObject();
-  levels->ClickedSprite = "star";
+  // The chosen level wears an accent frame; a star marks only the levels already completed.
+  levels->ClickedSprite = "checkbox";
   Label(screen, "Heading", kTop, {0, 100}, {800, 60}, "SELECT LEVEL", 44);
 
   GameObject* view = Element(screen, "Levels", kCentre, {0, 10}, {940, 200});
@@ -205,15 +210,21 @@ void LevelScreen(GameObject* screen, Level_SelectionUI* levels, GameObject* scre
     button->BindClick(go, "Level_SelectionUI.ButtonClicked(" + number + ")");
     Levels_Meta meta;
     meta.ref_level = button->gameObject();
-    ui::Image* selected = Picture(button->gameObject(), "Selected", kTopRight, {8, -8}, {56, 56},
-                                  "", glm::vec4(1, 0.85f, 0.2f, 1));
+    ui::Image* selected =
+        Picture(button->gameObject(), "Selected", kCentre, {0, 0}, {166, 166}, "", kAccent);
     selected->raycastTarget = false;
     selected->gameObject()->SetActive(false);
     meta.ref_SelectedImg = selected->gameObject();
-    ui::Image* lock =
-        Picture(button->gameObject(), "Lock", kCentre, {0, 0}, {150, 150}, "lock", kDim);
+    // The padlock sits under the number, not over it.
+    ui::Image* lock = Picture(button->gameObject(), "Lock", kBottom, {0, -8}, {44, 44}, "lock",
+                              glm::vec4(1, 1, 1, 0.8f));
     lock->raycastTarget = false;
     meta.ref_lockImg = lock->gameObject();
+    ui::Image* done = Picture(button->gameObject(), "Done", kTopRight, {-8, 8}, {36, 36}, "star",
+                              glm::vec4(1, 0.85f, 0.2f, 1));
+    done->raycastTarget = false;
+    done->gameObject()->SetActive(false);
+    meta.ref_doneImg = done->gameObject();
     levels->ref_total_levels.push_back(meta);
   }
   ui::Button* left = MakeButton(screen, "ScrollLeft", kCentre, {-540, 10}, {80, 80}, "",
@@ -316,6 +327,12 @@ void BuildMenuScene() {
   LanguageScreen(screen[6]);
 
   GameObject* barObject = Element(canvas, "TopBar", kTop, {0, 0}, {1280, 84});
+  {  // the bar spans the window, however wide: its buttons keep to the corners
+    auto* rt = barObject->GetComponent<ui::RectTransform>();
+    rt->anchorMin = {0.0f, 0.0f};
+    rt->anchorMax = {1.0f, 0.0f};
+    rt->sizeDelta = {0.0f, 84.0f};
+  }
   TopBar(barObject->AddComponent<TopBarUI>());
 
   // Dialogs over the screens, each built into its container.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kFile = "data/more_games.json";
 constexpr size_t kMostGames = 8;
-const glm::vec4 kPanel{0.12f, 0.14f, 0.16f, 0.97f};
+const glm::vec4 kPanel{0.12f, 0.14f, 0.16f, 1.0f};  // opaque: nothing behind shows through
 const glm::vec4 kAccent{0.85f, 0.55f, 0.15f, 0.95f};
 
 template <class Meta>

@@ -21,7 +21,7 @@ using namespace ui_parts;
 
 const glm::vec4 kBackground{0.07f, 0.09f, 0.11f, 1.0f};
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.7f};
-const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 0.95f};
+const glm::vec4 kPanel{0.08f, 0.1f, 0.12f, 1.0f};  // opaque: nothing behind shows through
 const glm::vec4 kBox{0.1f, 0.12f, 0.14f, 1.0f};
 const glm::vec4 kTrack{0.2f, 0.22f, 0.25f, 1.0f};
 const glm::vec4 kRow{0.14f, 0.17f, 0.2f, 0.9f};
@@ -92,6 +92,13 @@ void TopBar(GameObject* root, Store_ScreenUI* store, Store_Selection_Handler* pa
   ui::Button* weapons = MakeButton(bar, "WeaponTab", kTopLeft, {620, 4}, {220, 56}, "WEAPONS");
   weapons->BindClick(go, std::string(kStore) + "ButtonClicked(1)")
       .BindClick(go, std::string(kPages) + "Clicks_Handler(Weapon)");
+  // The page showing has its tab greyed out (not pressable): that state wears the highlight.
+  for (ui::Button* tab : {medikits, weapons}) {
+    tab->gameObject()->GetComponent<ui::Image>()->color = glm::vec4(1.0f);
+    tab->normalColor = glm::vec4(0.15f, 0.18f, 0.2f, 1.0f);
+    tab->pressedColor = glm::vec4(0.2f, 0.24f, 0.28f, 1.0f);
+    tab->disabledColor = glm::vec4(0.25f, 0.36f, 0.5f, 1.0f);
+  }
   store->ref_Btns = {medikits->gameObject(), weapons->gameObject()};
   store->topBar = bar;
   pages->topBar = bar;
@@ -135,10 +142,15 @@ GameObject* WeaponPanel(GameObject* root, Store_Selection_Handler* pages) {
     ui::Button* b = MakeButton(panel, "Weapon" + std::to_string(n), kTopLeft, {0, 78.0f * n},
                                {440, 72}, "", "", kRow);
     b->BindClick(root, std::string(kPages) + "Click_weapon(" + std::to_string(n) + ")");
+    // A light halo behind the picture: black (not owned), grey (owned) and white (chosen)
+    // all stand out from the dark row.
+    Picture(b->gameObject(), "Halo", {0, 0.5f}, {4, 0}, {162, 68}, w.sprite,
+            glm::vec4(0.78f, 0.8f, 0.84f, 0.55f))
+        ->raycastTarget = false;
     ui::Image* picture =
         Picture(b->gameObject(), "Picture", {0, 0.5f}, {10, 0}, {150, 60}, w.sprite);
     picture->raycastTarget = false;
-    Label(b->gameObject(), "Name", {0, 0.5f}, {180, 0}, {250, 60}, w.name, 22,
+    Label(b->gameObject(), "Name", {0, 0.5f}, {180, -12}, {250, 34}, w.name, 22,
           ui::TextAnchor::MiddleLeft);
     weapons_Details d;
     d.ref_weapon_name = w.name;
@@ -146,6 +158,8 @@ GameObject* WeaponPanel(GameObject* root, Store_Selection_Handler* pages) {
     d.ref_price = w.price;
     d.ref_weapon_sprite = w.sprite;
     d.ref_weapon_image = picture;
+    d.ref_status_text = Label(b->gameObject(), "Status", {0, 0.5f}, {180, 16}, {250, 26}, "", 17,
+                              ui::TextAnchor::MiddleLeft, glm::vec4(1.0f, 0.84f, 0.4f, 1.0f));
     d.ref_weapon_Ammo = w.stats.ammo;
     d.ref_weapon_Range = w.stats.range;
     d.ref_weapon_FireRate = w.stats.fireRate;

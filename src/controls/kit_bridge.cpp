@@ -76,10 +76,10 @@ bool KitBridge::RunControlButton(ControlButton button, bool down) {
   UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get();
   if (button == ControlButton::Pause) {
     // The same as the back key: pause at once while the level is undecided (a routine would
-    // wait for game time, and would act late after a quick resume).
+    // wait for game time, and would act late after a quick resume), or resume while paused.
     UIController* flow = Game_Controller::Instance()->ref_UIController.get();
     if (!flow) return false;
-    if (down) flow->PauseNow();
+    if (down) flow->BackPressed();
     return true;
   }
   if (!panel) return false;

@@ -94,7 +94,7 @@ void UI_Controller::OnDestroy() {
   hooks.useTarget.UnbindOwner(this);
 }
 
-void UI_Controller::Update() {
+void UI_Controller::LateUpdate() {
   InputControl* in = input();
   if (!can_Throw && in) in->grenadeHold = false;
   if (!can_Switch && in) in->mouseWheel = 0.0f;

@@ -51,8 +51,10 @@ class UI_Controller : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  /// Clears the held flags, so each press reaches the kit as a one-frame pulse.
-  void Update() override;
+  /// Clears the held flags, so each press reaches the kit as a one-frame pulse. It runs after
+  /// every Update of the frame: a press arrives in the input phase, every kit reader sees it in
+  /// its Update whatever order the components update in, and it is gone by the next frame.
+  void LateUpdate() override;
 
   void weapon_Fire_Hold(bool can_firee);
   void weapon_Fire_UP();

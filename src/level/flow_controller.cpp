@@ -9,6 +9,7 @@
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
 #include "flow/sound_controller.h"
+#include "kit/fps/fps_player.h"
 #include "level/scene_controller.h"
 #include "menus/button_routine.h"
 #include "platform/application.h"
@@ -63,8 +64,27 @@ void UIController::Start() {
 
 void UIController::Update() {
   if (isSwitchScene) ClearEnemies();
-  if (Input::GetKey(KeyCode::Escape)) PauseNow();
+  if (Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start))
+    BackPressed();
+  else if (Input::GetKey(KeyCode::Escape) && !resumedByBack_)
+    PauseNow();
+  if (!Input::GetKey(KeyCode::Escape) && !Input::GetGamepadButton(GamepadButton::Start))
+    resumedByBack_ = false;
   if (Input::focusLost()) PauseForFocusLoss();
+}
+
+void UIController::BackPressed() {
+  if (backPressFrame_ == Time::frameCount()) return;
+  backPressFrame_ = Time::frameCount();
+  GameObject* pause = Element(ref_gameStatusPanel, 0);
+  if (ref_gameStatus == GameStatus::None && pause && pause->activeInHierarchy()) {
+    // As the panel's Resume button: time back to normal, then the button's routine.
+    resumedByBack_ = true;
+    ResetTime();
+    ButtonClicked("Resume");
+    return;
+  }
+  PauseNow();
 }
 
 void UIController::PauseForFocusLoss() {
@@ -335,8 +355,18 @@ void LevelFailedPanel::RefreshGold() {
     t->text = std::to_string(stored_counts::ReadCount(pref_keys::kGold));
 }
 
+std::string LevelFailedPanel::FailureReason() {
+  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  GameObject* player = sc ? sc->ref_player.get() : nullptr;
+  FPSPlayer* body = player ? player->GetComponent<FPSPlayer>() : nullptr;
+  if (body && (body->dead || body->hitPoints <= 0.0f)) return "You were killed in action.";
+  if (sc && sc->ref_total_Time <= 0.0f) return "Time ran out before the area was cleared.";
+  return "The enemy spotted you.";
+}
+
 void LevelFailedPanel::OnEnable() {
   RefreshGold();
+  if (ui::Text* t = reason_text.get()) t->text = FailureReason();
   if (MarlinAdsHelperClass::WrapperExists())
     MarlinAdsHelperClass::onCompleteRewardedVideo().Add(this, [this] { GetReward(); });
 }
@@ -372,6 +402,7 @@ void LevelFailedPanel::GetReward() {
 void LevelFailedPanel::Describe(TypeBuilder<LevelFailedPanel>& t) {
   t.Field("Gold_text", &LevelFailedPanel::Gold_text)
       .Field("ref_audio", &LevelFailedPanel::ref_audio)
+      .Field("reason_text", &LevelFailedPanel::reason_text)
       .Op("EarnCoins", &LevelFailedPanel::EarnCoins)
       .Op("GetReward", &LevelFailedPanel::GetReward);
 }

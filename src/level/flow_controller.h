@@ -2,6 +2,7 @@
 // The level's flow controller (UIController): starts the level when the intro is skipped,
 // pauses, resumes, restarts, goes home or on to the next level, and turns the scene
 // controller's completion and failure reports into the level-complete and level-failed panels.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ class UIController : public Component {
   /// The window lost the focus: unless the player turned it off ("rl.pauseOnFocusLoss"), an
   /// undecided level pauses as the pause button does; resuming is the player's.
   void PauseForFocusLoss();
+  /// A fresh press of the back key or the pad's Start: pauses, or, while the pause panel
+  /// shows, resumes as its Resume button does. Several reports of one press count once.
+  void BackPressed();
   void enable_Player();
   void set_obj_status(bool status);
   void set_UIStatus(bool status);
@@ -106,6 +110,11 @@ class UIController : public Component {
   void ActOnButton(const std::string& name);
   void ClearEnemies();
   bool fireHeld_ = false;
+  /// The frame of the last back press acted on (the key and the kit's button both report it).
+  std::int64_t backPressFrame_ = -1;
+  /// Set by a press that resumed, until the key and the pad's Start are up again: the held
+  /// key does not pause again at once.
+  bool resumedByBack_ = false;
 };
 
 /// The failure screen: shows the wallet and pays gold for a rewarded video.
@@ -114,6 +123,11 @@ class LevelFailedPanel : public Component {
  public:
   Ref<ui::Text> Gold_text;
   Ref<AudioSource> ref_audio;
+  /// Says why the level was lost (time out, killed, seen), in the game's own words.
+  Ref<ui::Text> reason_text;
+
+  /// The reason shown for the level as it stands.
+  static std::string FailureReason();
 
   void OnEnable() override;
   void OnDisable() override;

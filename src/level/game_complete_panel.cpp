@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "controls/ui_controller.h"
@@ -54,7 +55,7 @@ void GameCompletePanel::Start() {
 
 Routine GameCompletePanel::CountUp(Ref<ui::Text> text, float limit, double step,
                                    std::string prefix) {
-  for (int i = 0; i < limit; ++i) {
+  for (int i = 0; i < limit && !skipCount_; ++i) {
     SetText(text, prefix + std::to_string(i));
     co_await WaitForSeconds(step);
   }
@@ -180,12 +181,38 @@ Routine GameCompletePanel::TotalCount() {
   SetText(total_Reward, std::to_string(sum));
   if (AudioSource* a = ref_audio.get()) a->Stop();
   if (GameObject* b = buttons.get()) b->SetActive(true);
+  // Counted out: the tap that skips has nothing left to do.
+  if (auto* skip = gameObject()->GetComponent<ui::Button>()) skip->set_enabled(false);
+}
+
+void GameCompletePanel::SkipCount() { skipCount_ = true; }
+
+namespace {
+/// The whole number in a text, its spaces and colon left out ("0 7" and ": 0 7" give 7).
+int FigureIn(const Ref<ui::Text>& t) {
+  const ui::Text* text = t.get();
+  int n = 0;
+  if (text)
+    for (char c : text->text)
+      if (c >= '0' && c <= '9') n = std::min(n * 10 + (c - '0'), 1'000'000);
+  return n;
+}
+}  // namespace
+
+void GameCompletePanel::LateUpdate() {
+  ui::Text* shown = savedTimeShown.get();
+  if (!shown) return;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", FigureIn(savedTimeInMinutes),
+                FigureIn(savedTimeInSeconds));
+  shown->text = buf;
 }
 
 void GameCompletePanel::Describe(TypeBuilder<GameCompletePanel>& t) {
   t.Field("mainCanvas", &GameCompletePanel::mainCanvas)
       .Field("savedTimeInMinutes", &GameCompletePanel::savedTimeInMinutes)
       .Field("savedTimeInSeconds", &GameCompletePanel::savedTimeInSeconds)
+      .Field("savedTimeShown", &GameCompletePanel::savedTimeShown)
       .Field("healthSaved", &GameCompletePanel::healthSaved)
       .Field("savedBullet", &GameCompletePanel::savedBullet)
       .Field("enemiesKilled", &GameCompletePanel::enemiesKilled)
@@ -216,6 +243,7 @@ void GameCompletePanel::Describe(TypeBuilder<GameCompletePanel>& t) {
       .Field("temp5", &GameCompletePanel::temp5)
       .Field("temp6", &GameCompletePanel::temp6)
       .Field("ref_audio", &GameCompletePanel::ref_audio)
+      .Op("SkipCount", &GameCompletePanel::SkipCount)
       .Op("CountEnemiesKilledReward", &GameCompletePanel::CountEnemiesKilledReward)
       .Op("CounrHeadShotReward", &GameCompletePanel::CounrHeadShotReward)
       .Op("CountLongestShotsReward", &GameCompletePanel::CountLongestShotsReward)

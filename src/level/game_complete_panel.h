@@ -34,6 +34,9 @@ class GameCompletePanel : public Component {
   Ref<ui::Text> longestShot_Reward;
   Ref<ui::Text> total_Reward;
   Ref<GameObject> buttons;
+  /// The saved time as the player reads it, MM:SS, following the two halves above (which keep
+  /// their own texts).
+  Ref<ui::Text> savedTimeShown;
   int enemyKilled_Count = 0;
   int headShot_Count = 0;
   float longestShot_Count = 0.0f;
@@ -66,12 +69,16 @@ class GameCompletePanel : public Component {
   void CountSaveTimeReward(float time);
   void CountHealthSavedReward(float num5);
   Routine TotalCount();
+  /// A tap on the panel: every count jumps to its end; rewards and payout are as ever.
+  void SkipCount();
+  void LateUpdate() override;
 
   static void Describe(TypeBuilder<GameCompletePanel>& t);
 
  private:
   /// Shows prefix + 0, 1, ... while below `limit`, one number every `step` seconds.
   Routine CountUp(Ref<ui::Text> text, float limit, double step, std::string prefix = "");
+  bool skipCount_ = false;
 };
 
 }  // namespace rl

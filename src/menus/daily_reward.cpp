@@ -228,6 +228,22 @@ void Daily_Reward::changeSprite() {
   }
 }
 
+std::string DailyRewardCaption(const Get_Daily_Bonus& day) {
+  const int q = day.bonus_Quantity;
+  switch (day.selected_Item) {
+    case item_Type::Coins:
+      return std::to_string(q) + " gold";
+    case item_Type::Cash:
+      return std::to_string(q) + (q == 1 ? " gem" : " gems");
+    case item_Type::Medikit:
+      return std::to_string(q) + (q == 1 ? " medikit" : " medikits");
+    case item_Type::DoubleCoins:
+      return "double gold";
+    default:
+      return "";  // grants nothing
+  }
+}
+
 void Daily_Reward::HandlingTheBonuses() {
   const int c = CurrentDay();
   if (c >= static_cast<int>(ref_Get_Daily_Bonus.size()) - 1)
@@ -258,6 +274,10 @@ void Daily_Reward::addInventory(std::string itemName) {
   const int q = day.bonus_Quantity;
   // The dialog shows the reward just granted, also when the days start again from the first.
   if (ui::Image* reward = Reward_Image.get()) reward->sprite = day.reward_Sprite;
+  if (ui::Text* said = Congrats_Reward_Text_Description.get()) {
+    const std::string what = DailyRewardCaption(day);
+    said->text = what.empty() ? "Today's reward has been added." : "You got " + what + ".";
+  }
   Store_Inventroy* wallet = Game_Controller::Instance()->ref_Store_Inventory.get();
   if (itemName == "Coins") {
     wallet ? wallet->Set_Total_Gold(q) : AddToStore(keys::kGold, q);

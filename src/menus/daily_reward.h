@@ -56,6 +56,10 @@ struct Get_Daily_Bonus {
   static void Describe(TypeBuilder<Get_Daily_Bonus>& t);
 };
 
+/// What a day gives, as its tile and the reward dialog say it ("100 gold", "2 medikits",
+/// "double gold"); empty for a day that grants nothing.
+std::string DailyRewardCaption(const Get_Daily_Bonus& day);
+
 class Daily_Reward : public Component {
   RL_COMPONENT(Daily_Reward)
  public:

@@ -21,7 +21,8 @@ namespace keys = pref_keys;
 void Levels_Meta::Describe(TypeBuilder<Levels_Meta>& t) {
   t.Field("ref_level", &Levels_Meta::ref_level)
       .Field("ref_lockImg", &Levels_Meta::ref_lockImg)
-      .Field("ref_SelectedImg", &Levels_Meta::ref_SelectedImg);
+      .Field("ref_SelectedImg", &Levels_Meta::ref_SelectedImg)
+      .Field("ref_doneImg", &Levels_Meta::ref_doneImg);
 }
 
 void Level_Reward_Texts::Describe(TypeBuilder<Level_Reward_Texts>& t) {
@@ -91,6 +92,9 @@ void Level_SelectionUI::unlockedLevels() {
     if (GameObject* button = level.ref_level.get())
       if (auto* b = button->GetComponent<ui::Button>()) b->interactable = open;
     if (GameObject* lock = level.ref_lockImg.get()) lock->SetActive(!open);
+    // Completing a level opens the next: every open level but the highest has been played.
+    if (GameObject* done = level.ref_doneImg.get())
+      done->SetActive(static_cast<int>(i) + 1 < availableLevels);
   }
 }
 

@@ -22,6 +22,8 @@ struct Levels_Meta {
   Ref<GameObject> ref_lockImg;
   /// The selection marker; carries an image.
   Ref<GameObject> ref_SelectedImg;
+  /// Shown on a level already completed (one below the highest open level).
+  Ref<GameObject> ref_doneImg;
   static void Describe(TypeBuilder<Levels_Meta>& t);
 };
 

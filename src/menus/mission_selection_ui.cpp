@@ -20,6 +20,7 @@ namespace rl {
 void Missions_Meta::Describe(TypeBuilder<Missions_Meta>& t) {
   t.Field("ref_mission", &Missions_Meta::ref_mission)
       .Field("ref_lockImg", &Missions_Meta::ref_lockImg)
+      .Field("ref_openImg", &Missions_Meta::ref_openImg)
       .Field("is_Available", &Missions_Meta::is_Available)
       .Field("price", &Missions_Meta::price);
 }
@@ -46,6 +47,7 @@ void Mission_SelectionUI::unlockedMisssions() {
     Missions_Meta& m = ref_total_missions[i];
     m.is_Available = static_cast<int>(i) < availableMissions;
     if (GameObject* lock = m.ref_lockImg.get()) lock->SetActive(!m.is_Available);
+    if (GameObject* open = m.ref_openImg.get()) open->SetActive(m.is_Available);
   }
 }
 
@@ -80,6 +82,7 @@ void Mission_SelectionUI::MissionPressed(int missionNO) {
   if (wallet->isValidPurchase(mission.price)) {
     mission.is_Available = true;
     if (GameObject* lock = mission.ref_lockImg.get()) lock->SetActive(false);
+    if (GameObject* open = mission.ref_openImg.get()) open->SetActive(true);
     wallet->Consume_Total_Gold(mission.price);
     gc->unlockMissionNO(missionNO);
     Popup("Congratulation", "You have successfully unlocked the next Mission.");

@@ -20,6 +20,8 @@ struct Missions_Meta {
   Ref<GameObject> ref_mission;
   /// Shown over a locked mission.
   Ref<GameObject> ref_lockImg;
+  /// Shown instead of the lock once the mission is open.
+  Ref<GameObject> ref_openImg;
   bool is_Available = false;
   /// Gold that opens the mission.
   int price = 0;

@@ -13,6 +13,7 @@
 #include "menus/main_menu_ui.h"
 #include "menus/ui_screens.h"
 #include "platform/application.h"
+#include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
@@ -27,6 +28,13 @@ void TopBarUI::OnEnable() {
 void TopBarUI::OnDisable() { ActionHandler::ref_UpdateUI.Remove(this); }
 
 void TopBarUI::Start() { UpdateTopbar(); }
+
+void TopBarUI::Update() {
+  if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetGamepadButtonDown(GamepadButton::Start))
+    return;
+  GameObject* back = BackButton.get();
+  if (back && back->activeInHierarchy()) ButtonClicked("Back");
+}
 
 void TopBarUI::ButtonClicked(std::string name) {
   if (Constants::isDialougeScreen) return;

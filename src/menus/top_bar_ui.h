@@ -25,6 +25,8 @@ class TopBarUI : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  /// The back key (and the pad's Start) presses the shown Back button.
+  void Update() override;
 
   /// Ignored entirely while a store dialog is open; otherwise the shared button routine.
   void ButtonClicked(std::string name);

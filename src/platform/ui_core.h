@@ -31,6 +31,10 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{1280.0f, 720.0f};
   /// 0 follows the width, 1 the height, between blends them (logarithmically).
   float matchWidthOrHeight = 0.5f;
+  /// When set, matchWidthOrHeight is not used: the whole reference area fits the screen (the
+  /// scale of the shorter side), and the spare room widens or heightens the canvas, so
+  /// elements anchored to the edges follow them and nothing is cut off at any aspect ratio.
+  bool expand = false;
   /// Canvases with a higher order are drawn and hit on top.
   int sortOrder = 0;
 

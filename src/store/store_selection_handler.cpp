@@ -1,5 +1,7 @@
 #include "store/store_selection_handler.h"
 
+#include <algorithm>
+
 #include <sstream>
 
 #include "core/game_controller.h"
@@ -52,6 +54,7 @@ void weapons_Details::Describe(TypeBuilder<weapons_Details>& t) {
       .Field("ref_weapon_id", &weapons_Details::ref_weapon_id)
       .Field("ref_price", &weapons_Details::ref_price)
       .Field("ref_weapon_sprite", &weapons_Details::ref_weapon_sprite)
+      .Field("ref_status_text", &weapons_Details::ref_status_text)
       .Field("ref_weapon_Ammo", &weapons_Details::ref_weapon_Ammo)
       .Field("ref_weapon_Range", &weapons_Details::ref_weapon_Range)
       .Field("ref_weapon_FireRate", &weapons_Details::ref_weapon_FireRate)
@@ -138,8 +141,13 @@ void Store_Selection_Handler::OnEnable() {
 }
 
 void Store_Selection_Handler::click_Weapon_Effect() {
-  for (int n = 0; n < static_cast<int>(ref_weapons_Details.size()); ++n)
+  for (int n = 0; n < static_cast<int>(ref_weapons_Details.size()); ++n) {
     ColourWeapon(n, IsOwned(n) ? kGrey : kBlack);
+    // The row says it in words too: owned, or what it costs.
+    if (ui::Text* status = ref_weapons_Details[static_cast<size_t>(n)].ref_status_text.get())
+      status->text =
+          IsOwned(n) ? "OWNED" : std::to_string(ref_weapons_Details[n].ref_price) + " gold";
+  }
   ColourWeapon(temp_weapon_no, kWhite);
 }
 
@@ -284,6 +292,9 @@ Routine Store_Selection_Handler::FillBar(Ref<GameObject> bar, float statistic, s
     StartCoroutine(FillBar(bar, statistic, prefix));
     co_return;
   }
+  // The steps may pass the figure by up to one step; the finished bar is exactly as long as
+  // the figure its label shows.
+  if (image) image->set_fillAmount(std::clamp(statistic / 100.0f, 0.0f, 1.0f));
   if (GameObject* label = Part(bar.get(), 1))
     if (auto* text = label->GetComponent<ui::Text>()) text->text = prefix + Figure(statistic) + "%";
 }

@@ -31,6 +31,8 @@ struct weapons_Details {
   std::string ref_weapon_sprite;
   /// The weapon's picture in the list, coloured by ownership.
   Ref<ui::Image> ref_weapon_image;
+  /// The list row's "OWNED" or price line.
+  Ref<ui::Text> ref_status_text;
   /// Statistics in percent, 0 to 100.
   float ref_weapon_Ammo = 0.0f;
   float ref_weapon_Range = 0.0f;

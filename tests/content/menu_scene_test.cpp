@@ -14,6 +14,7 @@
 #include "core/stored_counts.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
+#include "engine/ui/input_state.h"
 #include "engine/ui/queries.h"
 #include "kit/ads/ads_plugin.h"
 #include "menus/action_handler.h"
@@ -153,6 +154,12 @@ TEST_F(MenuSceneTest, TheWayIntoALevelSelectsItAndGoesThroughTheStore) {
   EXPECT_EQ(PlayerPrefs::GetInt(keys::kLevelSelected, 0), 3);
   EXPECT_TRUE(Shown("Screens/LevelSelection/Levels/Content/Level3/Selected"));
   EXPECT_FALSE(Shown("Screens/LevelSelection/Levels/Content/Level4/Selected"));
+  // Stars only on the levels played through (1 to 3), the padlock only on the locked ones.
+  for (int n = 1; n <= 6; ++n) {
+    const std::string level = "Screens/LevelSelection/Levels/Content/Level" + std::to_string(n);
+    EXPECT_EQ(Shown(level + "/Done"), n <= 3) << level;
+    EXPECT_EQ(Shown(level + "/Lock"), n >= 5) << level;
+  }
 
   Tap("Level_SelectionUI.BasicButtonClick(Next)");
   EXPECT_TRUE(ActionHandler::showBtn);
@@ -199,6 +206,36 @@ TEST_F(MenuSceneTest, PrePlayModeLastsUntilABack) {
   EXPECT_FALSE(ActionHandler::showBtn);
 }
 
+// The back key (and the pad's Start) is the top bar's Back: it walks the history back and does
+// nothing on the main menu, where the bar shows Exit.
+TEST_F(MenuSceneTest, TheBackKeyGoesBackAsTheTopBarsBackDoes) {
+  OpenMenu();
+  auto press = [this](bool pad) {
+    InputState& keys = InputState::Current();
+    pad ? keys.InjectGamepadButton(GamepadButton::Start, true)
+        : keys.InjectKey(KeyCode::Escape, true);
+    keys.BeginFrame();
+    world_.Frame(kFrame);
+    pad ? keys.InjectGamepadButton(GamepadButton::Start, false)
+        : keys.InjectKey(KeyCode::Escape, false);
+    keys.BeginFrame();
+    Seconds(0.2);
+  };
+  Tap("MainMenuUI.ButtonClicked(Play)");
+  Tap("Level_SelectionUI.BasicButtonClick(Next)");
+  ASSERT_EQ(screens()->current_Screen, 3);
+  press(false);
+  EXPECT_EQ(screens()->current_Screen, 2);
+  EXPECT_FALSE(ActionHandler::showBtn);
+  press(true);
+  EXPECT_EQ(screens()->current_Screen, 0);
+  const int clicks = Clicks();
+  press(false);
+  EXPECT_EQ(screens()->current_Screen, 0);
+  EXPECT_EQ(Clicks(), clicks) << "no Back on the main menu, nothing pressed";
+  EXPECT_FALSE(Shown("Dialogs/ExitDialouge"));
+}
+
 TEST_F(MenuSceneTest, LockedMissionOpensForGoldWhenThereIsEnough) {
   OpenMenu();
   Tap("MainMenuUI.ButtonClicked(Play)");
@@ -218,6 +255,8 @@ TEST_F(MenuSceneTest, LockedMissionOpensForGoldWhenThereIsEnough) {
     EXPECT_TRUE(Shown("Screens/MissionSelection/PopUp"));
     EXPECT_EQ(missions->ref_total_missions[1].is_Available, c.opens);
     EXPECT_EQ(missions->ref_total_missions[1].ref_lockImg->activeSelf(), !c.opens);
+    EXPECT_EQ(missions->ref_total_missions[1].ref_openImg->activeSelf(), c.opens);
+    EXPECT_TRUE(missions->ref_total_missions[0].ref_openImg->activeSelf()) << "mission 1 is open";
     if (c.opens) {
       EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Heading"), "Congratulation");
       EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Message"),

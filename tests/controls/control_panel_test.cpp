@@ -4,7 +4,10 @@
 
 #include "controls/auto_hide.h"
 #include "core/pref_keys.h"
+#include "kit/fps/player_rig.h"
+#include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_behavior.h"
+#include "platform/physics_components.h"
 
 namespace rl::test {
 namespace {
@@ -103,6 +106,51 @@ TEST_F(Panel, PainOverlayFlashesOnAHitAndHidesItself) {
     EXPECT_TRUE(pain->activeSelf());
     world.RunFor(0.1, kFrame);
     EXPECT_FALSE(pain->activeSelf());
+  }
+}
+
+// A press arrives between two frames; the panel clears it during the next one. The kit still
+// acts on it, whether the panel or the kit's weapon list comes first in the frame.
+TEST(PanelPulses, TheKitActsOnAOneFramePulseWhateverTheUpdateOrder) {
+  for (bool panelFirst : {true, false}) {
+    SCOPED_TRACE(panelFirst ? "panel updates first" : "kit updates first");
+    std::unique_ptr<PrefStore> store = OpenMemoryPrefStore();
+    PlayerPrefs::SetStore(store.get());
+    KitHooks::Reset();
+    World world;
+    world.MakeCurrent();
+    std::unique_ptr<PhysicsService> physics = InstallPhysics(world);
+    KitHooks::Get().weaponOwned.Bind([](int) { return true; });
+    UI_Controller* panel = nullptr;
+    PlayerRig rig;
+    {
+      World::Batch batch(world);
+      if (panelFirst) panel = GameObject::Create("HUD")->AddComponent<UI_Controller>();
+      GameObject::Create("Ground")->AddComponent<BoxCollider>()->size = {50, 0.2f, 50};
+      rig = BuildPlayerRig({0, 0.2f, 0});
+      if (!panelFirst) panel = GameObject::Create("HUD")->AddComponent<UI_Controller>();
+    }
+    world.Frame(1.0 / 60);
+    Game_Controls::Instance()->ref_input_Controller = rig.input;
+    world.RunFor(1.0);
+
+    const int before = rig.weapons->currentWeapon;
+    panel->weapon_Switch_Down();
+    world.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(rig.input->mouseWheel, 0.0f) << "cleared within the frame";
+    panel->weapon_Switch_UP();
+    EXPECT_NE(rig.weapons->currentWeapon, before);
+
+    world.RunFor(1.0);
+    WeaponBehavior* grenades = rig.weapons->Weapon(kGrenadeSlot);
+    grenades->ammo = 2;
+    panel->weapon_gernade_Down();
+    world.Frame(1.0 / 60);
+    world.Frame(1.0 / 60);  // held: one throw per press
+    panel->weapon_gernade_Up();
+    EXPECT_EQ(grenades->ammo, 1);
+    KitHooks::Reset();
+    PlayerPrefs::SetStore(nullptr);
   }
 }
 

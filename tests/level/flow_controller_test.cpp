@@ -5,6 +5,7 @@
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
 #include "engine/ui/input_state.h"
+#include "kit/fps/fps_player.h"
 #include "level_fixture.h"
 #include "platform/application.h"
 #include "platform/input.h"
@@ -111,6 +112,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, FocusLossTest,
                                            FocusCase{"SwitchedOff", 1, false, false},
                                            FocusCase{"LevelDecided", -1, true, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Desktop players expect the key that paused to resume: a fresh press while the pause panel
+// shows resumes as its Resume button does; a key held down never toggles frame after frame.
+TEST_F(FlowControllerTest, ASecondBackPressResumesAndAHeldKeyDoesNotToggle) {
+  Build();
+  InputState& keys = InputState::Current();
+  auto hold = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      keys.BeginFrame();
+      world.Frame(kFrame);
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    keys.InjectKey(KeyCode::Escape, true);
+    hold(30);  // held half a second: paused, and it stays so
+    EXPECT_TRUE(PanelShown(0));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    keys.InjectKey(KeyCode::Escape, false);
+    hold(2);
+    EXPECT_TRUE(PanelShown(0));
+
+    keys.InjectKey(KeyCode::Escape, true);
+    hold(30);  // the second press resumes after the button's wait; held, it does not pause again
+    EXPECT_FALSE(PanelShown(0));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    keys.InjectKey(KeyCode::Escape, false);
+    hold(2);
+    EXPECT_FALSE(PanelShown(0));
+  }
+
+  // The pad's Start does the same.
+  keys.InjectGamepadButton(GamepadButton::Start, true);
+  hold(2);
+  EXPECT_TRUE(PanelShown(0));
+  keys.InjectGamepadButton(GamepadButton::Start, false);
+  hold(2);
+  keys.InjectGamepadButton(GamepadButton::Start, true);
+  hold(20);
+  EXPECT_FALSE(PanelShown(0));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The failed panel says why in the game's own words: the player killed, the time run out, or
+// (neither) the enemy's failure cut-scene.
+TEST_F(FlowControllerTest, TheFailedPanelSaysWhyTheLevelWasLost) {
+  Build();
+  FPSPlayer* body = sc->ref_player->AddComponent<FPSPlayer>();
+  sc->ref_total_Time = 30.0f;
+  EXPECT_EQ(LevelFailedPanel::FailureReason(), "The enemy spotted you.");
+  sc->ref_total_Time = 0.0f;
+  EXPECT_EQ(LevelFailedPanel::FailureReason(), "Time ran out before the area was cleared.");
+  body->hitPoints = 0.0f;  // killed as the clock ran out: the death is what the player saw
+  EXPECT_EQ(LevelFailedPanel::FailureReason(), "You were killed in action.");
+
+  GameObject* failed = flow->ref_gameStatusPanel[2].get();
+  auto* panel = failed->AddComponent<LevelFailedPanel>();
+  panel->reason_text = Child(failed, "Reason")->AddComponent<ui::Text>();
+  flow->GameFailed();
+  Seconds(0.5);
+  ASSERT_TRUE(PanelShown(2));
+  EXPECT_EQ(panel->reason_text->text, "You were killed in action.");
+}
 
 TEST_F(FlowControllerTest, NextOnTheLastLevelKeepsTheLastLevelAndStoresIt) {
   Build();

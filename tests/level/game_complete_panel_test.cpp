@@ -31,6 +31,7 @@ class TallyTest : public LevelTest {
       p->longestShot = text("Longest");
       p->total_Reward = text("Total");
       p->buttons = Child(go, "Buttons", false);
+      p->savedTimeShown = text("TimeShown");
     }
     return p;
   }
@@ -92,6 +93,7 @@ TEST_F(TallyTest, SixLinesPayTheirSumOnceAndShowTheButtons) {
   Seconds(1.4);
   EXPECT_EQ(p->savedTimeInMinutes->text, "10");
   EXPECT_EQ(p->savedTimeInSeconds->text, ": 0 5");
+  EXPECT_EQ(p->savedTimeShown->text, "10:05");  // what the player reads
   EXPECT_EQ(p->longestShot->text, "37 m");
   EXPECT_FALSE(p->buttons->activeSelf());
   Seconds(20.0);
@@ -120,6 +122,31 @@ TEST_F(TallyTest, PayoutNearTheLargestStoredGoldStopsThere) {
   ASSERT_GT(sum, 100);  // ten kills alone pay at least 135
   EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), INT_MAX);
   EXPECT_EQ(p->total_Reward->text, std::to_string(sum));
+}
+
+// A tap on the panel skips the counting: every line ends at once with the same texts and
+// rewards, and the payout still happens exactly once.
+TEST_F(TallyTest, ATapSkipsTheCountUpAndPaysOnce) {
+  Build({10});
+  PlayerPrefs::SetInt(pref_keys::kGold, 100);
+  Game_Controller::Instance()->totalMissions = 1;
+  Game_Controller::Instance()->totalLevels = 2;
+  sc->start_Game();
+  sc->can_Start = false;
+  sc->ref_total_Time = 125.0f;
+  sc->totalLevelTime = 200.0f;
+  GameCompletePanel* p = MakePanel();
+  p->gameObject()->SetActive(true);
+  Seconds(0.05);
+  p->SkipCount();
+  Seconds(0.2);  // the lines' first wait, then no counting at all
+  ASSERT_EQ(p->counter, 6);
+  EXPECT_TRUE(p->buttons->activeSelf());
+  const int sum = p->temp1 + p->temp2 + p->temp3 + p->temp4 + p->temp5 + p->temp6;
+  EXPECT_EQ(p->total_Reward->text, std::to_string(sum));
+  EXPECT_EQ(p->savedTimeShown->text, "02:05");
+  Seconds(5.0);
+  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), 100 + sum);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The daily reward: one claim per wait, day by day, back to the first day after the last, the
 // countdown text, and odd stored values that neither lock the player out nor pay twice.
+#include <cctype>
 #include <climits>
 
 #include "content/daily_reward_data.h"
@@ -84,6 +85,7 @@ TEST_F(DailyRewardTest, FreshInstallClaimsTheFirstDayAndStartsTheCountdown) {
   EXPECT_TRUE(reward->Reward_Image->enabled());
   EXPECT_FALSE(reward->Failed_Reward_Text_Heading->enabled());
   EXPECT_EQ(reward->Reward_Image->sprite, "coin");
+  EXPECT_EQ(reward->Congrats_Reward_Text_Description->text, "You got 100 gold.");
 
   Tap("Daily_Reward/Reward_Dialouge/Window/OK");
   EXPECT_FALSE(reward->Reward_Dialouge->activeSelf());
@@ -131,11 +133,21 @@ TEST_F(DailyRewardTest, AWeekDayByDayThenBackToTheFirstDay) {
   Build();
   Open();
   const int start = PlayerPrefs::GetInt("Madikit", 0);  // the wallet's free first medikit
+  // Each tile says what it gives, and the dialog says what was just given.
+  const char* gives[] = {"100 gold", "200 gold",   "1 medikit",  "300 gold",
+                         "5 gems",   "2 medikits", "double gold"};
   for (int day = 0; day < 7; ++day) {
     Open();
     ASSERT_EQ(PressableDays(), std::vector<int>{day});
     for (int i = 0; i < day; ++i) EXPECT_EQ(DayPicture(i), "checkbox") << day << " " << i;
-    ClaimAndClose(day);
+    std::string tile = gives[day];
+    tile[0] = static_cast<char>(std::toupper(tile[0]));
+    EXPECT_EQ(At(DayPath(day) + "/Amount")->GetComponent<ui::Text>()->text, tile);
+    PressDay(day);
+    EXPECT_EQ(reward->Congrats_Reward_Text_Description->text,
+              "You got " + std::string(gives[day]) + ".");
+    Tap("Daily_Reward/Reward_Dialouge/Window/OK");
+    Later(24 * 3600 + 1);
   }
   // 10 + 100 + 200 + 300 coins, then doubled on day 7; medikits 1 + 2; 5 gems.
   EXPECT_EQ(Gold(), 1220);

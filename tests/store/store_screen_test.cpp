@@ -82,6 +82,8 @@ TEST_F(StoreTest, WeaponPageSellsOnceAndShowsOwnershipAfterTheRefresh) {
   EXPECT_EQ(ColourOf(list[0].ref_weapon_image), grey);
   EXPECT_EQ(ColourOf(list[2].ref_weapon_image), white);
   EXPECT_EQ(ColourOf(list[3].ref_weapon_image), black);
+  EXPECT_EQ(TextOf("WeaponPanel/Weapon0/Status"), "OWNED");
+  EXPECT_EQ(TextOf("WeaponPanel/Weapon2/Status"), "1500 gold");
 
   SetGold(1499);
   Tap("Showcase/Buy");
@@ -114,6 +116,7 @@ TEST_F(StoreTest, WeaponPageSellsOnceAndShowsOwnershipAfterTheRefresh) {
   Tap("WeaponPanel/Weapon3");
   EXPECT_EQ(ColourOf(list[2].ref_weapon_image), grey);
   EXPECT_EQ(ColourOf(list[3].ref_weapon_image), white);
+  EXPECT_EQ(TextOf("WeaponPanel/Weapon2/Status"), "OWNED");
 }
 
 TEST_F(StoreTest, PreplayShowsContinueForOwnedWeaponsAndContinuesIntoTheLevel) {
@@ -176,6 +179,10 @@ TEST_F(StoreTest, StatisticsBarsFillInStepsAndThenWriteTheirLabels) {
   EXPECT_EQ(label("Ammo"), "Ammo 75%");
   EXPECT_EQ(label("ClipSize"), "ClipSize 30%");
   EXPECT_EQ(label("Damange"), "Damange 62.5%");
+  // Finished bars are exactly as long as their figures.
+  EXPECT_NEAR(fill("Ammo"), 0.75f, 1e-5);
+  EXPECT_NEAR(fill("Damange"), 0.625f, 1e-5);
+  EXPECT_NEAR(fill("ClipSize"), 0.3f, 1e-5);
 
   Seconds(0.08);  // 0.80 s: 100 has filled in ten steps, its label follows
   EXPECT_EQ(fill("FireRate"), 1.0f);

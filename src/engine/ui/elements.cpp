@@ -17,7 +17,10 @@ RL_REGISTER(Mask);
 // ---------------------------------------------------------------- Canvas
 
 float Canvas::scaleFactor() const {
-  return CanvasScale(referenceResolution, matchWidthOrHeight, ScreenSize());
+  const glm::vec2 screen = ScreenSize();
+  if (expand && referenceResolution.x > 0 && referenceResolution.y > 0)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+  return CanvasScale(referenceResolution, matchWidthOrHeight, screen);
 }
 
 void Canvas::OnEnable() { detail::RegisterCanvas(this); }
@@ -26,6 +29,7 @@ void Canvas::OnDisable() { detail::UnregisterCanvas(this); }
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("expand", &Canvas::expand)
       .Field("sortOrder", &Canvas::sortOrder)
       .Property("scaleFactor", [](const Canvas& c) { return c.scaleFactor(); });
 }

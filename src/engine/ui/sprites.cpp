@@ -183,6 +183,21 @@ const std::vector<Recipe>& Recipes() {
          }
          return Polygon(p, {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]});
        }},
+      {"clock", 128, 128,
+       [](vec2 p) {
+         const vec2 c{0.5f, 0.5f};
+         return Union({Ring(p, c, 0.39f, 0.09f), Segment(p, c, {0.5f, 0.25f}, 0.08f),
+                       Segment(p, c, {0.68f, 0.58f}, 0.08f)});
+       }},
+      {"target", 128, 128,
+       [](vec2 p) {
+         const vec2 c{0.5f, 0.5f};
+         return Union({Ring(p, c, 0.36f, 0.08f), Circle(p, c, 0.08f),
+                       Segment(p, {0.5f, 0.02f}, {0.5f, 0.24f}, 0.08f),
+                       Segment(p, {0.5f, 0.76f}, {0.5f, 0.98f}, 0.08f),
+                       Segment(p, {0.02f, 0.5f}, {0.24f, 0.5f}, 0.08f),
+                       Segment(p, {0.76f, 0.5f}, {0.98f, 0.5f}, 0.08f)});
+       }},
       {"gear", 128, 128,
        [](vec2 p) {
          const vec2 c{0.5f, 0.5f};

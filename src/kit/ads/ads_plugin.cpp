@@ -399,7 +399,9 @@ GameObject* AdsPlugin::Layer() {
   if (layer_) return layer_.get();
   GameObject* layer = GameObject::Create("AdLayer");
   layer->transform()->SetParent(transform(), false);
-  layer->AddComponent<ui::Canvas>()->sortOrder = kLayerSortOrder;
+  auto* canvas = layer->AddComponent<ui::Canvas>();
+  canvas->sortOrder = kLayerSortOrder;
+  canvas->expand = true;  // the reference area fits any window
   layer_ = layer;
 
   // Full-screen ads: a cover that takes every touch, a caption, and the close button.

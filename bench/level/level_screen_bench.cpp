@@ -1,0 +1,106 @@
+// A level as the player sees it, drawn: mission 1 level 1 with its HUD (the control discs,
+// the stick, the timer plate) at 1280x720 through the real GL renderer (SDL's offscreen driver
+// unless SDL_VIDEODRIVER says otherwise), and the pause panel over it. Run pinned to two cores
+// in software GL (LP_NUM_THREADS=2 taskset -c 0,1) to compare with the 60 fps budget.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "content/scenes.h"
+#include "core/game_controller.h"
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_service.h"
+#include "engine/physics/physics_service.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/sdl/window.h"
+#include "engine/scene_render/scene_renderer.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_system.h"
+#include "level/flow_controller.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+
+namespace rl {
+namespace {
+
+struct DrawnLevel {
+  log::Capture quiet;
+  std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
+  World world;
+  std::unique_ptr<PhysicsService> physics;
+  std::unique_ptr<NavigationService> navigation;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<SceneRenderer> scene;
+  std::unique_ptr<ui::UiSystem> ui;
+  std::string error;
+
+  DrawnLevel() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    PlayerPrefs::SetStore(prefs.get());
+    world.MakeCurrent();
+    WindowOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.vsync = false;
+    options.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
+    window = Window::Open(options, &error);
+    if (window) renderer = GlRenderer::Create(*window, &error);
+    if (!renderer) return;
+    Camera::set_screenSize({1280, 720});
+    ui::SetScreenSize(1280, 720);
+    physics = InstallPhysics(world);
+    navigation = InstallNavigation(world);
+    scene = std::make_unique<SceneRenderer>(renderer.get());
+    ui = ui::InstallUi(world, scene.get(), renderer.get());
+    world.AddService(scene.get());
+    RegisterScenes(world);
+    Game_Controller::Instance()->selected_Mission = 1;
+    Game_Controller::Instance()->selected_Level = 1;
+    world.LoadSceneNow(world.SceneIndex("GameePlay"));
+    world.RunFor(0.1);
+    if (GameObject* hud = GameObject::Find("HUD"))
+      if (Transform* skip = hud->transform()->Find("Skip"))
+        if (auto* b = skip->gameObject()->GetComponent<ui::Button>()) b->Click();
+    world.RunFor(2.0);  // the level has started: the HUD and the stick are up
+  }
+  ~DrawnLevel() {
+    if (scene) world.RemoveService(scene.get());
+    ui.reset();
+    scene.reset();
+    navigation.reset();
+    physics.reset();
+    renderer.reset();
+    window.reset();
+    PlayerPrefs::SetStore(nullptr);
+  }
+};
+
+void Frames(benchmark::State& state, bool paused) {
+  DrawnLevel level;
+  if (!level.renderer) {
+    state.SkipWithError(("no GL: " + level.error).c_str());
+    return;
+  }
+  if (paused)
+    if (UIController* flow = Game_Controller::Instance()->ref_UIController.get()) flow->PauseNow();
+  for (auto _ : state) {
+    level.world.Frame(1.0 / 60.0);
+    level.window->Present();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void LevelWithHud(benchmark::State& state) { Frames(state, false); }
+void LevelPaused(benchmark::State& state) { Frames(state, true); }
+
+BENCHMARK(LevelWithHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LevelPaused)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace rl

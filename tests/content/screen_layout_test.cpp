@@ -1,0 +1,389 @@
+// Every screen of the game laid out at three window shapes (4:3, 16:9, 21:9): no text is cut off
+// by the window or runs out of its box, and no two controls a finger can reach overlap. With a
+// GL context (SDL's offscreen driver) each screen is also drawn and written out as a PNG in
+// the test's folder, for a person to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/scenes.h"
+#include "core/constants.h"
+#include "core/game_controller.h"
+#include "engine/audio_source/recording_audio_backend.h"
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_service.h"
+#include "engine/physics/physics_service.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/sdl/window.h"
+#include "engine/scene_render/scene_renderer.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/queries.h"
+#include "engine/ui/ui_system.h"
+#include "kit/kit_hooks.h"
+#include "level/flow_controller.h"
+#include "menus/action_handler.h"
+#include "menus/ui_screens.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+#include "platform/ui_controls.h"
+
+namespace rl {
+namespace {
+
+struct WindowShape {
+  int width, height;
+};
+
+std::string ShapeName(const WindowShape& s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+float AlignFraction(TextAlignH a) {
+  return a == TextAlignH::Left ? 0.0f : a == TextAlignH::Right ? 1.0f : 0.5f;
+}
+float AlignFraction(TextAlignV a) {
+  return a == TextAlignV::Top ? 0.0f : a == TextAlignV::Bottom ? 1.0f : 0.5f;
+}
+
+bool Inside(const Rect& inner, const Rect& outer, float slack) {
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+         inner.x + inner.w <= outer.x + outer.w + slack &&
+         inner.y + inner.h <= outer.y + outer.h + slack;
+}
+
+std::string Describe(const Rect& r) {
+  std::ostringstream s;
+  s << "(" << r.x << "," << r.y << " " << r.w << "x" << r.h << ")";
+  return s.str();
+}
+
+float Luminance(glm::vec3 c) {
+  auto linear = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(glm::vec3 a, glm::vec3 b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+/// The colour an image is drawn in, with its control's state tint; alpha 0 when it is not a
+/// solid backing (a picture, a ring, a bar).
+glm::vec4 BackingColour(const ui::UiNode& n) {
+  for (const auto& c : n.object->components()) {
+    const auto* image = dynamic_cast<const ui::Image*>(c.get());
+    if (!image || !image->enabled()) continue;
+    if (image->fillMethod != FillMethod::None) return glm::vec4(0.0f);
+    if (!image->sprite.empty() && image->sprite != "rounded_rect" && image->sprite != "circle")
+      return glm::vec4(0.0f);
+    glm::vec4 colour = image->color;
+    for (const auto& other : n.object->components())
+      if (const auto* s = dynamic_cast<const ui::Selectable*>(other.get());
+          s && s->enabled() && s->graphic() == image)
+        colour *= s->stateTint();
+    return colour;
+  }
+  return glm::vec4(0.0f);
+}
+
+/// A greyed-out control (or anything inside one): its text need not meet the contrast rule.
+bool InsideInactiveControl(const GameObject* go) {
+  for (const Transform* t = go->transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject()->components())
+      if (const auto* s = dynamic_cast<const ui::Selectable*>(c.get()); s && !s->interactable)
+        return true;
+  return false;
+}
+
+class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  void SetUp() override {
+    PlayerPrefs::SetStore(store_.get());
+    SetAudioBackend(&heard_);
+    KitHooks::Reset();
+    ActionHandler::showBtn = false;
+    Constants::isDialougeScreen = false;
+    world_.MakeCurrent();
+    world_.Seed(11);
+    const WindowShape shape = GetParam();
+    Camera::set_screenSize({shape.width, shape.height});
+    ui::SetScreenSize(shape.width, shape.height);
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions options;
+    options.width = shape.width;
+    options.height = shape.height;
+    options.vsync = false;
+    std::string error;
+    window_ = Window::Open(options, &error);
+    if (window_) renderer_ = GlRenderer::Create(*window_, &error);
+    if (renderer_) {
+      scene_ = std::make_unique<SceneRenderer>(renderer_.get());
+      ui_ = ui::InstallUi(world_, scene_.get(), renderer_.get());
+      world_.AddService(scene_.get());
+      shots_ = std::filesystem::path(::testing::TempDir()) / "screens";
+      std::filesystem::create_directories(shots_);
+    } else {
+      window_.reset();
+      ui_ = ui::InstallUi(world_);
+    }
+    RegisterScenes(world_);
+  }
+  void TearDown() override {
+    if (scene_) world_.RemoveService(scene_.get());
+    navigation_.reset();
+    physics_.reset();
+    ui_.reset();
+    scene_.reset();
+    renderer_.reset();
+    window_.reset();
+    Camera::set_screenSize({1280, 720});
+    ui::SetScreenSize(1280, 720);
+    KitHooks::Reset();
+    ActionHandler::showBtn = false;
+    Constants::isDialougeScreen = false;
+    SetAudioBackend(nullptr);
+    PlayerPrefs::SetStore(nullptr);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      world_.Frame(kFrame);
+      if (window_) window_->Present();
+    }
+  }
+  void Load(const std::string& scene) {
+    world_.LoadSceneNow(world_.SceneIndex(scene));
+    Frames(3);
+  }
+  GameObject* Find(const std::string& path) const {
+    const size_t slash = path.find('/');
+    GameObject* root = GameObject::Find(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    Transform* t = root->transform()->Find(path.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
+  }
+  void Show(const std::string& path, bool on) {
+    GameObject* go = Find(path);
+    ASSERT_NE(go, nullptr) << path;
+    go->SetActive(on);
+  }
+
+  /// Lays the screen out (and draws it), then checks its texts and controls.
+  /// `controls`: whether a finger must be able to reach something (a tally still counting
+  /// shows no buttons yet).
+  void Check(const std::string& screen, bool controls = true) {
+    SCOPED_TRACE(screen + " at " + ShapeName(GetParam()));
+    Frames(2);
+    if (renderer_) {
+      const auto file = shots_ / (screen + "_" + ShapeName(GetParam()) + ".png");
+      EXPECT_TRUE(renderer_->Screenshot(file.string()));
+    }
+    const Rect window{0, 0, static_cast<float>(GetParam().width),
+                      static_cast<float>(GetParam().height)};
+    const std::vector<ui::UiNode> nodes = ui::CollectNodes();
+    int texts = 0;
+    for (const ui::UiNode& n : nodes) {
+      if (n.clipped && (n.clip.w <= 0 || n.clip.h <= 0)) continue;
+      if (n.clipped && !Inside(n.rect, n.clip, 1.0f)) continue;  // scrolled out of its view
+      for (const auto& c : n.object->components()) {
+        const auto* text = dynamic_cast<const ui::Text*>(c.get());
+        if (!text || !text->enabled() || text->color.a <= 0.0f) continue;
+        const std::string shown = text->displayedText();
+        if (shown.empty()) continue;
+        ++texts;
+        const glm::vec2 ink = MeasureText(shown, static_cast<float>(text->fontSize) * n.scale,
+                                          text->wrap ? n.rect.w : 0.0f);
+        const Rect box{n.rect.x + (n.rect.w - ink.x) * AlignFraction(ui::AlignH(text->alignment)),
+                       n.rect.y + (n.rect.h - ink.y) * AlignFraction(ui::AlignV(text->alignment)),
+                       ink.x, ink.y};
+        EXPECT_TRUE(Inside(box, window, 0.5f))
+            << n.object->path() << " \"" << shown << "\" drawn at " << Describe(box)
+            << " leaves the window";
+        // No word is broken across lines for want of room.
+        std::istringstream words(shown);
+        for (std::string word; words >> word;) {
+          const float w = MeasureText(word, static_cast<float>(text->fontSize) * n.scale).x;
+          EXPECT_LE(w, n.rect.w + 1.0f)
+              << n.object->path() << " \"" << shown << "\": \"" << word << "\" does not fit";
+        }
+        EXPECT_TRUE(ink.x <= n.rect.w + 1.0f && ink.y <= n.rect.h + 1.0f)
+            << n.object->path() << " \"" << shown << "\" needs " << ink.x << "x" << ink.y
+            << " px in a box of " << n.rect.w << "x" << n.rect.h;
+      }
+    }
+    EXPECT_GT(texts, 0) << "nothing readable on screen";
+    CheckContrast(nodes);
+    CheckBackdrop(nodes, window);
+
+    // The controls a finger can reach: shown, and the top-most thing at their centre.
+    struct Reachable {
+      std::string path;
+      Rect rect;
+    };
+    std::vector<Reachable> reach;
+    for (const ui::ControlInfo& info : ui::ListButtons()) {
+      GameObject* go = info.control->gameObject();
+      const Rect r = ui::ComputeScreenRect(go);
+      const int top = ui::Raycast(nodes, ui::RectCenter(r));
+      if (top < 0 || ui::FindHandler(nodes[static_cast<size_t>(top)].object) != info.control)
+        continue;
+      EXPECT_TRUE(Inside(r, window, 0.5f))
+          << info.path << " at " << Describe(r) << " is cut off by the window";
+      reach.push_back({info.path, r});
+    }
+    if (controls) EXPECT_FALSE(reach.empty()) << "no control can be reached";
+    for (size_t i = 0; i < reach.size(); ++i)
+      for (size_t j = i + 1; j < reach.size(); ++j) {
+        const Rect both = ui::Intersect(reach[i].rect, reach[j].rect);
+        EXPECT_FALSE(both.w > 0.5f && both.h > 0.5f)
+            << reach[i].path << " " << Describe(reach[i].rect) << " overlaps " << reach[j].path
+            << " " << Describe(reach[j].rect);
+      }
+  }
+
+  /// Text against what lies under it, where that is interface (not the world): at least 4.5:1,
+  /// 3:1 for large text (24 units and up), as WCAG AA asks.
+  void CheckContrast(const std::vector<ui::UiNode>& nodes) {
+    for (size_t k = 0; k < nodes.size(); ++k) {
+      const ui::UiNode& n = nodes[k];
+      const ui::Text* text = n.object->GetComponent<ui::Text>();
+      if (!text || !text->enabled() || text->color.a <= 0.0f || text->displayedText().empty())
+        continue;
+      if (n.clipped && !Inside(n.rect, n.clip, 1.0f)) continue;
+      if (InsideInactiveControl(n.object)) continue;
+      const glm::vec2 at = ui::RectCenter(n.rect);
+      // The solid backing under the text, then every translucent layer drawn over it.
+      size_t base = k;
+      for (size_t j = k; j-- > 0;) {
+        if (!ui::RectContains(nodes[j].rect, at)) continue;
+        if (BackingColour(nodes[j]).a >= 0.9f) {
+          base = j;
+          break;
+        }
+      }
+      if (base == k) continue;  // over the world: nothing fixed to measure against
+      glm::vec3 back = glm::vec3(BackingColour(nodes[base]));
+      for (size_t j = base + 1; j < k; ++j) {
+        if (!ui::RectContains(nodes[j].rect, at)) continue;
+        const glm::vec4 layer = BackingColour(nodes[j]);
+        back = glm::mix(back, glm::vec3(layer), layer.a);
+      }
+      const glm::vec3 ink = glm::mix(back, glm::vec3(text->color), text->color.a);
+      const float need = text->fontSize >= 24 ? 3.0f : 4.5f;
+      EXPECT_GE(Contrast(ink, back), need)
+          << n.object->path() << " \"" << text->displayedText() << "\" reads at "
+          << Contrast(ink, back) << ":1 on (" << back.r << "," << back.g << "," << back.b << ")";
+    }
+  }
+
+  /// A modal dialog's dimmed backdrop covers the whole window, and nothing but the dialog
+  /// itself is drawn over it.
+  void CheckBackdrop(const std::vector<ui::UiNode>& nodes, const Rect& window) {
+    int backdrop = -1;
+    for (size_t j = 0; j < nodes.size(); ++j) {
+      const ui::UiNode& n = nodes[j];
+      const auto* image = n.object->GetComponent<ui::Image>();
+      if (image && image->enabled() && image->raycastTarget && image->sprite.empty() &&
+          image->color.a >= 0.5f && image->color.r < 0.05f && Inside(window, n.rect, 1.0f))
+        backdrop = static_cast<int>(j);
+    }
+    if (backdrop < 0) return;
+    const Transform* modal = nodes[static_cast<size_t>(backdrop)].object->transform();
+    for (size_t j = static_cast<size_t>(backdrop) + 1; j < nodes.size(); ++j) {
+      bool inside = false;
+      for (const Transform* t = nodes[j].object->transform(); t && !inside; t = t->parent())
+        inside = t == modal;
+      bool drawn = false;
+      for (const auto& c : nodes[j].object->components())
+        if (const auto* g = dynamic_cast<const ui::Graphic*>(c.get()); g && g->enabled())
+          drawn = drawn || g->color.a > 0.0f;
+      EXPECT_TRUE(inside || !drawn) << nodes[j].object->path() << " is drawn over the backdrop of "
+                                    << nodes[static_cast<size_t>(backdrop)].object->path();
+    }
+  }
+
+  UIScreens* Screens() { return Game_Controller::Instance()->ref_UIScreens.get(); }
+
+  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
+  RecordingAudioBackend heard_;
+  World world_;
+  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
+  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<ui::UiSystem> ui_;
+  std::filesystem::path shots_;
+};
+
+TEST_P(ScreenLayout, StartUpScreens) {
+  Load("Startup");
+  Check("consent");
+}
+
+TEST_P(ScreenLayout, MenuScreensAndDialogs) {
+  Load("Main_MenuS2");
+  Check("daily_reward");
+  Show("Menu/Dialogs/Daily", false);
+  Check("main_menu");
+  Show("Menu/Dialogs/Settings", true);
+  if (GameObject* s = Find("Menu/Dialogs/Settings/Setting_Screen")) s->SetActive(true);
+  Check("settings");
+  Show("Menu/Dialogs/Settings", false);
+  Show("Menu/Dialogs/ExitDialouge", true);
+  Check("exit");
+  Show("Menu/Dialogs/ExitDialouge", false);
+  const char* names[] = {"main_menu", "missions",   "levels",  "store",
+                         "weapons",   "more_games", "language"};
+  for (int screen = 1; screen <= 6; ++screen) {
+    Screens()->setScreen(screen);
+    Check(names[screen]);
+  }
+  Screens()->setScreen(2);
+  Show("Menu/LoadingScreen", true);
+  Check("loading");
+}
+
+TEST_P(ScreenLayout, LevelScreensAndPanels) {
+  Game_Controller::Instance()->selected_Mission = 1;
+  Game_Controller::Instance()->selected_Level = 1;
+  Load("GameePlay");
+  Check("level_intro");
+  auto* skip = Find("HUD/Skip")->GetComponent<ui::Button>();
+  ASSERT_NE(skip, nullptr);
+  skip->Click();
+  Frames(120);
+  Check("hud");
+  UIController* flow = Game_Controller::Instance()->ref_UIController.get();
+  ASSERT_NE(flow, nullptr);
+  const char* panels[] = {"pause", "complete", "failed"};
+  for (int i = 0; i < 3; ++i) {
+    flow->ref_gameStatusPanel[i]->SetActive(true);
+    Check(panels[i], /*controls=*/i != 1);
+    flow->ref_gameStatusPanel[i]->SetActive(false);
+  }
+  Show("HUD/BulletVideoPanel", true);
+  Check("ammo_video");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayout,
+                         ::testing::Values(WindowShape{800, 600}, WindowShape{1280, 720},
+                                           WindowShape{2560, 1080}),
+                         [](const auto& info) { return ShapeName(info.param); });
+
+}  // namespace
+}  // namespace rl
