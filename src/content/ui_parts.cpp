@@ -17,6 +17,7 @@ GameObject* Canvas(const std::string& name, int sortOrder) {
   auto* canvas = go->AddComponent<ui::Canvas>();
   canvas->sortOrder = sortOrder;
   canvas->expand = true;  // fits any window; edge-anchored parts follow the edges
+  canvas->keepClearOfBanners = true;
   return go;
 }
 

@@ -35,6 +35,9 @@ class Canvas : public Component {
   /// scale of the shorter side), and the spare room widens or heightens the canvas, so
   /// elements anchored to the edges follow them and nothing is cut off at any aspect ratio.
   bool expand = false;
+  /// When set, the canvas lays itself out between the banner ads along the window's top and
+  /// bottom edges (Screen::bannerTop/bannerBottom), so a banner never hides what it holds.
+  bool keepClearOfBanners = false;
   /// Canvases with a higher order are drawn and hit on top.
   int sortOrder = 0;
 

@@ -6,6 +6,7 @@
 #include "ads/my_ads_manager.h"
 #include "ads_fixture.h"
 #include "platform/game_object.h"
+#include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
@@ -154,6 +155,52 @@ TEST_F(AdsTest, InterstitialShowsOnlyWhenLoadedAndReloadsAfterClosing) {
   ads->showInterstitialAd("later", true);
   Seconds(ads->loadSeconds + 0.1);
   EXPECT_EQ(ads->adOnScreen(), "later");
+}
+
+// A banner along the top edge pushes canvases that keep clear of banners down, so it never
+// hides the menu's top bar; a canvas that does not (the ad layer's own) stays put, the medium
+// rectangle reserves no edge, and hiding the banner gives the room back.
+TEST_F(AdsTest, ATopBannerKeepsClearCanvasesBelowIt) {
+  MakeWrapper();
+  StartAndLoad(false);
+  auto topBar = [](const char* name, bool keepClear) {
+    GameObject* canvas = GameObject::Create(name);
+    auto* c = canvas->AddComponent<ui::Canvas>();
+    c->expand = true;
+    c->keepClearOfBanners = keepClear;
+    GameObject* bar = GameObject::Create("Bar");
+    bar->transform()->SetParent(canvas->transform(), false);
+    auto* rt = bar->AddComponent<ui::RectTransform>();
+    rt->Place({0.0f, 0.0f}, {0.0f, 0.0f}, {200.0f, 60.0f});
+    return rt;
+  };
+  ui::RectTransform* clear = topBar("Menu", true);
+  ui::RectTransform* plain = topBar("Overlay", false);
+  EXPECT_EQ(clear->screenRect().y, 0.0f);
+
+  MarlinAdsHelperClass::ShowSmartBanner();
+  Seconds(kFrame);
+  // Ad ids hold slashes, so the banner's view is found among the layer's children.
+  Rect banner;
+  GameObject* layer = GameObject::Find("AdsPlugin/AdLayer");
+  ASSERT_NE(layer, nullptr);
+  for (Transform* child : layer->transform()->children())
+    if (child->gameObject()->name() == "Banner_" + S::smartBannerAdUnitId)
+      banner = child->gameObject()->GetComponent<ui::RectTransform>()->screenRect();
+  ASSERT_GT(banner.h, 0.0f);
+  EXPECT_FLOAT_EQ(Screen::bannerTop(), banner.y + banner.h);
+  EXPECT_GE(clear->screenRect().y, banner.y + banner.h);
+  EXPECT_EQ(plain->screenRect().y, 0.0f);
+
+  MarlinAdsHelperClass::LoadRectBanner();
+  MarlinAdsHelperClass::ShowRectBanner();
+  Seconds(ads->loadSeconds + 0.1);
+  EXPECT_EQ(Screen::bannerBottom(), 0.0f) << "the rectangle is no edge banner";
+
+  MarlinAdsHelperClass::HideAllBannerAds();
+  Seconds(kFrame);
+  EXPECT_EQ(Screen::bannerTop(), 0.0f);
+  EXPECT_EQ(clear->screenRect().y, 0.0f);
 }
 
 TEST_F(AdsTest, OneBannerAtATime) {

@@ -17,7 +17,8 @@ RL_REGISTER(Mask);
 // ---------------------------------------------------------------- Canvas
 
 float Canvas::scaleFactor() const {
-  const glm::vec2 screen = ScreenSize();
+  const Rect area = CanvasArea(this);
+  const glm::vec2 screen{area.w, area.h};
   if (expand && referenceResolution.x > 0 && referenceResolution.y > 0)
     return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   return CanvasScale(referenceResolution, matchWidthOrHeight, screen);
@@ -30,6 +31,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("expand", &Canvas::expand)
+      .Field("keepClearOfBanners", &Canvas::keepClearOfBanners)
       .Field("sortOrder", &Canvas::sortOrder)
       .Property("scaleFactor", [](const Canvas& c) { return c.scaleFactor(); });
 }

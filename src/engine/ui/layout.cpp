@@ -92,6 +92,20 @@ void SetScreenSize(int width, int height) { Camera::set_screenSize({width, heigh
 // The interface lays out on the screen the cameras draw to: one size for both.
 glm::vec2 ScreenSize() { return glm::vec2(Camera::screenSize()); }
 
+namespace {
+float gBannerTop = 0.0f;
+float gBannerBottom = 0.0f;
+}  // namespace
+
+Rect CanvasArea(const Canvas* canvas) {
+  const glm::vec2 size = ScreenSize();
+  if (!canvas || !canvas->keepClearOfBanners) return {0, 0, size.x, size.y};
+  // Banners never leave less than half the window to the canvas.
+  const float top = std::clamp(gBannerTop, 0.0f, size.y * 0.25f);
+  const float bottom = std::clamp(gBannerBottom, 0.0f, size.y * 0.25f);
+  return {0, top, size.x, size.y - top - bottom};
+}
+
 float CanvasScale(glm::vec2 reference, float match, glm::vec2 screen) {
   if (reference.x <= 0 || reference.y <= 0) return 1.0f;
   // Blending in log space keeps a 2x-wide, 0.5x-high screen at scale 1 for match 0.5.
@@ -178,10 +192,8 @@ void CollectNodes(std::vector<UiNode>& nodes) {
     return a->instanceId() < b->instanceId();
   });
   Collector collector{nodes, {}};
-  const glm::vec2 size = ScreenSize();
-  const Rect screen{0, 0, size.x, size.y};
   for (Canvas* c : roots)
-    collector.Visit(c->gameObject(), screen, c->scaleFactor(), false, {}, true);
+    collector.Visit(c->gameObject(), CanvasArea(c), c->scaleFactor(), false, {}, true);
 }
 
 int Raycast(const std::vector<UiNode>& nodes, glm::vec2 point) {
@@ -212,8 +224,7 @@ Rect ComputeScreenRect(const GameObject* object, float* scaleOut) {
   }
   const float scale = root ? root->scaleFactor() : 1.0f;
   if (scaleOut) *scaleOut = scale;
-  const glm::vec2 size = ScreenSize();
-  Rect r{0, 0, size.x, size.y};
+  Rect r = CanvasArea(root);
   std::vector<ScrollScope> scrolls;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const bool isRoot = root && *it == root->gameObject();
@@ -245,4 +256,10 @@ void UnregisterCanvas(Canvas* c) {
 namespace rl {
 int Screen::width() { return static_cast<int>(ui::ScreenSize().x); }
 int Screen::height() { return static_cast<int>(ui::ScreenSize().y); }
+float Screen::bannerTop() { return ui::gBannerTop; }
+float Screen::bannerBottom() { return ui::gBannerBottom; }
+void Screen::SetBannerEdges(float top, float bottom) {
+  ui::gBannerTop = std::max(0.0f, top);
+  ui::gBannerBottom = std::max(0.0f, bottom);
+}
 }  // namespace rl

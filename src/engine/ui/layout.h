@@ -12,6 +12,9 @@ namespace rl::ui {
 /// Sets the screen size the canvases scale to (the runner, on start and resize).
 void SetScreenSize(int width, int height);
 glm::vec2 ScreenSize();
+/// The window area a canvas lays out in: the whole window, or, for a canvas that keeps clear
+/// of banners, what the banner ads along the top and bottom edges leave.
+Rect CanvasArea(const Canvas* canvas);
 
 /// Screen pixels per canvas unit of a canvas with this reference and match on this screen.
 float CanvasScale(glm::vec2 reference, float match, glm::vec2 screen);

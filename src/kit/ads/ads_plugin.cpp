@@ -1,9 +1,11 @@
 #include "kit/ads/ads_plugin.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
@@ -129,13 +131,34 @@ void AdsPlugin::Awake() {
 }
 
 void AdsPlugin::OnDestroy() {
-  if (Live().get() == this) Live() = nullptr;
+  if (Live().get() != this) return;
+  Live() = nullptr;
+  Screen::SetBannerEdges(0.0f, 0.0f);
 }
 
 void AdsPlugin::Update() {
   // Ads play in real time: a paused game (time scale 0) still watches its video to the end.
   Tick(Time::unscaledDeltaTime());
   DeliverEvents();
+  ReserveBannerEdges();
+}
+
+void AdsPlugin::ReserveBannerEdges() {
+  float top = 0.0f, bottom = 0.0f;
+  const float height = static_cast<float>(Screen::height());
+  for (const auto& [id, ad] : ads_) {
+    GameObject* view = ad.view.get();
+    if (ad.format != AdFormat::Banner || !view || !view->activeSelf()) continue;
+    const Rect r = view->GetComponent<ui::RectTransform>()->screenRect();
+    const bool atTop = ad.position == AdPosition::Top || ad.position == AdPosition::TopLeft ||
+                       ad.position == AdPosition::TopRight;
+    if (atTop)
+      top = std::max(top, r.y + r.h);
+    else
+      bottom = std::max(bottom, height - r.y);
+  }
+  if (top != Screen::bannerTop() || bottom != Screen::bannerBottom())
+    Screen::SetBannerEdges(top, bottom);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -132,6 +132,8 @@ class AdsPlugin : public Component {
   void LoadBannerKind(const std::string& id, AdFormat format, AdSize size, AdPosition position);
   void ShowFullScreen(const std::string& id, AdFormat format);
   void Tick(float realDt);
+  /// Tells the screen how much of its top and bottom edges the shown banners cover.
+  void ReserveBannerEdges();
   /// Queues an event of the layer for the main thread (any thread may call it).
   void Post(std::function<void()> event);
   void DeliverEvents();
