@@ -1,7 +1,9 @@
 #include "ads/web_text_file_checker.h"
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "core/game_settings.h"
 #include "platform/application.h"
@@ -16,18 +18,32 @@ Routine Await(std::shared_ptr<WebRequest> request) {
   while (!request->isDone()) co_await NextFrame();
 }
 
-// A whole number with optional white space around it; none for anything else.
-std::optional<int> WholeNumber(const std::string& text) {
+std::string_view Trimmed(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, value);
-  if (ec != std::errc() || end != text.data() + e || b == e) return std::nullopt;
-  return value;
+  return std::string_view(text).substr(b, e - b);
 }
 
 }  // namespace
+
+std::optional<int> ParseGameCount(const std::string& body) {
+  const std::string_view digits = Trimmed(body);
+  if (digits.empty() || digits[0] == '-') return std::nullopt;
+  long long value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (end != digits.data() + digits.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) return kMaxPromotedGames;  // digits, just too many
+  if (ec != std::errc()) return std::nullopt;
+  return static_cast<int>(std::min<long long>(value, kMaxPromotedGames));
+}
+
+std::optional<std::string> ParseGameLink(const std::string& body, std::string& problem) {
+  const std::string_view link = Trimmed(body);
+  problem = Web::WebAddressProblem(link);
+  if (!problem.empty()) return std::nullopt;
+  return std::string(link);
+}
 
 WebTextFileChecker::WebTextFileChecker() : url(CrossPromotionServer() + "//gamelinks/game") {}
 
@@ -60,8 +76,8 @@ Routine WebTextFileChecker::Check_GameCount() {
     log::Info("Error .. " + request->error());
     co_return;
   }
-  std::optional<int> count = WholeNumber(request->text());
-  if (!count || *count < 0) {
+  std::optional<int> count = ParseGameCount(request->text());
+  if (!count) {
     log::Warnf("WebTextFileChecker: the game count from '", request->url(),
                "' is not a whole number: '", request->text().substr(0, 40), "'");
     co_return;
@@ -77,8 +93,16 @@ Routine WebTextFileChecker::Check() {
     log::Info("Error .. " + request->error());
     co_return;
   }
-  log::Info("Found ... ==>" + request->text() + "<==");
-  callLink = request->text();
+  // The link is opened later: only a clean web address is kept, and the log gets at most a
+  // short excerpt of whatever came.
+  std::string problem;
+  std::optional<std::string> link = ParseGameLink(request->text(), problem);
+  if (!link) {
+    log::Warnf("WebTextFileChecker: the link from '", request->url(), "' is refused: ", problem);
+    co_return;
+  }
+  log::Info("Found ... ==>" + *link + "<==");
+  callLink = *link;
   GoToLink(callLink);
 }
 

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
+#include "app/bounded_file.h"
 #include "engine/core/world.h"
 #include "platform/application.h"
 #include "platform/log.h"
@@ -356,11 +358,15 @@ ScriptDriver::LineResult ScriptDriver::RunLine(const std::string& line, int line
 
 int ScriptDriver::RunScript(const std::string& path, bool keepGoing) {
   if (path == "-") return Run(std::cin, keepGoing);
-  std::ifstream file(path);
-  if (!file) {
-    std::cerr << "ridgeline: cannot read script '" << path << "'\n";
+  // Read whole and checked first: a folder, a pipe or a file that fails half-way through
+  // (/proc/self/mem) is an error, not an empty script that passes.
+  constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+  std::string text, error;
+  if (ReadBoundedFile(path, kMaxScriptBytes, text, error) != FileRead::Ok) {
+    std::cerr << "ridgeline: option --script: cannot read script " << error << "\n";
     return 2;
   }
+  std::istringstream file(text);
   return Run(file, keepGoing);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/options.h"
 
 namespace rl {
@@ -41,12 +44,60 @@ TEST(Options, BadOptionsNameThemselves) {
       {{"--frames", "ten"}, "ten"},  {{"--seed", "-1"}, "--seed"},
       {{"--level", "0"}, "--level"}, {{"--set", "HotGameUrl"}, "HotGameUrl"},
       {{"--set", "=x"}, "--set"},
+      // Numbers are digits only: no spaces, no plus sign, nothing after them.
+      {{"--width", " 800"}, "--width"},  {{"--width", "+800"}, "--width"},
+      {{"--width", "800 "}, "--width"},  {{"--height", "600px"}, "--height"},
+      {{"--frames", ""}, "--frames"},    {{"--seed", "0x10"}, "--seed"},
+      {{"--frames", "99999999999999999999"}, "--frames"},
+      // Options that name something cannot name nothing.
+      {{"--script", ""}, "--script"},    {{"--data-dir", ""}, "--data-dir"},
+      {{"--settings", ""}, "--settings"}, {{"--scene", ""}, "--scene"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseOptions(c.args, error));
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
   }
+}
+
+TEST(Options, StrictNumbersStillReadPlainOnes) {
+  std::string error;
+  auto o = ParseOptions({"--width", "800", "--height", "600", "--seed", "0", "--frames", "0"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->width, 800);
+  EXPECT_EQ(o->height, 600);
+}
+
+// What a file or folder option names is checked before the game starts.
+TEST(Options, FileOptionsMustNameWhatTheyNeed) {
+  const std::string dir = ::testing::TempDir() + "ridgeline-option-paths";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  { std::ofstream(dir + "/play.script") << "frames 1\n"; }
+  struct Case {
+    Options options;
+    const char* mentions;  // empty: accepted
+  } cases[] = {
+      {{.script = dir}, "option --script: '" },
+      {{.script = dir + "/missing.script"}, "option --script: '"},
+      {{.settingsFile = dir}, "option --settings: '"},
+      {{.settingsFile = "/dev/null"}, "is a device"},
+      {{.dataDir = dir + "/play.script"}, "option --data-dir: '"},
+      {{.script = dir + "/play.script"}, ""},
+      {{.script = "-"}, ""},
+      {{.dataDir = dir + "/not-yet-made"}, ""},
+      // /proc/self/mem looks like a file; reading it fails, which the script runner reports.
+      {{.script = "/proc/self/mem"}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = OptionPathProblem(c.options);
+    if (*c.mentions == 0) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,12 +13,6 @@ WebBackend*& Backend() {
   return backend;
 }
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
 }  // namespace
 
 std::optional<Image> WebRequest::texture() const {
@@ -33,10 +27,6 @@ void WebRequest::Complete(std::string error, long code, std::string body) {
   error_ = std::move(error);
   code_ = code;
   if (error_.empty()) body_ = std::move(body);
-}
-
-bool Web::IsWebAddress(std::string_view url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
 std::shared_ptr<WebRequest> Web::Get(std::string url) {
