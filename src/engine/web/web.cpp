@@ -31,8 +31,8 @@ void WebRequest::Complete(std::string error, long code, std::string body) {
 
 std::shared_ptr<WebRequest> Web::Get(std::string url) {
   auto request = std::make_shared<WebRequest>(std::move(url));
-  if (!IsWebAddress(request->url()))
-    request->Complete("refused: only http and https addresses are fetched", 0, {});
+  if (std::string problem = WebAddressProblem(request->url()); !problem.empty())
+    request->Complete("refused: " + problem, 0, {});
   else if (!Backend())
     request->Complete("no network in this run", 0, {});
   else
