@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   using namespace rl;
   for (const std::string* url :
-       {&FeaturedGameUrl(), &PromotedGameUrl(), &RateUsUrl(), &MoreAppsUrl(),
-        &MoreAppsEnglishUrl(), &HotGameUrl(), &CrossPromotionServer(), &ConnectivityCheckUrl()})
+       {&FeaturedGameUrl(), &PromotedGameUrl(), &RateUsUrl(), &MoreAppsUrl(), &MoreAppsEnglishUrl(),
+        &HotGameUrl(), &CrossPromotionServer(), &ConnectivityCheckUrl()})
     if (!Web::IsWebAddress(*url)) std::abort();
   for (const std::string* id :
        {&MediationSettings::applicationId, &MediationSettings::rewardedAdUnitId,

@@ -52,7 +52,8 @@ FileRead ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::str
     return refuse(std::string("cannot be opened: ") + std::strerror(errno));
   }
   struct stat st;
-  if (::fstat(file.fd, &st) != 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+  if (::fstat(file.fd, &st) != 0)
+    return refuse(std::string("cannot be read: ") + std::strerror(errno));
   if (std::string why = KindProblem(st.st_mode); !why.empty()) return refuse(why);
   const auto tooBig = [&](std::size_t size) {
     return refuse("is " + std::to_string(size) + " bytes, more than the " +

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!absent)
-      std::cerr << "ridgeline: settings file " << error << "; going on with the built-in settings\n";
+      std::cerr << "ridgeline: settings file " << error
+                << "; going on with the built-in settings\n";
   }
   for (const auto& [name, value] : options->settings)
     if (!rl::ApplySetting(name, value, error)) {

@@ -62,7 +62,8 @@ TEST(Options, BadOptionsNameThemselves) {
 
 TEST(Options, StrictNumbersStillReadPlainOnes) {
   std::string error;
-  auto o = ParseOptions({"--width", "800", "--height", "600", "--seed", "0", "--frames", "0"}, error);
+  auto o =
+      ParseOptions({"--width", "800", "--height", "600", "--seed", "0", "--frames", "0"}, error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->width, 800);
   EXPECT_EQ(o->height, 600);

@@ -25,7 +25,8 @@ std::size_t Utf8End(std::string_view s, std::size_t i) {
   std::size_t length;
   unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
   if (c < 0x80) return i + 1;
-  if (c >= 0xC2 && c <= 0xDF) length = 2;
+  if (c >= 0xC2 && c <= 0xDF)
+    length = 2;
   else if (c >= 0xE0 && c <= 0xEF) {
     length = 3;
     if (c == 0xE0) lo = 0xA0;
@@ -67,7 +68,8 @@ std::string Web::WebAddressProblem(std::string_view url) {
     if (c < 0x20 || c == 0x7f) return log::Cat("the address holds a control character at byte ", i);
     if (c == ' ') return log::Cat("the address holds a space at byte ", i);
     const std::size_t next = Utf8End(url, i);
-    if (next == std::string_view::npos) return log::Cat("the address is not valid UTF-8 at byte ", i);
+    if (next == std::string_view::npos)
+      return log::Cat("the address is not valid UTF-8 at byte ", i);
     i = next;
   }
   // curl forgives missing or extra slashes after the scheme; an address we keep has them.

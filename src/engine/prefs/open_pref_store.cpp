@@ -153,10 +153,11 @@ std::unique_ptr<PrefStore> OpenFilePrefStore(const std::string& path) {
   const PrefOpenFailure failure = opening.failure;
   if (failure == PrefOpenFailure::Damaged || failure == PrefOpenFailure::Foreign) {
     const prefs_files::MovedAside moved = prefs_files::MoveDamagedAside(path);
+    const char* what = failure == PrefOpenFailure::Damaged ? " is damaged ("
+                                                           : " is not a settings file of this game (";
     if (!moved.newPath.empty())
-      log::Warnf("prefs: settings file ", path,
-                 failure == PrefOpenFailure::Damaged ? " is damaged (" : " is not a settings file of this game (",
-                 opening.problem, "); moved it to ", moved.newPath, " and starting from defaults");
+      log::Warnf("prefs: settings file ", path, what, opening.problem, "); moved it to ",
+                 moved.newPath, " and starting from defaults");
     if (moved.error.empty())
       attempt = TryOpenFile(path);
     else

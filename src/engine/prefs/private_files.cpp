@@ -96,7 +96,8 @@ Probe ProbeFile(const std::string& path) {
 
 std::string MakePrivate(const std::string& path) {
   std::string problems;
-  for (const std::string& name : {path, path + kSideFiles[0], path + kSideFiles[1], path + kSideFiles[2]}) {
+  for (const std::string& name :
+       {path, path + kSideFiles[0], path + kSideFiles[1], path + kSideFiles[2]}) {
     struct stat st;
     if (::stat(name.c_str(), &st) != 0 || (st.st_mode & 07777) == 0600) continue;
     if (::chmod(name.c_str(), 0600) != 0 && problems.empty())

@@ -33,9 +33,9 @@ TEST(WebAddress, OnlyCleanHttpAndHttpsAddressesPass) {
       {std::string("https://store.test/\0x", 20), "control character"},
       {"https://store.test/\x7f", "control character"},
       {"https://store.test/\xff", "UTF-8"},
-      {"https://store.test/\xc3", "UTF-8"},          // cut short
-      {"https://store.test/\xc0\xaf", "UTF-8"},      // overlong '/'
-      {"https://store.test/\xed\xa0\x80", "UTF-8"},  // a surrogate
+      {"https://store.test/\xc3", "UTF-8"},              // cut short
+      {"https://store.test/\xc0\xaf", "UTF-8"},          // overlong '/'
+      {"https://store.test/\xed\xa0\x80", "UTF-8"},      // a surrogate
       {"https://store.test/\xf4\x90\x80\x80", "UTF-8"},  // past U+10FFFF
       {"https://", "names no host"},
       {"https:///path", "names no host"},
@@ -49,7 +49,8 @@ TEST(WebAddress, OnlyCleanHttpAndHttpsAddressesPass) {
       EXPECT_EQ(problem, "") << c.url;
       EXPECT_TRUE(Web::IsWebAddress(c.url)) << c.url;
     } else {
-      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.url.substr(0, 40) << ": " << problem;
+      EXPECT_NE(problem.find(c.problem), std::string::npos)
+          << c.url.substr(0, 40) << ": " << problem;
       EXPECT_FALSE(Web::IsWebAddress(c.url)) << c.url.substr(0, 40);
     }
   }

@@ -189,27 +189,31 @@ TEST(PrefFile, UnmakeableFolderFallsBackToMemory) {
 }
 
 TEST(PrefFile, ReadOnlyFolderFallsBackToMemory) {
-  TempFolder folder;
-  if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
-  const std::string path = folder / "prefs.db";
-  log::Capture capture;
-  auto store = OpenFilePrefStore(path);
-  EXPECT_EQ(capture.Count(log::Level::Error), 1);
-  EXPECT_TRUE(store->Set("volume", PrefValue::Float(0.25f)));
-  EXPECT_EQ(store->Get("volume"), PrefValue::Float(0.25f));
-  EXPECT_FALSE(std::filesystem::exists(path));
+  prefs_test::AsOrdinaryUser([] {
+    TempFolder folder;
+    if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
+    const std::string path = folder / "prefs.db";
+    log::Capture capture;
+    auto store = OpenFilePrefStore(path);
+    EXPECT_EQ(capture.Count(log::Level::Error), 1);
+    EXPECT_TRUE(store->Set("volume", PrefValue::Float(0.25f)));
+    EXPECT_EQ(store->Get("volume"), PrefValue::Float(0.25f));
+    EXPECT_FALSE(std::filesystem::exists(path));
+  });
 }
 
 TEST(PrefFile, DamagedFileInReadOnlyFolderIsLeftAlone) {
-  TempFolder folder;
-  const std::string path = folder / "prefs.db";
-  prefs_test::WriteBytes(path, "garbage");
-  if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
-  log::Capture capture;
-  auto store = OpenFilePrefStore(path);
-  EXPECT_EQ(capture.Count(log::Level::Error), 1);
-  EXPECT_TRUE(store->Set("volume", PrefValue::Float(0.25f)));
-  EXPECT_EQ(ReadBytes(path), "garbage");
+  prefs_test::AsOrdinaryUser([] {
+    TempFolder folder;
+    const std::string path = folder / "prefs.db";
+    prefs_test::WriteBytes(path, "garbage");
+    if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
+    log::Capture capture;
+    auto store = OpenFilePrefStore(path);
+    EXPECT_EQ(capture.Count(log::Level::Error), 1);
+    EXPECT_TRUE(store->Set("volume", PrefValue::Float(0.25f)));
+    EXPECT_EQ(ReadBytes(path), "garbage");
+  });
 }
 
 // A save this process may read but not write (copied from another account, or marked
@@ -249,16 +253,18 @@ TEST(PrefFile, ReadOnlyFileIsShownAndChangesLastOnlyThisSession) {
 }
 
 TEST(PrefFile, ReadOnlyFileInAReadOnlyFolderIsShownToo) {
-  TempFolder folder;
-  const std::string path = folder / "odd name?#%.db";
-  ASSERT_TRUE(OpenFilePrefStore(path)->Set("Gold", PrefValue::Int(1200)));
-  ::chmod(path.c_str(), 0444);
-  if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
-  log::Capture capture;
-  auto store = OpenFilePrefStore(path);
-  EXPECT_EQ(store->Get("Gold"), PrefValue::Int(1200));
-  EXPECT_TRUE(capture.Contains(path + " can be read but not written")) << capture.lines().front();
-  EXPECT_TRUE(prefs_test::NamesStartingWith(folder.path(), "odd name?#%.db-").empty());
+  prefs_test::AsOrdinaryUser([] {
+    TempFolder folder;
+    const std::string path = folder / "odd name?#%.db";
+    ASSERT_TRUE(OpenFilePrefStore(path)->Set("Gold", PrefValue::Int(1200)));
+    ::chmod(path.c_str(), 0444);
+    if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
+    log::Capture capture;
+    auto store = OpenFilePrefStore(path);
+    EXPECT_EQ(store->Get("Gold"), PrefValue::Int(1200));
+    EXPECT_TRUE(capture.Contains(path + " can be read but not written")) << capture.lines().front();
+    EXPECT_TRUE(prefs_test::NamesStartingWith(folder.path(), "odd name?#%.db-").empty());
+  });
 }
 
 TEST(PrefFile, UnreadableFileIsLeftAloneAndTheSessionStartsFromDefaults) {
@@ -325,7 +331,8 @@ TEST(PrefFile, ADatabaseWithOtherTablesIsMovedAsideNotAdopted) {
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(ReadBytes(folder / moved[0]), original);
     EXPECT_EQ(capture.Count(log::Level::Warning), 1);
-    EXPECT_TRUE(capture.Contains(path + " is not a settings file of this game")) << capture.lines().front();
+    EXPECT_TRUE(capture.Contains(path + " is not a settings file of this game"))
+        << capture.lines().front();
     EXPECT_TRUE(capture.Contains(c.named)) << capture.lines().front();
     EXPECT_EQ(OpenFilePrefStore(path)->Get("after"), PrefValue::Int(1));
   }
@@ -344,7 +351,8 @@ TEST(PrefFile, AnExistingSaveAndItsJournalFilesBecomePrivate) {
   }
   auto second = OpenFilePrefStore(path);
   EXPECT_EQ(second->Get("Gold"), PrefValue::Int(3));
-  for (const std::string& name : {path, path + "-wal", path + "-shm"}) EXPECT_EQ(ModeOf(name), 0600u) << name;
+  for (const std::string& name : {path, path + "-wal", path + "-shm"})
+    EXPECT_EQ(ModeOf(name), 0600u) << name;
 }
 
 // A full disk, made by capping the database at its present size.
