@@ -28,10 +28,16 @@ struct Fd {
 
 }  // namespace
 
-std::string RegularFileProblem(const std::string& path) {
+std::string RegularFileProblem(const std::string& path, bool pipeToo) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (pipeToo && S_ISFIFO(st.st_mode)) return {};
   return KindProblem(st.st_mode);
+}
+
+bool IsPipe(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 FileRead ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::string& text,

@@ -19,7 +19,11 @@ FileRead ReadBoundedFile(const std::string& path, std::size_t maxBytes, std::str
                          std::string& error);
 
 /// What a file the user named must be, checked without reading it: empty when `path` is a
-/// regular file, else the cause ("is a folder, not a file", "does not exist").
-std::string RegularFileProblem(const std::string& path);
+/// regular file (or, with `pipeToo`, a pipe), else the cause ("is a folder, not a file", "No
+/// such file or directory").
+std::string RegularFileProblem(const std::string& path, bool pipeToo = false);
+
+/// True when `path` names a pipe (a FIFO, or a shell's <(command)).
+bool IsPipe(const std::string& path);
 
 }  // namespace rl

@@ -20,8 +20,9 @@ bool ParseLong(const std::string& s, long& out) {
 }
 
 // What a file-naming option's value must be; empty when it is fine.
-std::string FileOptionProblem(const std::string& option, const std::string& path) {
-  if (std::string why = RegularFileProblem(path); !why.empty())
+std::string FileOptionProblem(const std::string& option, const std::string& path,
+                              bool pipeToo = false) {
+  if (std::string why = RegularFileProblem(path, pipeToo); !why.empty())
     return "option " + option + ": '" + path + "' " +
            (why.rfind("is ", 0) == 0 ? why : "cannot be used: " + why);
   return {};
@@ -88,7 +89,9 @@ std::string DefaultDataDir() {
 
 std::string OptionPathProblem(const Options& o) {
   if (!o.script.empty() && o.script != "-")
-    if (std::string e = FileOptionProblem("--script", o.script); !e.empty()) return e;
+    // A script may come through a pipe, as from standard input; a settings file may not.
+    if (std::string e = FileOptionProblem("--script", o.script, /*pipeToo=*/true); !e.empty())
+      return e;
   if (!o.settingsFile.empty())
     if (std::string e = FileOptionProblem("--settings", o.settingsFile); !e.empty()) return e;
   if (!o.dataDir.empty()) {

@@ -28,8 +28,9 @@ struct Options {
 
 /// Parses argv; on failure returns nullopt and sets `error` to a message naming the option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-/// Checks what the file and folder options name, before anything starts: the script and the
-/// settings file must be regular files, the data folder a folder if it exists. Empty when all
+/// Checks what the file and folder options name, before anything starts: the script must be a
+/// regular file or a pipe, the settings file a regular file, the data folder a folder if it
+/// exists. Empty when all
 /// is well, else a message naming the option.
 std::string OptionPathProblem(const Options& options);
 std::string UsageText();

@@ -358,6 +358,14 @@ ScriptDriver::LineResult ScriptDriver::RunLine(const std::string& line, int line
 
 int ScriptDriver::RunScript(const std::string& path, bool keepGoing) {
   if (path == "-") return Run(std::cin, keepGoing);
+  if (IsPipe(path)) {  // read line by line as it comes, like standard input
+    std::ifstream pipe(path);
+    if (!pipe) {
+      std::cerr << "ridgeline: option --script: cannot read script " << path << "\n";
+      return 2;
+    }
+    return Run(pipe, keepGoing);
+  }
   // Read whole and checked first: a folder, a pipe or a file that fails half-way through
   // (/proc/self/mem) is an error, not an empty script that passes.
   constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -75,6 +77,7 @@ TEST(Options, FileOptionsMustNameWhatTheyNeed) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   { std::ofstream(dir + "/play.script") << "frames 1\n"; }
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
   struct Case {
     Options options;
     const char* mentions;  // empty: accepted
@@ -86,6 +89,9 @@ TEST(Options, FileOptionsMustNameWhatTheyNeed) {
       {{.dataDir = dir + "/play.script"}, "option --data-dir: '"},
       {{.script = dir + "/play.script"}, ""},
       {{.script = "-"}, ""},
+      {{.script = dir + "/pipe"}, ""},  // as from a shell's <(command)
+      {{.script = "/dev/zero"}, "is a device"},
+      {{.settingsFile = dir + "/pipe"}, "is a pipe"},
       {{.dataDir = dir + "/not-yet-made"}, ""},
       // /proc/self/mem looks like a file; reading it fails, which the script runner reports.
       {{.script = "/proc/self/mem"}, ""},
