@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs every fuzz target of BUILD for SECONDS seconds, PARALLEL at a time, each from its seeds
-# (fuzz/seeds/<target>/, and for the data tables the real file under assets/data) plus what
+# (fuzz/seeds/<target>/, and for the data tables the real file under assets/data) and its
+# dictionary (fuzz/dicts/<target>.dict) plus what
 # earlier runs kept in BUILD/corpus/<target>/. A crash, hang or sanitizer report is saved in
 # BUILD/findings/ and makes the run fail.
 #   usage: tools/run_fuzz.sh BUILD SECONDS [PARALLEL]
@@ -30,10 +31,12 @@ run_one() {
   mkdir -p "$corpus"
   seeds=$(seed_dir "$name")
   log="$build/logs/$name.log"
+  dict=""
+  [ -f "$root/fuzz/dicts/$name.dict" ] && dict="-dict=$root/fuzz/dicts/$name.dict"
   echo "== $name: $seconds s (log $log)"
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-            -print_final_stats=1 -artifact_prefix="$build/findings/$name-" \
+            -print_final_stats=1 -artifact_prefix="$build/findings/$name-" $dict \
             "$corpus" "$seeds" > "$log" 2>&1; then
     echo "   $name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no finding"
   else
