@@ -71,6 +71,22 @@ TEST(Options, StrictNumbersStillReadPlainOnes) {
   EXPECT_EQ(o->height, 600);
 }
 
+Options Script(std::string path) {
+  Options o;
+  o.script = std::move(path);
+  return o;
+}
+Options SettingsFile(std::string path) {
+  Options o;
+  o.settingsFile = std::move(path);
+  return o;
+}
+Options DataDir(std::string path) {
+  Options o;
+  o.dataDir = std::move(path);
+  return o;
+}
+
 // What a file or folder option names is checked before the game starts.
 TEST(Options, FileOptionsMustNameWhatTheyNeed) {
   const std::string dir = ::testing::TempDir() + "ridgeline-option-paths";
@@ -82,19 +98,19 @@ TEST(Options, FileOptionsMustNameWhatTheyNeed) {
     Options options;
     const char* mentions;  // empty: accepted
   } cases[] = {
-      {{.script = dir}, "option --script: '" },
-      {{.script = dir + "/missing.script"}, "option --script: '"},
-      {{.settingsFile = dir}, "option --settings: '"},
-      {{.settingsFile = "/dev/null"}, "is a device"},
-      {{.dataDir = dir + "/play.script"}, "option --data-dir: '"},
-      {{.script = dir + "/play.script"}, ""},
-      {{.script = "-"}, ""},
-      {{.script = dir + "/pipe"}, ""},  // as from a shell's <(command)
-      {{.script = "/dev/zero"}, "is a device"},
-      {{.settingsFile = dir + "/pipe"}, "is a pipe"},
-      {{.dataDir = dir + "/not-yet-made"}, ""},
+      {Script(dir), "option --script: '"},
+      {Script(dir + "/missing.script"), "option --script: '"},
+      {SettingsFile(dir), "option --settings: '"},
+      {SettingsFile("/dev/null"), "is a device"},
+      {DataDir(dir + "/play.script"), "option --data-dir: '"},
+      {Script(dir + "/play.script"), ""},
+      {Script("-"), ""},
+      {Script(dir + "/pipe"), ""},  // as from a shell's <(command)
+      {Script("/dev/zero"), "is a device"},
+      {SettingsFile(dir + "/pipe"), "is a pipe"},
+      {DataDir(dir + "/not-yet-made"), ""},
       // /proc/self/mem looks like a file; reading it fails, which the script runner reports.
-      {{.script = "/proc/self/mem"}, ""},
+      {Script("/proc/self/mem"), ""},
   };
   for (const Case& c : cases) {
     const std::string problem = OptionPathProblem(c.options);
