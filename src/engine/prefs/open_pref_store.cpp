@@ -101,13 +101,14 @@ Attempt TryOpenFile(const std::string& path) {
       attempt.opening = OpenWith(path, SQLITE_OPEN_READWRITE, false);
       return attempt;
     case prefs_files::Access::ReadOnly:
-      attempt.opening = OpenWith(path, SQLITE_OPEN_READONLY, true);
-      // A read-only save in a folder it may not write either: SQLite cannot make its -shm file.
-      // With no -wal beside it the main file holds every write, and can be read as it is.
-      if (attempt.opening.failure == PrefOpenFailure::Unavailable &&
-          prefs_files::ProbeFile(path + "-wal").access == prefs_files::Access::Missing)
+      // With no -wal beside it the main file holds every write: it is read as it is, and no
+      // side file is made next to a file the game may not write (nor needed in a folder it
+      // may not write either). A -wal left by a crash needs SQLite's shared-memory file.
+      if (prefs_files::ProbeFile(path + "-wal").access == prefs_files::Access::Missing)
         attempt.opening =
             OpenWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, ImmutableUri(path));
+      else
+        attempt.opening = OpenWith(path, SQLITE_OPEN_READONLY, true);
       return attempt;
     case prefs_files::Access::None:
       attempt.opening = OpenFailed(PrefOpenFailure::Unavailable, probe.cause);

@@ -245,11 +245,27 @@ TEST(PrefFile, ReadOnlyFileIsShownAndChangesLastOnlyThisSession) {
     EXPECT_TRUE(capture.Contains("will not be saved this session"));
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(ModeOf(path), static_cast<unsigned>(mode));
-    EXPECT_TRUE(prefs_test::NamesStartingWith(folder.path(), "prefs.db.damaged-").empty());
+    EXPECT_TRUE(prefs_test::NamesStartingWith(folder.path(), "prefs.db").size() == 1u)
+        << "neither moved aside nor given side files";
 
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(OpenFilePrefStore(path)->Get("name"), PrefValue::Text("old"));
   }
+}
+
+// Writes still in the write-ahead log (the game was killed before they reached the main file)
+// are shown from a read-only save too.
+TEST(PrefFile, ReadOnlyFileShowsWritesStillInItsLog) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.db";
+  auto writer = OpenFilePrefStore(path);  // kept open: its writes stay in prefs.db-wal
+  ASSERT_TRUE(writer->Set("Gold", PrefValue::Int(1200)));
+  ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+  ::chmod(path.c_str(), 0444);
+  log::Capture capture;
+  auto reader = OpenFilePrefStore(path);
+  EXPECT_EQ(reader->Get("Gold"), PrefValue::Int(1200));
+  EXPECT_TRUE(capture.Contains(path + " can be read but not written")) << capture.lines().front();
 }
 
 TEST(PrefFile, ReadOnlyFileInAReadOnlyFolderIsShownToo) {
