@@ -366,7 +366,7 @@ int ScriptDriver::RunScript(const std::string& path, bool keepGoing) {
     }
     return Run(pipe, keepGoing);
   }
-  // Read whole and checked first: a folder, a pipe or a file that fails half-way through
+  // Read whole and checked first: a folder, a device or a file that fails half-way through
   // (/proc/self/mem) is an error, not an empty script that passes.
   constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
   std::string text, error;
