@@ -361,7 +361,7 @@ int ScriptDriver::RunScript(const std::string& path, bool keepGoing) {
   if (IsPipe(path)) {  // read line by line as it comes, like standard input
     std::ifstream pipe(path);
     if (!pipe) {
-      std::cerr << "ridgeline: option --script: cannot read script " << path << "\n";
+      std::cerr << "ridgeline: option --script: " << path << ": cannot be opened\n";
       return 2;
     }
     return Run(pipe, keepGoing);
@@ -371,7 +371,7 @@ int ScriptDriver::RunScript(const std::string& path, bool keepGoing) {
   constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
   std::string text, error;
   if (ReadBoundedFile(path, kMaxScriptBytes, text, error) != FileRead::Ok) {
-    std::cerr << "ridgeline: option --script: cannot read script " << error << "\n";
+    std::cerr << "ridgeline: option --script: " << error << "\n";
     return 2;
   }
   std::istringstream file(text);
