@@ -2,12 +2,15 @@
 JOBS      ?= $(shell nproc)
 RELEASE   := build/release
 SANITIZE  := build/asan
+FUZZ      := build/fuzz
+SECONDS   ?= 60
+FUZZ_PARALLEL ?= 1
 ARGS      ?=
 CMAKE_GEN := -G Ninja
 # ccache keys on paths relative to the checkout, so clones and worktrees share hits.
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: play test setup build build-asan test-release test-asan bench format clean install uninstall
+.PHONY: play test setup build build-asan test-release test-asan bench fuzz build-fuzz format clean install uninstall
 # Where `make install` puts the game (bin/, share/); `make uninstall` takes the same PREFIX.
 PREFIX    ?= /usr/local
 
@@ -42,6 +45,17 @@ uninstall:
 
 bench: build
 	@for b in $(RELEASE)/bin/bench_*; do echo "== $$b"; $$b; done
+
+# Fuzz targets (clang + libFuzzer, installed on demand); each runs SECONDS seconds, FUZZ_PARALLEL
+# of them at a time. Findings land in build/fuzz/findings/. Not part of `make test`.
+build-fuzz: setup
+	@sh tools/setup_fuzz.sh
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DRIDGELINE_FUZZ=ON -DRIDGELINE_TESTS=OFF -DRIDGELINE_BENCH=OFF > /dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+
+fuzz: build-fuzz
+	@sh tools/run_fuzz.sh $(FUZZ) $(SECONDS) $(FUZZ_PARALLEL)
 
 format:
 	@find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <climits>
+#include <string_view>
 
 #include "core/game_settings.h"
 #include "platform/application.h"
@@ -18,25 +18,32 @@ Routine Await(std::shared_ptr<WebRequest> request) {
   while (!request->isDone()) co_await NextFrame();
 }
 
-// The most promoted games a server may announce: far more than any maker has, and small
-// enough that no count read from the web can overflow what is computed from it.
-constexpr int kMostPromotedGames = 1000;
-
-// A whole number with optional white space around it, held at kMostPromotedGames (digits
-// beyond any integer included); none for anything else.
-std::optional<long long> WholeNumber(const std::string& text) {
+std::string_view Trimmed(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  long long value = 0;
-  auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, value);
-  if (b == e || end != text.data() + e) return std::nullopt;
-  if (ec == std::errc::result_out_of_range) return text[b] == '-' ? LLONG_MIN : LLONG_MAX;
-  if (ec != std::errc()) return std::nullopt;
-  return value;
+  return std::string_view(text).substr(b, e - b);
 }
 
 }  // namespace
+
+std::optional<int> ParseGameCount(const std::string& body) {
+  const std::string_view digits = Trimmed(body);
+  if (digits.empty() || digits[0] == '-') return std::nullopt;
+  long long value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (end != digits.data() + digits.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) return kMaxPromotedGames;  // digits, just too many
+  if (ec != std::errc()) return std::nullopt;
+  return static_cast<int>(std::min<long long>(value, kMaxPromotedGames));
+}
+
+std::optional<std::string> ParseGameLink(const std::string& body, std::string& problem) {
+  const std::string_view link = Trimmed(body);
+  problem = Web::WebAddressProblem(link);
+  if (!problem.empty()) return std::nullopt;
+  return std::string(link);
+}
 
 WebTextFileChecker::WebTextFileChecker() : url(CrossPromotionServer() + "//gamelinks/game") {}
 
@@ -85,16 +92,16 @@ Routine WebTextFileChecker::Check_GameCount() {
     log::Info("Error .. " + request->error());
     co_return;
   }
-  std::optional<long long> count = WholeNumber(request->text());
-  if (!count || *count < 0) {
+  std::optional<int> count = ParseGameCount(request->text());
+  if (!count) {
     log::Warnf("WebTextFileChecker: the game count from '", request->url(),
                "' is not a whole number: '", request->text().substr(0, 40), "'");
     co_return;
   }
-  if (*count > kMostPromotedGames)
+  if (*count == kMaxPromotedGames && Trimmed(request->text()) != std::to_string(*count))
     log::Warnf("WebTextFileChecker: the server announces ", request->text().substr(0, 40),
-               " games; only the first ", kMostPromotedGames, " are promoted");
-  total_games_Links = static_cast<int>(std::min<long long>(*count, kMostPromotedGames));
+               " games; only the first ", kMaxPromotedGames, " are promoted");
+  total_games_Links = *count;
   selected_game = Random::Range(1, std::max(1, total_games_Links) + 1);
 }
 
@@ -105,8 +112,16 @@ Routine WebTextFileChecker::Check() {
     log::Info("Error .. " + request->error());
     co_return;
   }
-  log::Info("Found ... ==>" + request->text() + "<==");
-  callLink = request->text();
+  // The link is opened later: only a clean web address is kept, and the log gets at most a
+  // short excerpt of whatever came.
+  std::string problem;
+  std::optional<std::string> link = ParseGameLink(request->text(), problem);
+  if (!link) {
+    log::Warnf("WebTextFileChecker: the link from '", request->url(), "' is refused: ", problem);
+    co_return;
+  }
+  log::Info("Found ... ==>" + *link + "<==");
+  callLink = *link;
   GoToLink(callLink);
 }
 

@@ -5,6 +5,7 @@
 // for a game the count did not name. A failed step logs and stops; the rest of the game never
 // waits on it.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/component.h"
@@ -14,6 +15,18 @@
 #include "platform/web.h"
 
 namespace rl {
+
+/// The most promoted games a count from the server is taken to mean; larger counts are read as
+/// this many, so that picking one can never overflow.
+inline constexpr int kMaxPromotedGames = 1000;
+
+/// The game count the server sent: a whole number with optional white space around it, read as
+/// at most kMaxPromotedGames; nothing for anything else (a negative number included).
+std::optional<int> ParseGameCount(const std::string& body);
+
+/// The store link the server sent: its text without surrounding white space, when that is a
+/// web address Web::IsWebAddress accepts; nothing otherwise, with `problem` saying why.
+std::optional<std::string> ParseGameLink(const std::string& body, std::string& problem);
 
 class WebTextFileChecker : public Component {
   RL_COMPONENT(WebTextFileChecker)

@@ -40,13 +40,25 @@ int main(int argc, char** argv) {
     std::cout << "ridgeline " RIDGELINE_VERSION "\n";
     return 0;
   }
+  if (std::string problem = rl::OptionPathProblem(*options); !problem.empty()) {
+    std::cerr << "ridgeline: " << problem << "\n";
+    return 2;
+  }
   FindOwnData();
-  // The default file is optional; one named on the command line must be there.
+  // The default file is optional; one named on the command line must be there and be readable.
+  // A default file that is there but unusable (a folder, a pipe, too big) costs only the
+  // overrides: the game goes on with the built-in settings.
   const bool named = !options->settingsFile.empty();
   const std::string file = named ? options->settingsFile : rl::DefaultSettingsFile();
-  if (!rl::ApplySettingsFile(file, error) && named) {
-    std::cerr << "ridgeline: " << error << "\n";
-    return 2;
+  bool absent = false;
+  if (!rl::ApplySettingsFile(file, error, &absent)) {
+    if (named) {
+      std::cerr << "ridgeline: option --settings: " << error << "\n";
+      return 2;
+    }
+    if (!absent)
+      std::cerr << "ridgeline: settings file " << error
+                << "; going on with the built-in settings\n";
   }
   for (const auto& [name, value] : options->settings)
     if (!rl::ApplySetting(name, value, error)) {

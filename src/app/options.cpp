@@ -1,20 +1,48 @@
 #include "app/options.h"
 
+#include <sys/stat.h>
+
+#include <charconv>
 #include <cstdlib>
 
+#include "app/bounded_file.h"
 #include "app/setting_overrides.h"
 
 namespace rl {
 namespace {
+// Digits only, with an optional leading minus: no spaces, no plus sign, nothing after.
 bool ParseLong(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (*end != 0 || errno != 0) return false;
+  long v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return false;
   out = v;
   return true;
 }
+
+// What a file-naming option's value must be; empty when it is fine.
+std::string FileOptionProblem(const std::string& option, const std::string& path,
+                              bool pipeToo = false) {
+  if (std::string why = RegularFileProblem(path, pipeToo); !why.empty())
+    return "option " + option + ": '" + path + "' " +
+           (why.rfind("is ", 0) == 0 ? why : "cannot be used: " + why);
+  return {};
+}
+
+// The options that name something and must not be given an empty name.
+std::string EmptyValueProblem(const Options& o, const std::vector<std::string>& given) {
+  for (const std::string& option : given) {
+    if (option == "--script" && o.script.empty())
+      return "option --script needs a file name (\"-\" for standard input), got an empty one";
+    if (option == "--data-dir" && o.dataDir.empty())
+      return "option --data-dir needs a folder, got an empty name";
+    if (option == "--settings" && o.settingsFile.empty())
+      return "option --settings needs a file name, got an empty one";
+    if (option == "--scene" && o.scene.empty())
+      return "option --scene needs a scene name, got an empty one";
+  }
+  return {};
+}
+
 std::string SettingsHelp() {
   std::string text = "settings:";
   size_t column = text.size();
@@ -61,8 +89,24 @@ std::string DefaultDataDir() {
   return ".ridgeline";
 }
 
+std::string OptionPathProblem(const Options& o) {
+  if (!o.script.empty() && o.script != "-")
+    // A script may come through a pipe, as from standard input; a settings file may not.
+    if (std::string e = FileOptionProblem("--script", o.script, /*pipeToo=*/true); !e.empty())
+      return e;
+  if (!o.settingsFile.empty())
+    if (std::string e = FileOptionProblem("--settings", o.settingsFile); !e.empty()) return e;
+  if (!o.dataDir.empty()) {
+    struct stat st;
+    if (::stat(o.dataDir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+      return "option --data-dir: '" + o.dataDir + "' is not a folder";
+  }
+  return {};
+}
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  std::vector<std::string> given;  // the options that took a value, for the path checks
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -71,6 +115,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return false;
       }
       out = args[++i];
+      given.push_back(a);
       return true;
     };
     auto number = [&](long& out, long min, long max) {
@@ -141,6 +186,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;
     }
+  }
+  if (std::string problem = EmptyValueProblem(o, given); !problem.empty()) {
+    error = problem;
+    return std::nullopt;
   }
   if (o.level && !o.mission) o.mission = 1;
   if (o.mission && !o.level) o.level = 1;

@@ -29,6 +29,11 @@ struct Options {
 
 /// Parses argv; on failure returns nullopt and sets `error` to a message naming the option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+/// Checks what the file and folder options name, before anything starts: the script must be a
+/// regular file or a pipe, the settings file a regular file, the data folder a folder if it
+/// exists. Empty when all
+/// is well, else a message naming the option.
+std::string OptionPathProblem(const Options& options);
 std::string UsageText();
 /// $XDG_DATA_HOME/ridgeline, else ~/.local/share/ridgeline.
 std::string DefaultDataDir();

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
+#include "app/bounded_file.h"
 #include "engine/core/world.h"
 #include "platform/application.h"
 #include "platform/log.h"
@@ -356,11 +358,23 @@ ScriptDriver::LineResult ScriptDriver::RunLine(const std::string& line, int line
 
 int ScriptDriver::RunScript(const std::string& path, bool keepGoing) {
   if (path == "-") return Run(std::cin, keepGoing);
-  std::ifstream file(path);
-  if (!file) {
-    std::cerr << "ridgeline: cannot read script '" << path << "'\n";
+  if (IsPipe(path)) {  // read line by line as it comes, like standard input
+    std::ifstream pipe(path);
+    if (!pipe) {
+      std::cerr << "ridgeline: option --script: " << path << ": cannot be opened\n";
+      return 2;
+    }
+    return Run(pipe, keepGoing);
+  }
+  // Read whole and checked first: a folder, a device or a file that fails half-way through
+  // (/proc/self/mem) is an error, not an empty script that passes.
+  constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+  std::string text, error;
+  if (ReadBoundedFile(path, kMaxScriptBytes, text, error) != FileRead::Ok) {
+    std::cerr << "ridgeline: option --script: " << error << "\n";
     return 2;
   }
+  std::istringstream file(text);
   return Run(file, keepGoing);
 }
 

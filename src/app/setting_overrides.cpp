@@ -1,9 +1,10 @@
 #include "app/setting_overrides.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "app/bounded_file.h"
 #include "core/game_settings.h"
 #include "kit/ads/mediation_settings.h"
 #include "platform/log.h"
@@ -56,6 +57,18 @@ std::string Trim(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
+// Longer values are refused; an address is bounded to the same length by the web check.
+constexpr std::size_t kMaxValueBytes = 4096;
+
+// A value as messages show it: at most 60 bytes, control characters as '?'.
+std::string Shown(const std::string& value) {
+  std::string out = value.substr(0, 60);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (value.size() > 60) out += "...";
+  return out;
+}
+
 bool HasControlCharacters(const std::string& s) {
   for (unsigned char c : s)
     if (c < 0x20 || c == 0x7f) return true;
@@ -77,9 +90,17 @@ bool ApplySetting(const std::string& name, const std::string& value, std::string
       error = "setting " + name + ": the value holds control characters";
       return false;
     }
-    if (s.kind == Kind::WebAddress && !Web::IsWebAddress(value)) {
-      error = "setting " + name + ": expected an http or https address, got '" + value + "'";
+    if (value.size() > kMaxValueBytes) {
+      error = "setting " + name + ": the value is " + std::to_string(value.size()) +
+              " bytes long, at most " + std::to_string(kMaxValueBytes) + " are allowed";
       return false;
+    }
+    if (s.kind == Kind::WebAddress) {
+      if (std::string problem = Web::WebAddressProblem(value); !problem.empty()) {
+        error = "setting " + name + ": expected an http or https address, got '" + Shown(value) +
+                "': " + problem;
+        return false;
+      }
     }
     if (s.kind == Kind::AdUnit && value.empty()) {
       error = "setting " + name + ": an ad unit id cannot be empty";
@@ -100,12 +121,17 @@ bool SplitSetting(const std::string& text, std::string& name, std::string& value
   return !name.empty();
 }
 
-bool ApplySettingsFile(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
+bool ApplySettingsFile(const std::string& path, std::string& error, bool* absent) {
+  std::string text;
+  const FileRead read = ReadBoundedFile(path, kMaxSettingsFileBytes, text, error);
+  if (absent) *absent = read == FileRead::Absent;
+  if (read != FileRead::Ok) return false;
+  ApplySettingsText(text, path);
+  return true;
+}
+
+void ApplySettingsText(const std::string& text, const std::string& label) {
+  std::istringstream in(text);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     const std::string text = Trim(line);
@@ -115,9 +141,8 @@ bool ApplySettingsFile(const std::string& path, std::string& error) {
       problem = "expected NAME = VALUE";
     else if (ApplySetting(name, value, problem))
       continue;
-    log::Warnf(path, ":", number, ": ", problem, "; the line is skipped");
+    log::Warnf(label, ":", number, ": ", problem, "; the line is skipped");
   }
-  return true;
 }
 
 std::string DefaultSettingsFile() {

@@ -59,10 +59,13 @@ class PlayerPrefs {
 /// SQLite kept in memory: the test backend.
 std::unique_ptr<PrefStore> OpenMemoryPrefStore();
 
-/// SQLite file: the real backend. A file that cannot be opened or is damaged is
-/// moved aside (same folder, name + ".damaged-<time>") with a warning and a
-/// fresh store is started. Never returns null; falls back to memory when even a
-/// fresh file cannot be made (with an error in the log).
+/// SQLite file: the real backend, made (and kept) mode 0600. A file that SQLite
+/// reads and finds damaged, or that holds tables other than the game's, is moved
+/// aside (same folder, name + ".damaged-<time>") with a warning and a fresh store
+/// is started. A file this process may read but not write is shown as saved, with
+/// changes kept for the session only (a warning says so); one it may not read, or
+/// something that is not a file, is left alone and the session starts from
+/// defaults in memory (an error names the file and the cause). Never returns null.
 std::unique_ptr<PrefStore> OpenFilePrefStore(const std::string& path);
 
 }  // namespace rl

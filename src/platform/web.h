@@ -53,8 +53,12 @@ class Web {
   /// The backend requests go to (null: none; requests then fail).
   static void SetBackend(WebBackend* backend);
   static WebBackend* backend();
-  /// True for http:// and https:// addresses.
+  /// True for an address the game may fetch or open: http or https in any case, with a host,
+  /// as curl's URL parser reads it; no control characters, spaces or invalid UTF-8, at most
+  /// 4096 bytes.
   static bool IsWebAddress(std::string_view url);
+  /// Empty for an address IsWebAddress accepts, else what is wrong with it (for messages).
+  static std::string WebAddressProblem(std::string_view url);
 };
 
 }  // namespace rl

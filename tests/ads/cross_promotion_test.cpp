@@ -204,6 +204,64 @@ TEST_F(CrossPromotionTest, AJunkCountStopsTheCountAndNothingIsPicked) {
   EXPECT_EQ(popup->opened, 0);
 }
 
+TEST(CrossPromotionFeed, CountsAreWholeNumbersReadAsAtMostAThousandGames) {
+  struct Case {
+    const char* body;
+    std::optional<int> count;
+  } cases[] = {
+      {"3", 3},
+      {" 3\r\n", 3},
+      {"0", 0},
+      {"1000", 1000},
+      {"1001", kMaxPromotedGames},
+      {"2147483647", kMaxPromotedGames},  // adding one to it no longer overflows
+      {"99999999999999999999999", kMaxPromotedGames},
+      {"-1", std::nullopt},
+      {"+3", std::nullopt},
+      {"3 games", std::nullopt},
+      {"", std::nullopt},
+      {"0x10", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseGameCount(c.body), c.count) << c.body;
+}
+
+TEST(CrossPromotionFeed, OnlyACleanWebAddressIsKeptAsTheLink) {
+  struct Case {
+    std::string body;
+    std::optional<std::string> link;
+  } cases[] = {
+      {"https://store.test/game1", "https://store.test/game1"},
+      {"  HTTPS://store.test/game1\n", "HTTPS://store.test/game1"},  // a text file's newline
+      {"javascript:alert(1)", std::nullopt},
+      {"https://store.test/a\nhttps://evil.test/", std::nullopt},
+      {"https://store.test/a b", std::nullopt},
+      {"https://store.test/\xff", std::nullopt},
+      {"https://store.test/" + std::string(100000, 'x'), std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    EXPECT_EQ(ParseGameLink(c.body, problem), c.link) << c.body.substr(0, 40);
+    EXPECT_EQ(problem.empty(), c.link.has_value()) << problem;
+  }
+}
+
+TEST_F(CrossPromotionTest, AHugeCountPicksAGameInRangeAndABadLinkIsNotKept) {
+  ServeGame(0);
+  web.answers["http://promo.test/gamelinks/gamecount.txt"] = {"2147483647"};
+  for (int n = 1; n <= kMaxPromotedGames; ++n)
+    web.answers["http://promo.test//gamelinks/game" + std::to_string(n) + "/gameurl.txt"] = {
+        "https://store.test/x\r\nSet-Cookie: a"};
+  StartFeed();
+  Seconds(3.0);
+  EXPECT_EQ(feed->total_games_Links, kMaxPromotedGames);
+  EXPECT_GE(feed->selected_game, 1);
+  EXPECT_LE(feed->selected_game, kMaxPromotedGames);
+  EXPECT_EQ(feed->callLink, "");
+  feed->OpenRealLink();
+  EXPECT_TRUE(Application::openedUrls().empty());
+}
+
 TEST_F(CrossPromotionTest, WithoutANetworkNothingIsShownAndTheEmptyLinkIsRefused) {
   web.answers["http://ping.test/"] = {"", "could not resolve host"};
   StartFeed();

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,6 +71,86 @@ TEST_F(Process, HelpAndFramesRunWithoutAScript) {
   EXPECT_EQ(help.Finish(), 0);
   Game frames({"--headless", "--data-dir", dir, "--frames", "5"});
   EXPECT_EQ(frames.Finish(), 0);
+}
+
+// Runs the program to its end with `env` added, standard input from /dev/null; its status (-1
+// when it was killed, as after hanging for 20 seconds) and what it wrote on standard error.
+struct Finished {
+  int status;
+  std::string errors;
+};
+Finished RunToEnd(const std::vector<std::string>& args, const std::string& scratch,
+                  const std::vector<std::string>& env = {}) {
+  const std::string errPath = scratch + "/stderr.txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    const int in = open("/dev/null", O_RDONLY);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = open("/dev/null", O_WRONLY);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    alarm(20);  // a run that hangs is killed, and the test sees it
+    std::vector<char*> argv{const_cast<char*>(RIDGELINE_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(RIDGELINE_BINARY, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::string errors;
+  if (FILE* f = fopen(errPath.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) errors.append(buf, n);
+    fclose(f);
+  }
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors};
+}
+
+// Options naming nothing, a folder or a file that cannot be read stop the program with status 2
+// and a message naming the option, instead of running for ever or passing silently.
+TEST_F(Process, UnusableFileOptionsStopWithStatusTwo) {
+  std::filesystem::create_directories(dir + "/folder");
+  struct Case {
+    std::vector<std::string> args;
+    const char* option;
+  } cases[] = {
+      {{"--headless", "--data-dir", dir, "--script", ""}, "option --script"},
+      {{"--headless", "--data-dir", dir, "--script", dir + "/folder"}, "option --script"},
+      {{"--headless", "--data-dir", dir, "--script", "/proc/self/mem"}, "option --script"},
+      {{"--headless", "--data-dir", dir, "--settings", dir + "/folder", "--frames", "1"},
+       "option --settings"},
+      {{"--headless", "--data-dir", "", "--frames", "1"}, "option --data-dir"},
+      {{"--headless", "--data-dir", dir, "--width", "+800", "--frames", "1"}, "option --width"},
+  };
+  for (const Case& c : cases) {
+    const Finished run = RunToEnd(c.args, dir);
+    EXPECT_EQ(run.status, 2) << c.option << ": " << run.errors;
+    EXPECT_NE(run.errors.find(c.option), std::string::npos) << run.errors;
+  }
+}
+
+// The default settings file being a pipe or a device costs only the overrides: one message
+// naming the file, and the game runs on its built-in settings.
+TEST_F(Process, AnOddDefaultSettingsFileIsReportedAndPlayGoesOn) {
+  const std::string config = dir + "/config";
+  const std::string file = config + "/ridgeline/settings.conf";
+  std::filesystem::create_directories(config + "/ridgeline");
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  Finished run = RunToEnd({"--headless", "--data-dir", dir, "--frames", "2"}, dir,
+                          {"XDG_CONFIG_HOME=" + config});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find(file + ": is a pipe"), std::string::npos) << run.errors;
+
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink("/dev/zero", file);
+  run = RunToEnd({"--headless", "--data-dir", dir, "--frames", "2"}, dir,
+                 {"XDG_CONFIG_HOME=" + config});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find(file + ": is a device"), std::string::npos) << run.errors;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/app_services.h"
 #include "platform/log.h"
+#include "platform/web.h"
 
 extern char** environ;
 
@@ -15,8 +16,24 @@ bool g_editor = false;
 bool g_launchBrowser = false;
 std::vector<std::string> g_urls;
 
-bool IsWebLink(std::string_view url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+// The first 80 bytes, quoted, with control characters and bytes past ASCII as \xNN.
+std::string LogExcerpt(std::string_view text) {
+  constexpr std::size_t kShown = 80;
+  std::string out = "'";
+  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  out += "'";
+  if (text.size() > kShown) out += log::Cat(" (", text.size(), " bytes)");
+  return out;
 }
 }  // namespace
 
@@ -32,8 +49,9 @@ void Application::ResetForTests() {
 }
 
 void Application::OpenURL(std::string_view url) {
-  if (!IsWebLink(url)) {
-    log::Warnf("OpenURL: refusing '", url, "': only http and https links are opened");
+  if (std::string problem = Web::WebAddressProblem(url); !problem.empty()) {
+    // The address may be huge or hold control characters: the log gets a safe excerpt.
+    log::Warnf("OpenURL: refusing ", LogExcerpt(url), ": ", problem);
     return;
   }
   g_urls.emplace_back(url);

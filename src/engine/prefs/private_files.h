@@ -13,6 +13,28 @@ std::string MakePrivateFolders(const std::string& folder);
 /// name, then syncs the folder; returns an empty string or the reason it failed.
 std::string CreatePrivateFile(const std::string& path);
 
+/// What this process may do with an existing settings file.
+enum class Access {
+  Missing,    ///< nothing has that name
+  ReadWrite,  ///< a regular file it may read and write
+  ReadOnly,   ///< a regular file it may read only
+  None,       ///< not a regular file, or one it may not read
+};
+
+struct Probe {
+  Access access = Access::Missing;
+  std::string cause;  ///< for ReadOnly and None: why not more ("Permission denied")
+};
+
+/// Finds out, by opening it (and closing it again, reading nothing), what this process may do
+/// with the file at `path`. The superuser may open any file, so for it the file's own mode
+/// decides: a file whose mode allows nobody to write it is read-only for the superuser too.
+Probe ProbeFile(const std::string& path);
+
+/// Sets the file and whichever of its SQLite side files exist (-wal, -shm, -journal) to mode
+/// 0600; returns an empty string or the reason it failed.
+std::string MakePrivate(const std::string& path);
+
 /// The folder holding the path ("." for a bare name).
 std::string FolderOf(const std::string& path);
 

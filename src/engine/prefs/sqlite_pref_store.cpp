@@ -53,6 +53,9 @@ PrefOpenFailure Classify(int rc) {
     case SQLITE_FULL:
     case SQLITE_IOERR:
     case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
     case SQLITE_INTERRUPT:
     case SQLITE_PROTOCOL:
       return PrefOpenFailure::Unavailable;
@@ -107,7 +110,28 @@ Verdict CheckIntegrity(sqlite3* db) {
   return v;
 }
 
+// The only schema entries a settings file of ours has: the table and its key's index (what
+// else may be called 'prefs' is judged by CheckShape).
+Verdict CheckNothingElse(sqlite3* db) {
+  std::string others;
+  int count = 0;
+  Verdict v = Each(db,
+                   "SELECT type, name FROM sqlite_schema WHERE NOT (name = 'prefs' COLLATE NOCASE "
+                   "OR (type = 'index' AND name = 'sqlite_autoindex_prefs_1' COLLATE NOCASE)) "
+                   "ORDER BY type DESC, name",
+                   "reading the schema", [&](sqlite3_stmt* s) {
+                     if (++count <= 3)
+                       others += log::Cat(count > 1 ? ", " : "", "the ", ColumnText(s, 0), " '",
+                                          ColumnText(s, 1), "'");
+                     return Verdict{};
+                   });
+  if (!v.ok() || count == 0) return v;
+  if (count > 3) others += log::Cat(" and ", count - 3, " more");
+  return {PrefOpenFailure::Foreign, "it holds " + others};
+}
+
 Verdict CheckShape(sqlite3* db, bool* present) {
+  if (Verdict v = CheckNothingElse(db); !v.ok()) return v;
   int tables = 0;
   Verdict v = Each(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE",
                    "reading the schema", [&](sqlite3_stmt* s) {
@@ -254,12 +278,19 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::CacheOnly() {
 
 SqlitePrefStore::Opening SqlitePrefStore::Attach(sqlite3* db, std::string label, bool durable) {
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(db, std::move(label)));
-  Opening opening = store->Prepare(durable);
+  Opening opening = store->Prepare(durable, /*readOnly=*/false);
   if (opening.failure == PrefOpenFailure::None) opening.store = std::move(store);
   return opening;
 }
 
-SqlitePrefStore::Opening SqlitePrefStore::Prepare(bool durable) {
+SqlitePrefStore::Opening SqlitePrefStore::AttachReadOnly(sqlite3* db, std::string label) {
+  std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(db, std::move(label)));
+  Opening opening = store->Prepare(/*durable=*/true, /*readOnly=*/true);
+  if (opening.failure == PrefOpenFailure::None) opening.store = std::move(store);
+  return opening;
+}
+
+SqlitePrefStore::Opening SqlitePrefStore::Prepare(bool durable, bool readOnly) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // Only reads until the file is known to be good, so that a damaged file is
@@ -269,6 +300,13 @@ SqlitePrefStore::Opening SqlitePrefStore::Prepare(bool durable) {
   bool present = false;
   if (v.ok()) v = CheckShape(db_, &present);
   if (v.ok() && present) v = LoadRows(db_, &cache_);
+  if (readOnly) {
+    // Everything is in the cache; the file is not touched again this session.
+    sqlite3_close(db_);
+    db_ = nullptr;
+    if (!v.ok()) cache_.clear();
+    return {nullptr, v.failure, std::move(v.problem)};
+  }
   if (v.ok() && durable) v = UseDurableJournal(db_, label_);
   if (v.ok() && !present) v = Exec(db_, kCreateTable, "creating the table");
   for (auto [sql, statement] : {std::pair{kUpsert, &upsert_}, {"DELETE FROM prefs", &deleteAll_}}) {

@@ -16,7 +16,8 @@ namespace rl {
 /// Why a connection could not become a store.
 enum class PrefOpenFailure {
   None,
-  Damaged,      ///< the file is not a usable settings database: move it aside
+  Damaged,      ///< SQLite read the file and found it broken or of another shape: move it aside
+  Foreign,      ///< a sound database that holds tables other than ours: move it aside
   Unavailable,  ///< the file may be fine but cannot be used now (busy, disk full, no memory)
 };
 
@@ -33,6 +34,11 @@ class SqlitePrefStore final : public PrefStore {
   /// `durable`, switches to WAL with synchronous=FULL so that a write is on
   /// disk before Set returns. `label` names the database in log lines.
   static Opening Attach(sqlite3* db, std::string label, bool durable);
+
+  /// Like Attach for a file this process may read but not write: checks it and loads every row,
+  /// then lets the connection go. The store shows what was saved and keeps changes in memory
+  /// only, for this session.
+  static Opening AttachReadOnly(sqlite3* db, std::string label);
 
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -53,7 +59,7 @@ class SqlitePrefStore final : public PrefStore {
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
   SqlitePrefStore(sqlite3* db, std::string label);
-  Opening Prepare(bool durable);
+  Opening Prepare(bool durable, bool readOnly);
   std::string Run(sqlite3_stmt* statement);  // empty, or SQLite's reason for refusing
 
   sqlite3* db_ = nullptr;

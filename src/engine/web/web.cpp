@@ -13,12 +13,6 @@ WebBackend*& Backend() {
   return backend;
 }
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
 }  // namespace
 
 std::optional<Image> WebRequest::texture() const {
@@ -35,14 +29,10 @@ void WebRequest::Complete(std::string error, long code, std::string body) {
   if (error_.empty()) body_ = std::move(body);
 }
 
-bool Web::IsWebAddress(std::string_view url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-}
-
 std::shared_ptr<WebRequest> Web::Get(std::string url) {
   auto request = std::make_shared<WebRequest>(std::move(url));
-  if (!IsWebAddress(request->url()))
-    request->Complete("refused: only http and https addresses are fetched", 0, {});
+  if (std::string problem = WebAddressProblem(request->url()); !problem.empty())
+    request->Complete("refused: " + problem, 0, {});
   else if (!Backend())
     request->Complete("no network in this run", 0, {});
   else

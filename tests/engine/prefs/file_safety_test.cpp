@@ -143,16 +143,21 @@ TEST(PrefFile, DamagedFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
   }
 }
 
-TEST(PrefFile, SomethingThatIsNoFileIsMovedAsideToo) {
+// Only what SQLite reads and finds damaged is moved aside: a folder in the file's place is
+// left where it is, and the session runs on defaults in memory.
+TEST(PrefFile, SomethingThatIsNoFileIsLeftAloneAndTheSessionRunsInMemory) {
   TempFolder folder;
   const std::string path = folder / "prefs.db";
   std::filesystem::create_directory(path);
   log::Capture capture;
   auto store = OpenFilePrefStore(path);
   EXPECT_TRUE(store->Set("after", PrefValue::Int(1)));
-  EXPECT_EQ(capture.Count(log::Level::Warning), 1);
-  EXPECT_EQ(prefs_test::NamesStartingWith(folder.path(), "prefs.db.damaged-").size(), 1u);
-  EXPECT_EQ(ModeOf(path), 0600u);
+  EXPECT_EQ(store->Get("after"), PrefValue::Int(1));
+  EXPECT_EQ(capture.Count(log::Level::Error), 1);
+  EXPECT_TRUE(capture.Contains(path + " (it is a folder, not a file)")) << capture.lines().front();
+  EXPECT_TRUE(capture.Contains("will not be saved this session"));
+  EXPECT_TRUE(prefs_test::NamesStartingWith(folder.path(), "prefs.db.damaged-").empty());
+  EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST(PrefFile, TwoDamagedFilesInOneSecondAreBothKept) {
@@ -184,43 +189,186 @@ TEST(PrefFile, UnmakeableFolderFallsBackToMemory) {
 }
 
 TEST(PrefFile, ReadOnlyFolderFallsBackToMemory) {
-  TempFolder folder;
-  if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
-  const std::string path = folder / "prefs.db";
-  log::Capture capture;
-  auto store = OpenFilePrefStore(path);
-  EXPECT_EQ(capture.Count(log::Level::Error), 1);
-  EXPECT_TRUE(store->Set("volume", PrefValue::Float(0.25f)));
-  EXPECT_EQ(store->Get("volume"), PrefValue::Float(0.25f));
-  EXPECT_FALSE(std::filesystem::exists(path));
+  prefs_test::AsOrdinaryUser([] {
+    TempFolder folder;
+    if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
+    const std::string path = folder / "prefs.db";
+    log::Capture capture;
+    auto store = OpenFilePrefStore(path);
+    EXPECT_EQ(capture.Count(log::Level::Error), 1);
+    EXPECT_TRUE(store->Set("volume", PrefValue::Float(0.25f)));
+    EXPECT_EQ(store->Get("volume"), PrefValue::Float(0.25f));
+    EXPECT_FALSE(std::filesystem::exists(path));
+  });
 }
 
 TEST(PrefFile, DamagedFileInReadOnlyFolderIsLeftAlone) {
-  TempFolder folder;
-  const std::string path = folder / "prefs.db";
-  prefs_test::WriteBytes(path, "garbage");
-  if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
-  log::Capture capture;
-  auto store = OpenFilePrefStore(path);
-  EXPECT_EQ(capture.Count(log::Level::Error), 1);
-  EXPECT_TRUE(store->Set("volume", PrefValue::Float(0.25f)));
-  EXPECT_EQ(ReadBytes(path), "garbage");
+  prefs_test::AsOrdinaryUser([] {
+    TempFolder folder;
+    const std::string path = folder / "prefs.db";
+    prefs_test::WriteBytes(path, "garbage");
+    if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
+    log::Capture capture;
+    auto store = OpenFilePrefStore(path);
+    EXPECT_EQ(capture.Count(log::Level::Error), 1);
+    EXPECT_TRUE(store->Set("volume", PrefValue::Float(0.25f)));
+    EXPECT_EQ(ReadBytes(path), "garbage");
+  });
 }
 
-TEST(PrefFile, ReadOnlyFileIsMovedAsideLikeOneThatCannotBeOpened) {
+// A save this process may read but not write (copied from another account, or marked
+// read-only) is shown as it is; changes last for the session and the file is never touched.
+// The superuser keeps to the file's mode too, so these cases hold whoever runs them.
+TEST(PrefFile, ReadOnlyFileIsShownAndChangesLastOnlyThisSession) {
+  for (const mode_t mode : {0444, 0400}) {
+    SCOPED_TRACE(mode);
+    TempFolder folder;
+    const std::string path = folder / "prefs.db";
+    {
+      auto store = OpenFilePrefStore(path);
+      ASSERT_TRUE(store->Set("Gold", PrefValue::Int(1200)));
+      ASSERT_TRUE(store->Set("name", PrefValue::Text("old")));
+    }
+    ::chmod(path.c_str(), mode);
+    const std::string original = ReadBytes(path);
+
+    log::Capture capture;
+    auto store = OpenFilePrefStore(path);
+    EXPECT_EQ(store->Get("Gold"), PrefValue::Int(1200)) << "the progress is shown";
+    EXPECT_TRUE(store->Set("name", PrefValue::Text("new")));
+    EXPECT_EQ(store->Get("name"), PrefValue::Text("new"));
+    store.reset();
+
+    EXPECT_EQ(capture.Count(log::Level::Warning), 1);
+    EXPECT_EQ(capture.Count(log::Level::Error), 0);
+    EXPECT_TRUE(capture.Contains(path + " can be read but not written")) << capture.lines().front();
+    EXPECT_TRUE(capture.Contains("will not be saved this session"));
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ModeOf(path), static_cast<unsigned>(mode));
+    EXPECT_TRUE(prefs_test::NamesStartingWith(folder.path(), "prefs.db").size() == 1u)
+        << "neither moved aside nor given side files";
+
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(OpenFilePrefStore(path)->Get("name"), PrefValue::Text("old"));
+  }
+}
+
+// Writes still in the write-ahead log (the game was killed before they reached the main file)
+// are shown from a read-only save too.
+TEST(PrefFile, ReadOnlyFileShowsWritesStillInItsLog) {
   TempFolder folder;
   const std::string path = folder / "prefs.db";
-  ASSERT_TRUE(OpenFilePrefStore(path)->Set("name", PrefValue::Text("old")));
-  ::chmod(path.c_str(), 0400);
-  if (::access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "this user can write to read-only files";
-  const std::string original = ReadBytes(path);
+  auto writer = OpenFilePrefStore(path);  // kept open: its writes stay in prefs.db-wal
+  ASSERT_TRUE(writer->Set("Gold", PrefValue::Int(1200)));
+  ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+  ::chmod(path.c_str(), 0444);
   log::Capture capture;
-  auto store = OpenFilePrefStore(path);
-  EXPECT_TRUE(capture.Contains("cannot be opened for writing"));
-  EXPECT_TRUE(store->Set("name", PrefValue::Text("new")));
-  const auto moved = prefs_test::NamesStartingWith(folder.path(), "prefs.db.damaged-");
-  ASSERT_EQ(moved.size(), 1u);
-  EXPECT_EQ(ReadBytes(folder / moved[0]), original);
+  auto reader = OpenFilePrefStore(path);
+  EXPECT_EQ(reader->Get("Gold"), PrefValue::Int(1200));
+  EXPECT_TRUE(capture.Contains(path + " can be read but not written")) << capture.lines().front();
+}
+
+TEST(PrefFile, ReadOnlyFileInAReadOnlyFolderIsShownToo) {
+  prefs_test::AsOrdinaryUser([] {
+    TempFolder folder;
+    const std::string path = folder / "odd name?#%.db";
+    ASSERT_TRUE(OpenFilePrefStore(path)->Set("Gold", PrefValue::Int(1200)));
+    ::chmod(path.c_str(), 0444);
+    if (!MakeReadOnly(folder.path())) GTEST_SKIP() << "this user can write to read-only folders";
+    log::Capture capture;
+    auto store = OpenFilePrefStore(path);
+    EXPECT_EQ(store->Get("Gold"), PrefValue::Int(1200));
+    EXPECT_TRUE(capture.Contains(path + " can be read but not written")) << capture.lines().front();
+    EXPECT_TRUE(prefs_test::NamesStartingWith(folder.path(), "odd name?#%.db-").empty());
+  });
+}
+
+TEST(PrefFile, UnreadableFileIsLeftAloneAndTheSessionStartsFromDefaults) {
+  for (const mode_t mode : {0000, 0200}) {
+    SCOPED_TRACE(mode);
+    TempFolder folder;
+    const std::string path = folder / "prefs.db";
+    ASSERT_TRUE(OpenFilePrefStore(path)->Set("Gold", PrefValue::Int(1200)));
+    const std::string original = ReadBytes(path);
+    ::chmod(path.c_str(), mode);
+
+    log::Capture capture;
+    auto store = OpenFilePrefStore(path);
+    EXPECT_FALSE(store->Get("Gold").has_value());
+    EXPECT_TRUE(store->Set("Gold", PrefValue::Int(5)));
+    EXPECT_EQ(store->Get("Gold"), PrefValue::Int(5));
+    store.reset();
+
+    EXPECT_EQ(capture.Count(log::Level::Error), 1);
+    EXPECT_TRUE(capture.Contains(path + " (it cannot be read: ")) << capture.lines().front();
+    EXPECT_TRUE(capture.Contains("will not be saved this session"));
+    EXPECT_EQ(ModeOf(path), static_cast<unsigned>(mode));
+    EXPECT_TRUE(prefs_test::NamesStartingWith(folder.path(), "prefs.db.damaged-").empty());
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadBytes(path), original);
+  }
+}
+
+// A sound SQLite file that holds anything besides our table is another program's database:
+// it is not adopted, but moved aside whole, as a damaged file is.
+TEST(PrefFile, ADatabaseWithOtherTablesIsMovedAsideNotAdopted) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* named;  // what the message names
+  } cases[] = {
+      {"another program's database", "CREATE TABLE contacts(name TEXT, phone TEXT);"
+                                     "INSERT INTO contacts VALUES('Ann', '555');",
+       "the table 'contacts'"},
+      {"our table and one more",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, "
+       "fval REAL, sval TEXT); INSERT INTO prefs VALUES('Gold', 0, 5, NULL, NULL);"
+       "CREATE TABLE history(at TEXT);",
+       "the table 'history'"},
+      {"our table with a trigger",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, "
+       "fval REAL, sval TEXT); CREATE TRIGGER t AFTER INSERT ON prefs BEGIN SELECT 1; END;",
+       "the trigger 't'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder / "prefs.db";
+    prefs_test::RunSql(path, c.sql);
+    const std::string original = ReadBytes(path);
+
+    log::Capture capture;
+    auto store = OpenFilePrefStore(path);
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_TRUE(store->Set("after", PrefValue::Int(1)));
+    store.reset();
+
+    const auto moved = prefs_test::NamesStartingWith(folder.path(), "prefs.db.damaged-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(folder / moved[0]), original);
+    EXPECT_EQ(capture.Count(log::Level::Warning), 1);
+    EXPECT_TRUE(capture.Contains(path + " is not a settings file of this game"))
+        << capture.lines().front();
+    EXPECT_TRUE(capture.Contains(c.named)) << capture.lines().front();
+    EXPECT_EQ(OpenFilePrefStore(path)->Get("after"), PrefValue::Int(1));
+  }
+}
+
+// A save made under a loose umask or copied in with 0644 is made private when opened, and so
+// are the journal files beside it.
+TEST(PrefFile, AnExistingSaveAndItsJournalFilesBecomePrivate) {
+  ScopedUmask permissive(0);
+  TempFolder folder;
+  const std::string path = folder / "prefs.db";
+  auto first = OpenFilePrefStore(path);
+  ASSERT_TRUE(first->Set("Gold", PrefValue::Int(3)));
+  for (const std::string& name : {path, path + "-wal", path + "-shm"}) {
+    ASSERT_EQ(::chmod(name.c_str(), 0644), 0) << name;
+  }
+  auto second = OpenFilePrefStore(path);
+  EXPECT_EQ(second->Get("Gold"), PrefValue::Int(3));
+  for (const std::string& name : {path, path + "-wal", path + "-shm"})
+    EXPECT_EQ(ModeOf(name), 0600u) << name;
 }
 
 // A full disk, made by capping the database at its present size.

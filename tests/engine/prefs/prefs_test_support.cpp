@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +32,29 @@ TempFolder::~TempFolder() {
     if (it->is_directory(ec))
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(path_, ec);
+}
+
+void AsOrdinaryUser(const std::function<void()>& body) {
+  if (::geteuid() != 0) {
+    body();
+    return;
+  }
+  constexpr int kSkipped = 77, kCannotDrop = 78;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+      ::_exit(kCannotDrop);
+    body();
+    if (::testing::Test::HasFailure()) ::_exit(1);
+    ::_exit(::testing::Test::IsSkipped() ? kSkipped : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child running as nobody did not finish";
+  const int code = WEXITSTATUS(status);
+  if (code == kSkipped) GTEST_SKIP() << "skipped as nobody";
+  if (code == kCannotDrop) GTEST_SKIP() << "cannot become nobody here";
+  EXPECT_EQ(code, 0) << "the checks run as nobody failed (see above)";
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -2,6 +2,7 @@
 // Shared by the preference store tests: a private temporary folder and file
 // helpers. Only read or write a settings file while no store has it open: closing
 // any descriptor of the file drops the locks SQLite holds on it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix);
 /// Permission bits of a file or folder (st_mode & 0777).
 unsigned ModeOf(const std::string& path);
+/// Runs `body` as an ordinary user (nobody, 65534) in a child process when the tests run as
+/// root, who may write into read-only folders, so that folder permissions mean what they say;
+/// otherwise runs it here. A failure in the child fails the test; a skip there skips it.
+void AsOrdinaryUser(const std::function<void()>& body);
 /// Runs SQL on a database file with a connection of the test's own.
 void RunSql(const std::string& path, const std::string& sql);
 

@@ -84,8 +84,9 @@ TEST_F(CurlWebTest, FailuresEndWithAClearError) {
       {server.base() + "/silent", ""},
       {server.base() + "/cut", ""},
       {"http://127.0.0.1:1/nothing-listens-here", ""},
-      {"file:///etc/passwd", "only http and https"},
-      {"ftp://127.0.0.1/x", "only http and https"},
+      {"file:///etc/passwd", "refused: expected an http:// or https:// address"},
+      {"ftp://127.0.0.1/x", "refused: expected an http:// or https:// address"},
+      {"http://127.0.0.1/a\r\nHost: other", "refused: the address holds a control character"},
   };
   for (const Case& c : cases) {
     auto r = Web::Get(c.url);
