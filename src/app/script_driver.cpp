@@ -1,6 +1,9 @@
 #include "app/script_driver.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -17,6 +20,18 @@ namespace rl {
 bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out,
                         std::string& error) {
   out.clear();
+  // A NUL or another control character inside a line is never part of a word:
+  // "frames 5<NUL>junk" must not run as "frames 5".
+  for (size_t k = 0; k < line.size(); ++k) {
+    const auto c = static_cast<unsigned char>(line[k]);
+    if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02x", c);
+      error = std::string(c == 0 ? "a NUL byte" : "a control character ") +
+              (c == 0 ? "" : code) + " at column " + std::to_string(k + 1);
+      return false;
+    }
+  }
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
@@ -100,6 +115,14 @@ void ScriptDriver::Error(const std::string& message) {
 
 void ScriptDriver::Print(const std::string& jsonLine) { out_ << jsonLine << '\n' << std::flush; }
 
+std::string ScriptDriver::LiteralError(const ScriptToken& t) {
+  std::string message = "not a JSON literal: " + t.raw;
+  const unsigned char first = t.raw.empty() ? 0 : static_cast<unsigned char>(t.raw[0]);
+  if (!t.quoted && (std::isalpha(first) || first == '_' || first == '/' || first == '@'))
+    message += " (a text goes in double quotes: \"" + t.raw + "\")";
+  return message;
+}
+
 bool ScriptDriver::ParseLiteral(const ScriptToken& t, Value& out) {
   auto v = Value::ParseJson(t.raw);
   if (!v || v->isArray() || v->isRecord()) return false;
@@ -137,25 +160,30 @@ void ScriptDriver::StepFrames(long frames) {
   for (long i = 0; i < frames && !Application::quitRequested(); ++i) step_();
 }
 
+bool ParseFrameCount(const ScriptToken& t, long& out) {
+  if (t.quoted || t.text.empty()) return false;
+  long v = 0;
+  const char* begin = t.text.data();
+  const char* end = begin + t.text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (ec != std::errc() || ptr != end || v < 0 || v > kMaxScriptFrames) return false;
+  out = v;
+  return true;
+}
+
+bool ParseScriptSeconds(const ScriptToken& t, double& out) {
+  if (t.quoted || t.text.empty()) return false;
+  double v = 0;
+  const char* begin = t.text.data();
+  const char* end = begin + t.text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v) || !(v >= 0) || v > kMaxScriptSeconds)
+    return false;
+  out = v;
+  return true;
+}
+
 namespace {
-bool ParseCount(const ScriptToken& t, long& out) {
-  if (t.quoted || t.text.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(t.text.c_str(), &end, 10);
-  if (*end != 0 || v < 0) return false;
-  out = v;
-  return true;
-}
-
-bool ParseSeconds(const ScriptToken& t, double& out) {
-  if (t.quoted || t.text.empty()) return false;
-  char* end = nullptr;
-  double v = std::strtod(t.text.c_str(), &end);
-  if (*end != 0 || !(v >= 0) || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
 Value PrefToValue(const PrefValue& p) {
   switch (p.kind) {
     case PrefKind::Int:
@@ -179,14 +207,18 @@ void ScriptDriver::AddCoreCommands() {
   AddCommand("frames", [](ScriptDriver& d, const auto& a, std::string& e) {
     long n;
     if (!Arity(a, 1, e)) return false;
-    if (!ParseCount(a[0], n)) return e = "frames needs a whole number", false;
+    if (!ParseFrameCount(a[0], n))
+      return e = "frames needs a whole number from 0 to " + std::to_string(kMaxScriptFrames), false;
     d.StepFrames(n);
     return true;
   });
   AddCommand("wait", [](ScriptDriver& d, const auto& a, std::string& e) {
     double s;
     if (!Arity(a, 1, e)) return false;
-    if (!ParseSeconds(a[0], s)) return e = "wait needs a number of seconds", false;
+    if (!ParseScriptSeconds(a[0], s))
+      return e = "wait needs a number of seconds from 0 to " +
+                 std::to_string(static_cast<long>(kMaxScriptSeconds)),
+             false;
     d.StepFrames(static_cast<long>(std::ceil(s / d.fixedStep_ - 1e-9)));
     return true;
   });
@@ -223,7 +255,7 @@ void ScriptDriver::AddCoreCommands() {
   AddCommand("set", [](ScriptDriver& d, const auto& a, std::string& e) {
     if (!Arity(a, 4, e)) return false;
     Value v;
-    if (!ParseLiteral(a[3], v)) return e = "not a JSON literal: " + a[3].raw, false;
+    if (!ParseLiteral(a[3], v)) return e = LiteralError(a[3]), false;
     GameObject* go = d.ResolveObject(a[0].text);
     Component* c = go ? d.ResolveComponent(go, a[1].text) : nullptr;
     if (!c) return true;
@@ -239,7 +271,7 @@ void ScriptDriver::AddCoreCommands() {
     std::vector<Value> args;
     for (size_t i = 3; i < a.size(); ++i) {
       Value v;
-      if (!ParseLiteral(a[i], v)) return e = "not a JSON literal: " + a[i].raw, false;
+      if (!ParseLiteral(a[i], v)) return e = LiteralError(a[i]), false;
       args.push_back(std::move(v));
     }
     GameObject* go = d.ResolveObject(a[0].text);
@@ -288,7 +320,7 @@ void ScriptDriver::AddCoreCommands() {
     if (verb != "set") return e = "prefs needs get, set or clear", false;
     if (a.size() != 4) return e = "prefs set needs KEY int|float|text V", false;
     Value v;
-    if (!ParseLiteral(a[3], v)) return e = "not a JSON literal: " + a[3].raw, false;
+    if (!ParseLiteral(a[3], v)) return e = LiteralError(a[3]), false;
     const std::string& kind = a[2].text;
     if (kind == "int") {
       if (!v.isInt() || v.asInt() < INT32_MIN || v.asInt() > INT32_MAX)
@@ -367,13 +399,19 @@ int ScriptDriver::RunScript(const std::string& path, bool keepGoing) {
 int ScriptDriver::Run(std::istream& in, bool keepGoing) {
   std::string line;
   int number = 0;
+  bool malformed = false;
   while (!Application::quitRequested() && std::getline(in, line)) {
     ++number;
     if (RunLine(line, number) == LineResult::Malformed) {
       log::Error(malformed_);
-      return 2;
+      if (!keepGoing) return 2;
+      // Going on: the line is answered with its fault and the run still ends with 2.
+      malformed = true;
+      const std::string prefix = "script ";
+      Error(malformed_.rfind(prefix, 0) == 0 ? malformed_.substr(prefix.size()) : malformed_);
     }
   }
+  if (malformed) return 2;
   return errors_ > 0 && !keepGoing ? 1 : 0;
 }
 

@@ -194,18 +194,126 @@ TEST_F(Driver, MalformedLinesStopWithStatusTwoNamingTheLine) {
                          "prefs set K text bare",
                          "prefs set K long 1",
                          "get \"open b c",
-                         "scene extra"};
+                         "scene extra",
+                         // numbers out of range, with junk, or not numbers at all
+                         "frames 99999999999999999999",
+                         "frames 10000001",
+                         "frames +5",
+                         "frames 5x",
+                         "frames 0x10",
+                         "wait 1e15",
+                         "wait 1e300",
+                         "wait inf",
+                         "wait nan",
+                         "wait -0.5",
+                         "wait 1.5s"};
   for (const char* bad : cases) {
     log::Capture quiet;
     int status = -1;
     std::ostringstream out;
     ScriptDriver driver(world, out, [this] { world.Frame(1.0 / 60); });
     std::istringstream in(std::string("scene\n") + bad + "\nscene\n");
-    status = driver.Run(in, true);
+    status = driver.Run(in, false);
     EXPECT_EQ(status, 2) << bad;
     EXPECT_NE(driver.malformedMessage().find("line 2"), std::string::npos) << bad;
     EXPECT_EQ(out.str(), "{\"scene\":\"Fixture\",\"index\":0}\n") << bad;  // nothing after it ran
   }
+  EXPECT_EQ(world.frameCount(), 0) << "no malformed line ran a frame";
+}
+
+TEST_F(Driver, NumbersOutOfRangeNameTheLineAndTheLimit) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frames 99999999999999999999",
+       "script line 1 (frames): frames needs a whole number from 0 to 10000000"},
+      {"wait 1e15", "script line 1 (wait): wait needs a number of seconds from 0 to 100000"},
+      {"wait 1e300", "script line 1 (wait): wait needs a number of seconds from 0 to 100000"},
+  };
+  for (const Case& c : cases) {
+    log::Capture quiet;
+    std::ostringstream out;
+    ScriptDriver driver(world, out, [this] { world.Frame(1.0 / 60); });
+    std::istringstream in(std::string(c.line) + "\n");
+    EXPECT_EQ(driver.Run(in, false), 2) << c.line;
+    EXPECT_EQ(driver.malformedMessage(), c.message);
+  }
+  // The largest counts are still taken (without running them here).
+  long frames = 0;
+  double seconds = 0;
+  EXPECT_TRUE(ParseFrameCount({"10000000", "10000000", false}, frames));
+  EXPECT_EQ(frames, 10000000);
+  EXPECT_TRUE(ParseScriptSeconds({"100000", "100000", false}, seconds));
+  EXPECT_TRUE(ParseScriptSeconds({"0.25", "0.25", false}, seconds));
+  EXPECT_EQ(seconds, 0.25);
+}
+
+TEST_F(Driver, NulBytesAndControlCharactersAreRefusedNotCutShort) {
+  const std::string lines[] = {std::string("frames 5\0junk", 14), std::string("frames 5\0", 9),
+                               "frames\x01 5", std::string("set @Gauge Gauge label \"a\0b\"", 30)};
+  for (const std::string& bad : lines) {
+    log::Capture quiet;
+    std::ostringstream out;
+    ScriptDriver driver(world, out, [this] { world.Frame(1.0 / 60); });
+    std::istringstream in(bad + "\n");
+    EXPECT_EQ(driver.Run(in, false), 2);
+    EXPECT_NE(driver.malformedMessage().find("script line 1: a "), std::string::npos)
+        << driver.malformedMessage();
+  }
+  EXPECT_EQ(world.frameCount(), 0);
+  std::vector<ScriptToken> tokens;
+  std::string error;
+  EXPECT_FALSE(TokenizeScriptLine(std::string("frames 5\0junk", 14), tokens, error));
+  EXPECT_EQ(error, "a NUL byte at column 9");
+}
+
+TEST_F(Driver, SetRefusesAValueTheFieldCannotHold) {
+  log::Capture quiet;
+  int status = -1;
+  auto lines = Run(R"(set @Gauge Gauge count 99999999999
+set @Gauge Gauge count 99999999999999999999
+set @Gauge Gauge count 1.5
+set @Gauge Gauge count -2147483649
+set @Gauge Gauge rate 1e300
+set @Gauge Gauge mode 4294967296
+get @Gauge Gauge count
+get @Gauge Gauge rate
+get @Gauge Gauge mode
+set @Gauge Gauge count -2147483648
+get @Gauge Gauge count
+set @Gauge Gauge rate 3.5e38
+get @Gauge Gauge rate
+)",
+                   &status);
+  ASSERT_EQ(lines.size(), 12u);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(lines[i].rfind("{\"error\":\"cannot set Gauge ", 0), 0u) << lines[i];
+  EXPECT_EQ(lines[0], R"({"error":"cannot set Gauge count to 99999999999"})");
+  EXPECT_EQ(lines[6], R"({"get":"@Gauge Gauge count","value":3})") << "left as it was";
+  EXPECT_EQ(lines[7], R"({"get":"@Gauge Gauge rate","value":0.5})");
+  EXPECT_EQ(lines[8], R"({"get":"@Gauge Gauge mode","value":2})");
+  EXPECT_EQ(lines[9], R"({"get":"@Gauge Gauge count","value":-2147483648})");
+  EXPECT_EQ(lines[10], R"({"error":"cannot set Gauge rate to 3.5e38"})") << "beyond a float";
+  EXPECT_EQ(lines[11], R"({"get":"@Gauge Gauge rate","value":0.5})");
+  EXPECT_EQ(status, 1);
+}
+
+TEST_F(Driver, KeepGoingAnswersAMalformedLineAndRunsTheRest) {
+  log::Capture quiet;
+  int status = -1;
+  auto lines = Run("scene\nframes many\nset @Gauge Gauge label fuel\nbogus\nscene\n", &status,
+                   /*keepGoing=*/true);
+  const std::vector<std::string> expected = {
+      R"({"scene":"Fixture","index":0})",
+      R"({"error":"line 2 (frames): frames needs a whole number from 0 to 10000000"})",
+      R"js({"error":"line 3 (set): not a JSON literal: fuel (a text goes in double quotes: \"fuel\")"})js",
+      R"({"error":"line 4: unknown command 'bogus'"})",
+      R"({"scene":"Fixture","index":0})",
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(status, 2) << "a malformed line still fails the run";
 }
 
 }  // namespace

@@ -159,12 +159,13 @@ struct UiCommands : ::testing::Test {
     ui::VirtualStick::onMoveEnd.RemoveId(endId);
   }
 
-  std::vector<std::string> Run(const std::string& script, int* status = nullptr) {
+  std::vector<std::string> Run(const std::string& script, int* status = nullptr,
+                               bool keepGoing = true) {
     std::ostringstream out;
     ScriptDriver driver(world, out, [this] { world.Frame(1.0 / 60); });
     AddUiCommands(driver);
     std::istringstream in(script);
-    int s = driver.Run(in, /*keepGoing=*/true);
+    int s = driver.Run(in, keepGoing);
     if (status) *status = s;
     lastMalformed = driver.malformedMessage();
     std::vector<std::string> lines;
@@ -345,7 +346,7 @@ TEST_F(UiCommands, WrongArgumentsAreMalformedLines) {
   for (const char* bad : cases) {
     log::Capture quiet;
     int status = -1;
-    auto lines = Run(std::string(bad) + "\n", &status);
+    auto lines = Run(std::string(bad) + "\n", &status, /*keepGoing=*/false);
     EXPECT_EQ(status, 2) << bad;
     EXPECT_TRUE(lines.empty()) << bad;
     EXPECT_NE(lastMalformed.find("line 1"), std::string::npos) << bad;
