@@ -9,6 +9,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/inspect_commands.h"
 #include "engine/core/world.h"
 #include "platform/application.h"
 #include "platform/log.h"
@@ -79,6 +80,7 @@ bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out,
 ScriptDriver::ScriptDriver(World& world, std::ostream& out, StepFrame step, double fixedStep)
     : world_(world), out_(out), step_(std::move(step)), fixedStep_(fixedStep) {
   AddCoreCommands();
+  AddInspectCommands(*this);
 }
 
 void ScriptDriver::AddCommand(std::string name, Command command) {
@@ -114,6 +116,15 @@ void ScriptDriver::Error(const std::string& message) {
 }
 
 void ScriptDriver::Print(const std::string& jsonLine) { out_ << jsonLine << '\n' << std::flush; }
+
+bool ScriptDriver::ParseBoundedNumber(const ScriptToken& t, double limit, double& out) {
+  Value v;
+  if (t.quoted || !ParseLiteral(t, v) || !v.isNumber()) return false;
+  const double d = v.asDouble();
+  if (!std::isfinite(d) || std::fabs(d) > limit) return false;
+  out = d;
+  return true;
+}
 
 std::string ScriptDriver::LiteralError(const ScriptToken& t) {
   std::string message = "not a JSON literal: " + t.raw;

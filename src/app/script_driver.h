@@ -76,6 +76,8 @@ class ScriptDriver {
   Component* ResolveComponent(GameObject* go, const std::string& typeName);
   /// Parses a JSON literal word; false when it is not one.
   static bool ParseLiteral(const ScriptToken& t, Value& out);
+  /// A plain number word within [-limit, limit] (finite, no trailing junk).
+  static bool ParseBoundedNumber(const ScriptToken& t, double limit, double& out);
   /// Why a word is not a literal; a bare word is told to go in double quotes.
   static std::string LiteralError(const ScriptToken& t);
   static std::string Words(const std::vector<ScriptToken>& args, size_t from = 0,

@@ -199,6 +199,11 @@ T* FindObjectOfType() {
   return nullptr;
 }
 
+template <class T>
+struct ValueKindName<Ref<T>> {
+  static std::string Get() { return "ref"; }
+};
+
 /// References travel as the referenced object's path (null when absent).
 template <class T>
 struct ValueTraits<Ref<T>> {

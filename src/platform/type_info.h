@@ -177,6 +177,46 @@ struct ValueTraits<glm::vec2> {
   }
 };
 
+/// The kind of value a field or an argument takes, as the driver names it
+/// ("int", "float", "bool", "text", "vec3", "ref", "int[]", a record's name).
+template <class T, class Enable = void>
+struct ValueKindName {
+  static std::string Get() { return "value"; }
+};
+template <>
+struct ValueKindName<bool> {
+  static std::string Get() { return "bool"; }
+};
+template <class T>
+struct ValueKindName<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) ||
+                                    std::is_enum_v<T>>> {
+  static std::string Get() { return "int"; }
+};
+template <class T>
+struct ValueKindName<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static std::string Get() { return "float"; }
+};
+template <>
+struct ValueKindName<std::string> {
+  static std::string Get() { return "text"; }
+};
+template <>
+struct ValueKindName<glm::vec2> {
+  static std::string Get() { return "vec2"; }
+};
+template <>
+struct ValueKindName<glm::vec3> {
+  static std::string Get() { return "vec3"; }
+};
+template <>
+struct ValueKindName<glm::vec4> {
+  static std::string Get() { return "vec4"; }
+};
+template <class E>
+struct ValueKindName<std::vector<E>> {
+  static std::string Get() { return ValueKindName<E>::Get() + "[]"; }
+};
+
 /// A described field. `self` is the object's address as the type's own pointer
 /// (for components: the Component* of the object).
 struct FieldInfo {
@@ -190,6 +230,7 @@ struct FieldInfo {
 struct OpInfo {
   std::string name;
   int arity = 0;
+  std::vector<std::string> argKinds;  ///< ValueKindName of each argument
   std::function<bool(void* self, const std::vector<Value>& args, Value& result, std::string& error)>
       call;
 };
@@ -337,6 +378,7 @@ class TypeBuilder {
     OpInfo op;
     op.name = std::move(name);
     op.arity = sizeof...(A);
+    op.argKinds = {ValueKindName<std::decay_t<A>>::Get()...};
     op.call = [f](void* self, const std::vector<Value>& args, Value& result, std::string& error) {
       if (args.size() != sizeof...(A)) {
         error = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " +
@@ -390,6 +432,11 @@ struct ValueTraits<T, std::enable_if_t<DescribedType<T> && !std::is_base_of_v<Co
     }
     return true;
   }
+};
+
+template <class T>
+struct ValueKindName<T, std::enable_if_t<DescribedType<T> && !std::is_base_of_v<Component, T>>> {
+  static std::string Get() { return std::string(T::kTypeName); }
 };
 
 }  // namespace rl

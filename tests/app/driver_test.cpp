@@ -71,6 +71,21 @@ struct Driver : ::testing::Test {
       hidden->SetActive(false);
     });
     world.RegisterScene("Other", [] { GameObject::Create("Elsewhere"); });
+    // Twins and a name with a slash, for unambiguous paths.
+    world.RegisterScene("Rows", [] {
+      auto* list = GameObject::Create("List");
+      for (const char* n : {"Row", "Row", "a/b", "Row"}) {
+        auto* r = GameObject::Create(n);
+        r->transform()->SetParent(list->transform());
+      }
+      auto* deep = GameObject::Create("Cell");
+      deep->transform()->SetParent(list->transform()->GetChild(1));
+      auto* g = deep->AddComponent<Gauge>();
+      g->count = 22;
+      deep->set_tag("Player");
+      list->transform()->GetChild(3)->gameObject()->SetActive(false);
+      GameObject::Create("List");
+    });
     world.LoadSceneNow(0);
   }
   void TearDown() override { PlayerPrefs::SetStore(nullptr); }
@@ -156,6 +171,83 @@ scene
   EXPECT_EQ(status, 0);
   EXPECT_EQ(world.frameCount(), 30 + 30 + 1);
   EXPECT_NE(world.FindByPath("-Holder"), nullptr);  // @Keeper asked the singleton's Instance
+}
+
+TEST_F(Driver, InspectionSeesTheTreeWithUnambiguousPaths) {
+  world.LoadSceneNow(2);
+  auto lines = Run(R"(roots
+children List
+children List#2
+get "List/Row#2/Cell" Gauge count
+components List/Row#2/Cell
+tree List 1
+find Row
+find-tag Player
+find-type Gauge
+get "List/a\\/b" Gauge count
+exists List/Row#3
+self List/Row#3
+active List/Row#3
+exists List/Row#4
+exists @Gauge
+fields List/Row#2/Cell Gauge
+ops List/Row#2/Cell Gauge
+enabled List/Row#2/Cell Gauge
+set-enabled List/Row#2/Cell Gauge false
+enabled List/Row#2/Cell Gauge
+)");
+  const std::vector<std::string> expected = {
+      R"({"roots":[{"name":"List","path":"List"},{"name":"List","path":"List#2"}]})",
+      R"js({"children":"List","value":[{"name":"Row","path":"List/Row"},{"name":"Row","path":"List/Row#2"},{"name":"a/b","path":"List/a\\/b"},{"name":"Row","path":"List/Row#3"}]})js",
+      R"({"children":"List#2","value":[]})",
+      R"({"get":"List/Row#2/Cell Gauge count","value":22})",
+      R"({"components":"List/Row#2/Cell","value":["Gauge"]})",
+      R"js({"tree":"List 1","value":{"name":"List","path":"List","active":true,"components":[],"childCount":4,"children":[)js"
+      R"js({"name":"Row","path":"List/Row","active":true,"components":[],"childCount":0},)js"
+      R"js({"name":"Row","path":"List/Row#2","active":true,"components":[],"childCount":1},)js"
+      R"js({"name":"a/b","path":"List/a\\/b","active":true,"components":[],"childCount":0},)js"
+      R"js({"name":"Row","path":"List/Row#3","active":false,"components":[],"childCount":0}]}})js",
+      R"({"find":"Row","value":["List/Row","List/Row#2","List/Row#3"]})",
+      R"({"find-tag":"Player","value":["List/Row#2/Cell"]})",
+      R"({"find-type":"Gauge","value":["List/Row#2/Cell"]})",
+      R"({"error":"List/a/b has no component Gauge"})",
+      R"({"exists":"List/Row#3","value":true})",
+      R"({"self":"List/Row#3","value":false})",
+      R"({"active":"List/Row#3","value":false})",
+      R"({"exists":"List/Row#4","value":false})",
+      R"({"exists":"@Gauge","value":true})",
+      R"js({"fields":"List/Row#2/Cell Gauge","value":{"count":22,"rate":0.5,"label":"fuel","mode":2,"target":null,"marks":[1,2]}})js",
+      R"js({"ops":"List/Row#2/Cell Gauge","value":[{"name":"Add","args":["int","int"]},{"name":"Reset","args":[]}]})js",
+      R"({"enabled":"List/Row#2/Cell Gauge","value":true})",
+      R"({"enabled":"List/Row#2/Cell Gauge","value":false})",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(Driver, TransformMoveAndTurn) {
+  auto lines = Run(R"(move "Canvas/Top Bar" 1 2 3
+transform "Canvas/Top Bar"
+move Canvas 10 0 0
+turn Canvas 30 0 0
+transform "Canvas/Top Bar"
+move Canvas 1e7 0 0
+)");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], R"({"move":"Canvas/Top Bar","value":[1,2,3]})");
+  EXPECT_EQ(lines[1],
+            R"js({"transform":"Canvas/Top Bar","value":{"position":[1,2,3],"localPosition":[1,2,3],)js"
+            R"js("rotation":[0,0,0],"localRotation":[0,0,0],"scale":[1,1,1],"localScale":[1,1,1]}})js");
+  EXPECT_EQ(lines[2], R"({"move":"Canvas","value":[10,0,0]})");
+  EXPECT_EQ(lines[3], R"({"turn":"Canvas","value":[0,30,0]})");
+  // The child turned with its parent: local (1,2,3) yawed 30 degrees about +Y.
+  Value t = *Value::ParseJson(lines[4].substr(lines[4].find("\"value\":") + 8,
+                                              lines[4].size() - lines[4].find("\"value\":") - 9));
+  ASSERT_TRUE(t.isRecord()) << lines[4];
+  const Value::Array& pos = t.asRecord()[0].second.asArray();
+  EXPECT_NEAR(pos[0].asDouble(), 10 + 0.8660254 + 1.5, 1e-4);
+  EXPECT_NEAR(pos[1].asDouble(), 2, 1e-4);
+  EXPECT_NEAR(pos[2].asDouble(), -0.5 + 2.5980762, 1e-4);
+  EXPECT_NEAR(t.asRecord()[2].second.asArray()[1].asDouble(), 30, 1e-3) << lines[4];
 }
 
 TEST_F(Driver, UnknownThingsPrintAnErrorAndCarryOn) {
