@@ -53,8 +53,20 @@ ui::PointerRouter* Router(ScriptDriver& d) {
   return r;
 }
 
+/// Why a finger at the control's centre would not press it ("... is covered by
+/// PATH"), or empty when it would: the same hit test the pointer router makes.
+std::string WhyUnreachable(World& w, Component* control, const std::string& spec) {
+  const std::vector<ui::UiNode> nodes = ui::CollectNodes();
+  const glm::vec2 centre = ui::RectCenter(ui::ComputeScreenRect(control->gameObject()));
+  const int hit = ui::Raycast(nodes, centre);
+  if (hit < 0) return spec + " is hidden (nothing on screen takes a pointer at its centre)";
+  GameObject* top = nodes[static_cast<size_t>(hit)].object;
+  if (ui::FindHandler(top) == control) return {};
+  return spec + " is covered by " + w.UniquePath(top);
+}
+
 /// The control a pointer would press for TARGET, or null with an error
-/// printed. With `mustBeUsable`, hidden and greyed-out controls are errors.
+/// printed. With `mustBeUsable`, hidden, greyed-out and covered controls are errors.
 Component* ResolveControl(ScriptDriver& d, const std::string& spec, bool mustBeUsable) {
   GameObject* go = nullptr;
   if (!spec.empty() && spec[0] == '@') {
@@ -74,7 +86,18 @@ Component* ResolveControl(ScriptDriver& d, const std::string& spec, bool mustBeU
     go = d.world().FindByPath(spec);
   }
   if (!go && LooksLikeAction(spec)) {
-    if (ui::Selectable* s = ui::FindControlByAction(spec, /*requireInteractable=*/true)) return s;
+    // The top-most interactable control that makes the call and that a finger can reach.
+    std::string firstProblem;
+    for (const ui::ControlInfo& info : ui::ListButtons()) {
+      if (!info.interactable || !ui::ControlCalls(*info.control, spec)) continue;
+      std::string why = mustBeUsable ? WhyUnreachable(d.world(), info.control, spec) : "";
+      if (why.empty()) return info.control;
+      if (firstProblem.empty()) firstProblem = std::move(why);
+    }
+    if (!firstProblem.empty()) {
+      d.Error(firstProblem);
+      return nullptr;
+    }
     if (ui::FindControlByAction(spec, false))
       d.Error(spec + ": its control is not interactable");
     else
@@ -98,6 +121,11 @@ Component* ResolveControl(ScriptDriver& d, const std::string& spec, bool mustBeU
     d.Error(spec + " is not interactable");
     return nullptr;
   }
+  if (mustBeUsable)
+    if (std::string why = WhyUnreachable(d.world(), control, spec); !why.empty()) {
+      d.Error(why);
+      return nullptr;
+    }
   return control;
 }
 
@@ -171,7 +199,7 @@ Component* ControlToPress(ScriptDriver& d, ui::PointerRouter& router, const std:
   return c;
 }
 
-std::string ButtonsJson() {
+std::string ButtonsJson(World& w) {
   std::string line = "{\"buttons\":[";
   bool first = true;
   for (const ui::ControlInfo& b : ui::ListButtons()) {
@@ -186,7 +214,27 @@ std::string ButtonsJson() {
       AppendJsonString(line, b.action);
     line += b.interactable ? ",\"interactable\":true}" : ",\"interactable\":false}";
   }
-  return line + "]}";
+  line += "]";
+  // What else a finger can take: the shown sticks by name, and the look areas.
+  std::string sticks;
+  for (GameObject* go : w.LiveObjects())
+    if (auto* s = go->GetComponent<ui::VirtualStick>(); s && s->isActiveAndEnabled()) {
+      sticks += sticks.empty() ? "" : ",";
+      sticks += "{\"path\":";
+      AppendJsonString(sticks, w.UniquePath(go));
+      sticks += ",\"name\":";
+      AppendJsonString(sticks, s->stickName);
+      sticks += "}";
+    }
+  if (!sticks.empty()) line += ",\"sticks\":[" + sticks + "]";
+  std::string look;
+  for (ui::TouchArea* a : ui::ActiveTouchAreas()) {
+    look += look.empty() ? "{\"path\":" : ",{\"path\":";
+    AppendJsonString(look, w.UniquePath(a->gameObject()));
+    look += "}";
+  }
+  if (!look.empty()) line += ",\"look\":[" + look + "]";
+  return line + "}";
 }
 
 }  // namespace
@@ -194,7 +242,7 @@ std::string ButtonsJson() {
 void AddUiCommands(ScriptDriver& driver) {
   driver.AddCommand("buttons", [](ScriptDriver& d, const Args& a, std::string& e) {
     if (!Arity(a, 0, e)) return false;
-    d.Print(ButtonsJson());
+    d.Print(ButtonsJson(d.world()));
     return true;
   });
   driver.AddCommand("tap", [](ScriptDriver& d, const Args& a, std::string& e) {

@@ -195,7 +195,8 @@ TEST_F(UiCommands, ButtonsListsEveryShownButtonTopMostFirst) {
       R"js({"path":"Popup/Close","action":null,"interactable":true},)js"
       R"js({"path":"Canvas/Fire","action":"Menu_Controller.Fire_Hold(true)","interactable":true},)js"
       R"js({"path":"Canvas/Shop","action":"Menu_Controller.ButtonClicked(Shop)","interactable":false},)js"
-      R"js({"path":"Canvas/Play","action":"Menu_Controller.ButtonClicked(Play)","interactable":true}]})js");
+      R"js({"path":"Canvas/Play","action":"Menu_Controller.ButtonClicked(Play)","interactable":true}],)js"
+      R"js("sticks":[{"path":"Canvas/Stick","name":"MovingPlayer"}],"look":[{"path":"Look"}]})js");
   EXPECT_EQ(world.frameCount(), 0) << "listing runs no frame";
 }
 
@@ -285,6 +286,36 @@ TEST_F(UiCommands, ProblemsWithTheTargetPrintAnErrorNamingIt) {
   }
   EXPECT_TRUE(controller->calls.empty());
   EXPECT_EQ(world.frameCount(), 0) << "a command that failed ran no frame";
+}
+
+TEST_F(UiCommands, ACoveredControlCannotBePressedButCanStillBeLetGo) {
+  log::Capture quiet;
+  Run("press Canvas/Fire\n");
+  // A modal panel over the play button and the fire button, as a dialog would be.
+  GameObject* popup = world.FindByPath("Popup");
+  GameObject* modal = GameObject::Create("Modal");
+  modal->transform()->SetParent(popup->transform(), false);
+  modal->AddComponent<ui::RectTransform>()->Stretch();
+  modal->AddComponent<ui::Image>();
+  world.FindByPath("Popup/Close")->transform()->SetParent(modal->transform(), false);
+  int status = -1;
+  auto lines = Run(R"(tap Canvas/Play
+tap Menu_Controller.ButtonClicked(Play)
+press Canvas/Play/Label
+release Canvas/Fire
+tap Popup/Modal/Close
+)",
+                   &status, /*keepGoing=*/false);
+  const std::vector<std::string> expected = {
+      R"js({"error":"Canvas/Play is covered by Popup/Modal"})js",
+      R"js({"error":"Menu_Controller.ButtonClicked(Play) is covered by Popup/Modal"})js",
+      R"js({"error":"Canvas/Play/Label is covered by Popup/Modal"})js",
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(controller->calls, (Calls{{1, "fire on"}, {2, "fire off"}}))
+      << "the play button heard nothing; the held fire button was let go";
+  EXPECT_EQ(closeClicks, 1) << "the control on top is pressed as a finger would";
 }
 
 TEST_F(UiCommands, PressingTwiceIsAnErrorAndTheHoldStays) {
