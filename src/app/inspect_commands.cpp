@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "app/script_driver.h"
+#include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
+#include "platform/application.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 
@@ -294,6 +296,24 @@ void AddInspectCommands(ScriptDriver& driver) {
         body && body->isActiveAndEnabled() && !body->isKinematic)
       body->MoveRotation(go->transform()->rotation());
     d.Answer("turn", a[0].text, "\"value\":" + Angles(go->transform()->eulerAngles()).ToJson());
+    return true;
+  });
+  driver.AddCommand("sounds", [](ScriptDriver& d, const Args& a, std::string& e) {
+    long since = 0;
+    if (!a.empty() && (a.size() != 2 || a[0].quoted || a[0].text != "since" ||
+                       !ParseFrameCount(a[1], since)))
+      return e = "sounds takes nothing or since FRAME", false;
+    Value::Array list;
+    for (const AudioRecord& r : DefaultRecordingAudioBackend().records())
+      if (r.frame >= since) list.push_back(ToValue(r));
+    d.Print("{\"sounds\":" + Value(std::move(list)).ToJson() + "}");
+    return true;
+  });
+  driver.AddCommand("links", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 0, e)) return false;
+    Value::Array list;
+    for (const std::string& url : Application::openedUrls()) list.emplace_back(url);
+    d.Print("{\"links\":" + Value(std::move(list)).ToJson() + "}");
     return true;
   });
   auto finder = [](const char* command, std::function<bool(GameObject*, const std::string&)> match,

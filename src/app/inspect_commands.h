@@ -18,6 +18,8 @@
 //   move OBJ X Y Z             {"move":"OBJ","value":[x,y,z]}  where it stands after
 //   turn OBJ YAW PITCH ROLL    {"turn":"OBJ","value":[pitch,yaw,roll]}
 //   find NAME / find-tag TAG / find-type TYPE   {"find":"NAME","value":[P, ...]}
+//   sounds [since FRAME]       {"sounds":[{"source","clip","kind","loop","muted","volume","frame"}, ...]}
+//   links                      {"links":["https://...", ...]}  addresses the game opened
 //
 // Paths printed are unambiguous (World::UniquePath) and every command takes them.
 namespace rl {

@@ -80,7 +80,67 @@ bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out,
 ScriptDriver::ScriptDriver(World& world, std::ostream& out, StepFrame step, double fixedStep)
     : world_(world), out_(out), step_(std::move(step)), fixedStep_(fixedStep) {
   AddCoreCommands();
+  AddClockCommands();
   AddInspectCommands(*this);
+}
+
+ScriptDriver::~ScriptDriver() {
+  if (ownsClock_) DeviceClock::SetSource({});
+}
+
+void ScriptDriver::SetDeviceClock(const DateTime& at) {
+  clockBase_ = at;
+  clockRealtimeAt_ = world_.realtime();
+  if (ownsClock_) return;
+  ownsClock_ = true;
+  DeviceClock::SetSource([this] {
+    // Real time adds up in frame steps (120 steps of 1/60 make 1.9999...): a
+    // hair of slack keeps whole seconds whole.
+    const double passed = std::floor(world_.realtime() - clockRealtimeAt_ + 1e-6);
+    return clockBase_.AddSeconds(static_cast<std::int64_t>(passed));
+  });
+}
+
+namespace {
+/// "2026-12-23T07:05:09", "2026-12-23 07:05:09" or "2026-12-23" (midnight), the
+/// device's local time.
+std::optional<DateTime> ParseClockText(std::string text) {
+  if (text.size() == 10) text += " 00:00:00";
+  if (text.size() == 19 && text[10] == 'T') text[10] = ' ';
+  return DateTime::Parse(text);
+}
+/// Moves of the device clock up to about 300 years either way.
+constexpr double kMaxClockStep = 1e10;
+}  // namespace
+
+void ScriptDriver::AddClockCommands() {
+  AddCommand("clock", [](ScriptDriver& d, const auto& a, std::string& e) {
+    if (a.empty()) {
+      std::string line = "{\"clock\":";
+      AppendJsonString(line, DeviceClock::Now().ToText());
+      d.Print(line + "}");
+      return true;
+    }
+    if (a[0].text == "set" && !a[0].quoted) {
+      if (a.size() != 2) return e = "clock set needs a date-time (2026-12-23T07:05:09)", false;
+      std::optional<DateTime> at = ParseClockText(a[1].text);
+      if (!at)
+        return e = "clock set needs a date-time YYYY-MM-DDTHH:MM:SS between years 1 and 9999, got " +
+                   a[1].raw,
+               false;
+      d.SetDeviceClock(*at);
+      return true;
+    }
+    if (a[0].text == "advance" && !a[0].quoted) {
+      double seconds = 0;
+      if (a.size() != 2 || !ParseBoundedNumber(a[1], kMaxClockStep, seconds) ||
+          seconds != std::floor(seconds))
+        return e = "clock advance needs whole SECONDS within 10000000000", false;
+      d.SetDeviceClock(DeviceClock::Now().AddSeconds(static_cast<std::int64_t>(seconds)));
+      return true;
+    }
+    return e = "clock takes nothing, set DATE-TIME or advance SECONDS", false;
+  });
 }
 
 void ScriptDriver::AddCommand(std::string name, Command command) {
@@ -195,6 +255,9 @@ bool ParseScriptSeconds(const ScriptToken& t, double& out) {
 }
 
 namespace {
+/// Faster than this, one frame's scaled step would be clipped anyway.
+constexpr double kMaxTimeScale = 100;
+
 Value PrefToValue(const PrefValue& p) {
   switch (p.kind) {
     case PrefKind::Int:
@@ -367,7 +430,15 @@ void ScriptDriver::AddCoreCommands() {
     return true;
   });
   AddCommand("timescale", [](ScriptDriver& d, const auto& a, std::string& e) {
-    if (!Arity(a, 0, e)) return false;
+    if (a.size() == 1) {
+      double scale = 0;
+      if (!ParseBoundedNumber(a[0], kMaxTimeScale, scale) || scale < 0)
+        return e = "timescale needs a number from 0 to " + std::to_string(long(kMaxTimeScale)),
+               false;
+      d.world_.set_timeScale(static_cast<float>(scale));
+      return true;
+    }
+    if (a.size() > 1) return e = "timescale takes nothing or a new scale", false;
     std::string line = "{\"timescale\":" + Value(d.world_.timeScale()).ToJson() + "}";
     d.out_ << line << '\n' << std::flush;
     return true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_clock.h"
 #include "platform/value.h"
 
 namespace rl {
@@ -46,6 +47,10 @@ class ScriptDriver {
       std::function<bool(ScriptDriver&, const std::vector<ScriptToken>& args, std::string& error)>;
 
   ScriptDriver(World& world, std::ostream& out, StepFrame step, double fixedStep = 1.0 / 60.0);
+  /// Gives the device clock back to the system if a script moved it.
+  ~ScriptDriver();
+  ScriptDriver(const ScriptDriver&) = delete;
+  ScriptDriver& operator=(const ScriptDriver&) = delete;
 
   /// Adds or replaces a command (the UI commands are added by the runner).
   void AddCommand(std::string name, Command command);
@@ -88,6 +93,9 @@ class ScriptDriver {
 
  private:
   void AddCoreCommands();
+  void AddClockCommands();
+  /// From now on the device clock reads `at`, then runs on with the game's real time.
+  void SetDeviceClock(const DateTime& at);
 
   World& world_;
   std::ostream& out_;
@@ -96,6 +104,9 @@ class ScriptDriver {
   std::map<std::string, Command, std::less<>> commands_;
   int errors_ = 0;
   std::string malformed_;
+  bool ownsClock_ = false;
+  DateTime clockBase_;
+  double clockRealtimeAt_ = 0;
 };
 
 }  // namespace rl

@@ -3,7 +3,11 @@
 #include <sstream>
 
 #include "app/script_driver.h"
+#include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
+#include "platform/application.h"
+#include "platform/audio_source.h"
+#include "platform/device_clock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -248,6 +252,80 @@ move Canvas 1e7 0 0
   EXPECT_NEAR(pos[1].asDouble(), 2, 1e-4);
   EXPECT_NEAR(pos[2].asDouble(), -0.5 + 2.5980762, 1e-4);
   EXPECT_NEAR(t.asRecord()[2].second.asArray()[1].asDouble(), 30, 1e-3) << lines[4];
+}
+
+/// Plays its clip in a loop from its first frame and a one-shot each time it is asked.
+class Jukebox : public Component {
+  RL_COMPONENT(Jukebox)
+ public:
+  void Start() override {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "hum";
+    clip->samples.assign(4410, 0.0f);
+    auto* source = gameObject()->GetComponent<AudioSource>();
+    source->clip = clip;
+    source->loop = true;
+    source->Play();
+  }
+  void Beep() {
+    auto shot = std::make_shared<AudioClip>();
+    shot->name = "beep";
+    gameObject()->GetComponent<AudioSource>()->PlayOneShot(shot, 0.5f);
+    Application::OpenURL("https://example.org/beep");
+  }
+  static void Describe(TypeBuilder<Jukebox>& t) { t.Op("Beep", &Jukebox::Beep); }
+};
+RL_REGISTER(Jukebox);
+
+TEST_F(Driver, TimeScaleDeviceClockSoundsAndLinks) {
+  Application::ResetForTests();
+  DefaultRecordingAudioBackend().Clear();
+  GameObject* box = GameObject::Create("Box");
+  box->AddComponent<AudioSource>();
+  box->AddComponent<Jukebox>();
+  auto lines = Run(R"(timescale 0.5
+timescale
+frames 60
+clock set 2026-12-23T07:05:09
+clock
+wait 2
+clock
+clock advance 86400
+clock
+call Box Jukebox Beep
+sounds since 61
+links
+timescale 0
+)");
+  const std::vector<std::string> expected = {
+      R"({"timescale":0.5})",
+      R"({"clock":"2026-12-23 07:05:09"})",
+      R"({"clock":"2026-12-23 07:05:11"})",
+      R"({"clock":"2026-12-24 07:05:11"})",
+      R"({"call":"Box Jukebox Beep","value":null})",
+      R"js({"sounds":[{"source":"Box","clip":"beep","kind":"one-shot","loop":false,"muted":false,"volume":0.5,"frame":180}]})js",
+      R"({"links":["https://example.org/beep"]})",
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(world.timeScale(), 0.0f);
+  EXPECT_NEAR(world.time(), 0.5 * 3.0, 1e-6) << "three seconds of frames at half speed";
+  auto all = DefaultRecordingAudioBackend().records();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front().clip, "hum");
+  EXPECT_TRUE(all.front().loop);
+  EXPECT_EQ(all.front().frame, 1);
+  // The driver gave the clock back when it went.
+  EXPECT_NE(DeviceClock::Now().ToText().substr(0, 10), "2026-12-24");
+  std::string bad[] = {"timescale -1", "timescale 1e9", "timescale fast", "clock set tomorrow",
+                       "clock set 2026-02-30T00:00:00", "clock advance 1.5",
+                       "clock advance 1e300", "clock stop", "sounds since", "links now"};
+  for (const std::string& b : bad) {
+    log::Capture quiet;
+    int status = -1;
+    Run(b + "\n", &status);
+    EXPECT_EQ(status, 2) << b;
+  }
+  Application::ResetForTests();
 }
 
 TEST_F(Driver, UnknownThingsPrintAnErrorAndCarryOn) {

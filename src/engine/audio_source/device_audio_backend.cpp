@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio_source/recording_audio_backend.h"
+
 namespace rl {
 namespace {
 
@@ -39,6 +41,7 @@ void DeviceAudioBackend::StopVoices(Voices& v) {
 }
 
 void DeviceAudioBackend::Play(const AudioSource& source) {
+  DefaultRecordingAudioBackend().Play(source);  // what was heard, for the scenario driver
   Voices& v = Entry(source);
   device_.Stop(v.main);
   v.mainApplied = Unit(source.volume);
@@ -46,6 +49,7 @@ void DeviceAudioBackend::Play(const AudioSource& source) {
 }
 
 void DeviceAudioBackend::Stop(const AudioSource& source) {
+  DefaultRecordingAudioBackend().Stop(source);
   auto it = sources_.find(source.instanceId());
   if (it == sources_.end()) return;
   device_.Stop(it->second.main);
@@ -54,6 +58,7 @@ void DeviceAudioBackend::Stop(const AudioSource& source) {
 
 void DeviceAudioBackend::PlayOneShot(const AudioSource& source, const ClipPtr& clip,
                                      float volumeScale) {
+  DefaultRecordingAudioBackend().PlayOneShot(source, clip, volumeScale);
   Voices& v = Entry(source);
   // Ended one-shots are dropped here as well as once a frame, so that a burst of shots within
   // one frame does not grow the list without bound.

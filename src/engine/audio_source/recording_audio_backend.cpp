@@ -23,8 +23,10 @@ Value ToValue(const AudioRecord& r) {
   return Value::MakeRecord({{"source", Value(r.source)},
                             {"clip", Value(r.clip)},
                             {"kind", Value(KindName(r.kind))},
+                            {"loop", Value(r.loop)},
                             {"muted", Value(r.muted)},
-                            {"volume", Value(r.volume)}});
+                            {"volume", Value(r.volume)},
+                            {"frame", Value(r.frame)}});
 }
 
 RecordingAudioBackend::RecordingAudioBackend(std::size_t capacity)
@@ -36,7 +38,9 @@ void RecordingAudioBackend::Add(const AudioSource& source, const ClipPtr& clip, 
     records_.erase(records_.begin(), records_.begin() + static_cast<long>(records_.size() / 2));
   const GameObject* go = source.gameObject();
   records_.push_back(AudioRecord{go ? go->path() : std::string(), clip ? clip->name : std::string(),
-                                 kind, source.mute(), volume});
+                                 kind, source.mute(), volume,
+                                 kind != AudioPlayKind::OneShot && source.loop,
+                                 static_cast<std::int64_t>(Time::frameCount())});
 }
 
 void RecordingAudioBackend::Play(const AudioSource& source) {

@@ -26,9 +26,12 @@ struct AudioRecord {
   AudioPlayKind kind = AudioPlayKind::Play;
   bool muted = false;  // the source was muted, so nothing was audible
   float volume = 1.0f;
+  bool loop = false;        // a play of a looping source
+  std::int64_t frame = 0;   // the frame it was asked for in
 };
 
-/// {"source":..., "clip":..., "kind":..., "muted":..., "volume":...} for the driver.
+/// {"source":..., "clip":..., "kind":..., "loop":..., "muted":..., "volume":..., "frame":...}
+/// for the driver.
 Value ToValue(const AudioRecord& record);
 
 /// Records every play, stop and one-shot in order. A source's own clip counts as playing for
@@ -65,7 +68,8 @@ class RecordingAudioBackend : public AudioBackend {
   std::unordered_map<std::int64_t, Playing> playing_;  // by source instanceId
 };
 
-/// The recording used while no other backend is set.
+/// The recording used while no other backend is set; the device backend also writes its plays
+/// here, so windowed runs can tell what was heard too.
 RecordingAudioBackend& DefaultRecordingAudioBackend();
 
 }  // namespace rl
