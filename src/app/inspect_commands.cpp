@@ -305,7 +305,14 @@ void AddInspectCommands(ScriptDriver& driver) {
       return e = "sounds takes nothing or since FRAME", false;
     Value::Array list;
     for (const AudioRecord& r : DefaultRecordingAudioBackend().records())
-      if (r.frame >= since) list.push_back(ToValue(r));
+      if (r.frame >= since)
+        list.push_back(Value::MakeRecord({{"source", Value(r.source)},
+                                          {"clip", Value(r.clip)},
+                                          {"kind", Value(KindName(r.kind))},
+                                          {"loop", Value(r.loop)},
+                                          {"muted", Value(r.muted)},
+                                          {"volume", Value(r.volume)},
+                                          {"frame", Value(r.frame)}}));
     d.Print("{\"sounds\":" + Value(std::move(list)).ToJson() + "}");
     return true;
   });

@@ -23,10 +23,8 @@ Value ToValue(const AudioRecord& r) {
   return Value::MakeRecord({{"source", Value(r.source)},
                             {"clip", Value(r.clip)},
                             {"kind", Value(KindName(r.kind))},
-                            {"loop", Value(r.loop)},
                             {"muted", Value(r.muted)},
-                            {"volume", Value(r.volume)},
-                            {"frame", Value(r.frame)}});
+                            {"volume", Value(r.volume)}});
 }
 
 RecordingAudioBackend::RecordingAudioBackend(std::size_t capacity)

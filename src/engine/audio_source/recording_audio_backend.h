@@ -30,8 +30,7 @@ struct AudioRecord {
   std::int64_t frame = 0;   // the frame it was asked for in
 };
 
-/// {"source":..., "clip":..., "kind":..., "loop":..., "muted":..., "volume":..., "frame":...}
-/// for the driver.
+/// {"source":..., "clip":..., "kind":..., "muted":..., "volume":...}.
 Value ToValue(const AudioRecord& record);
 
 /// Records every play, stop and one-shot in order. A source's own clip counts as playing for
@@ -48,6 +47,10 @@ class RecordingAudioBackend : public AudioBackend {
   bool IsPlaying(const AudioSource& source) const override;
   void Release(const AudioSource& source) override;
 
+  /// Records a request that another backend carries out (what is playing is not tracked).
+  void Remember(const AudioSource& source, const ClipPtr& clip, AudioPlayKind kind, float volume) {
+    Add(source, clip, kind, volume);
+  }
   /// Every kept record, oldest first.
   const std::vector<AudioRecord>& records() const { return records_; }
   /// The records of one source (by object path), oldest first.
