@@ -7,6 +7,8 @@
 #include "app/script_driver.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
+#include "engine/web/web_service.h"
+#include "kit/ads/ads_plugin.h"
 #include "platform/application.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
@@ -321,6 +323,31 @@ void AddInspectCommands(ScriptDriver& driver) {
     Value::Array list;
     for (const std::string& url : Application::openedUrls()) list.emplace_back(url);
     d.Print("{\"links\":" + Value(std::move(list)).ToJson() + "}");
+    return true;
+  });
+  driver.AddCommand("ads", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 0, e)) return false;
+    Value::Array list;
+    if (AdsPlugin* ads = AdsPlugin::Instance())
+      for (const AdLoadRecord& r : ads->loads())
+        list.push_back(Value::MakeRecord({{"unit", Value(r.unit)},
+                                          {"kind", Value(r.kind)},
+                                          {"npa", Value(r.npa)},
+                                          {"result", Value(r.result)}}));
+    d.Print("{\"ads\":" + Value(std::move(list)).ToJson() + "}");
+    return true;
+  });
+  driver.AddCommand("web", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (!Arity(a, 0, e)) return false;
+    Value::Array list;
+    for (const auto& r : RecentWebRequests())
+      list.push_back(Value::MakeRecord(
+          {{"url", Value(r->url())},
+           {"done", Value(r->isDone())},
+           {"status", Value(static_cast<std::int64_t>(r->responseCode()))},
+           {"error", r->isDone() && !r->error().empty() ? Value(r->error()) : Value()},
+           {"bytes", Value(static_cast<std::int64_t>(r->text().size()))}}));
+    d.Print("{\"web\":" + Value(std::move(list)).ToJson() + "}");
     return true;
   });
   auto finder = [](const char* command, std::function<bool(GameObject*, const std::string&)> match,

@@ -20,6 +20,8 @@
 //   find NAME / find-tag TAG / find-type TYPE   {"find":"NAME","value":[P, ...]}
 //   sounds [since FRAME]       {"sounds":[{"source","clip","kind","loop","muted","volume","frame"}, ...]}
 //   links                      {"links":["https://...", ...]}  addresses the game opened
+//   ads                        {"ads":[{"unit","kind","npa","result"}, ...]}  ad loads asked for
+//   web                        {"web":[{"url","done","status","error","bytes"}, ...]}
 //
 // Paths printed are unambiguous (World::UniquePath) and every command takes them.
 namespace rl {

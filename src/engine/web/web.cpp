@@ -1,8 +1,10 @@
 #include "platform/web.h"
 
 #include <cctype>
+#include <deque>
 #include <span>
 
+#include "engine/web/web_service.h"
 #include "platform/render.h"
 
 namespace rl {
@@ -11,6 +13,11 @@ namespace {
 WebBackend*& Backend() {
   static WebBackend* backend = nullptr;
   return backend;
+}
+
+std::deque<std::shared_ptr<const WebRequest>>& Log() {
+  static std::deque<std::shared_ptr<const WebRequest>> log;
+  return log;
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -39,8 +46,19 @@ bool Web::IsWebAddress(std::string_view url) {
   return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
+std::vector<std::shared_ptr<const WebRequest>> RecentWebRequests() {
+  return {Log().begin(), Log().end()};
+}
+
+void ForgetWebRequests() { Log().clear(); }
+
 std::shared_ptr<WebRequest> Web::Get(std::string url) {
   auto request = std::make_shared<WebRequest>(std::move(url));
+  // The latest requests, for the scenario driver: a bounded log, so a long run
+  // keeps no more than a few bodies alive.
+  constexpr size_t kLogged = 64;
+  if (Log().size() >= kLogged) Log().pop_front();
+  Log().push_back(request);
   if (!IsWebAddress(request->url()))
     request->Complete("refused: only http and https addresses are fetched", 0, {});
   else if (!Backend())
