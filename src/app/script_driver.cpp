@@ -195,8 +195,10 @@ std::string ScriptDriver::LiteralError(const ScriptToken& t) {
 }
 
 bool ScriptDriver::ParseLiteral(const ScriptToken& t, Value& out) {
+  // Lists (vectors such as [1,2.5,0]) and records are literals too; a
+  // reference is its object's quoted path.
   auto v = Value::ParseJson(t.raw);
-  if (!v || v->isArray() || v->isRecord()) return false;
+  if (!v) return false;
   out = std::move(*v);
   return true;
 }

@@ -1,6 +1,10 @@
 #include "app/ui_commands.h"
 
+#include <array>
 #include <cctype>
+#include <climits>
+#include <cmath>
+#include <memory>
 #include <optional>
 
 #include "app/script_driver.h"
@@ -19,6 +23,22 @@ using Args = std::vector<ScriptToken>;
 /// The finger the driver drags the look area with: above any SDL finger,
 /// below the router's own driver pointers.
 constexpr int kDragFinger = ui::PointerRouter::kDirectedPointerBase - 1;
+/// The scripted fingers of press-pointer and friends: FINGER 0 to 9 become
+/// these ids, clear of SDL's fingers and of the drag finger.
+constexpr int kScriptFingers = 10;
+constexpr int kScriptFingerBase = kDragFinger - 1 - kScriptFingers;
+
+/// Screen pixels per canvas reference unit: the top-most shown canvas's scale.
+float ReferenceScale() {
+  float scale = 1.0f;
+  int order = INT32_MIN;
+  for (const ui::UiNode& n : ui::CollectNodes())
+    if (auto* c = n.object->GetComponent<ui::Canvas>(); c && c->sortOrder >= order) {
+      order = c->sortOrder;
+      scale = c->scaleFactor();
+    }
+  return scale;
+}
 
 bool Arity(const Args& a, size_t n, std::string& error) {
   if (a.size() == n) return true;
@@ -26,10 +46,11 @@ bool Arity(const Args& a, size_t n, std::string& error) {
   return false;
 }
 
+/// A plain number within a million either way (stick axes, pixels, coordinates).
 bool ParseNumber(const ScriptToken& t, float& out) {
-  Value v;
-  if (t.quoted || !ScriptDriver::ParseLiteral(t, v) || !v.isNumber()) return false;
-  out = static_cast<float>(v.asDouble());
+  double v = 0;
+  if (!ScriptDriver::ParseBoundedNumber(t, 1e6, v)) return false;
+  out = static_cast<float>(v);
   return true;
 }
 
@@ -341,6 +362,36 @@ void AddUiCommands(ScriptDriver& driver) {
     d.StepFrames(3);
     return true;
   });
+  // Fingers by hand: down, moved and up at canvas reference coordinates, one frame each.
+  auto held = std::make_shared<std::array<bool, kScriptFingers>>();
+  auto pointer = [held](TouchAction action, const char* name) {
+    return [held, action, name](ScriptDriver& d, const Args& a, std::string& e) {
+      glm::vec2 at;
+      long finger = 0;
+      if (a.size() < 2 || a.size() > 3 || !ParseNumber(a[0], at.x) || !ParseNumber(a[1], at.y) ||
+          std::fabs(at.x) > 100000 || std::fabs(at.y) > 100000 ||
+          (a.size() == 3 && (!ParseFrameCount(a[2], finger) || finger >= kScriptFingers)))
+        return e = std::string(name) + " needs X Y [FINGER], FINGER 0 to 9", false;
+      if (!Router(d)) return true;
+      bool& down = (*held)[static_cast<size_t>(finger)];
+      if (action == TouchAction::Down && down) {
+        d.Error("finger " + std::to_string(finger) + " is already down");
+        return true;
+      }
+      if (action != TouchAction::Down && !down) {
+        d.Error("finger " + std::to_string(finger) + " is not down");
+        return true;
+      }
+      down = action != TouchAction::Up;
+      InputState::Current().InjectTouch(kScriptFingerBase + static_cast<int>(finger), action,
+                                        at * ReferenceScale());
+      d.StepFrames(1);
+      return true;
+    };
+  };
+  driver.AddCommand("press-pointer", pointer(TouchAction::Down, "press-pointer"));
+  driver.AddCommand("move-pointer", pointer(TouchAction::Move, "move-pointer"));
+  driver.AddCommand("release-pointer", pointer(TouchAction::Up, "release-pointer"));
   driver.AddCommand("key", [](ScriptDriver& d, const Args& a, std::string& e) {
     if (!Arity(a, 1, e)) return false;
     std::optional<KeyCode> key = a[0].quoted ? std::nullopt : KeyCodeFromName(a[0].text);

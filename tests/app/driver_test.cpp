@@ -25,8 +25,15 @@ class Gauge : public Component {
   Mode mode = Mode::aggressive;
   Ref<GameObject> target;
   std::vector<int> marks{1, 2};
+  glm::vec3 spot{0, 0, 0};
   static inline bool isDialougeScreen = false;
   int Add(int a, int b) { return count += a + b; }
+  /// Moves the spot by a vector and points the target at an object: vectors and references.
+  float Aim(glm::vec3 by, Ref<GameObject> at) {
+    spot += by;
+    target = at;
+    return spot.x + spot.y + spot.z;
+  }
   void Reset() { count = 0; }
   static void Describe(TypeBuilder<Gauge>& t) {
     t.Field("count", &Gauge::count)
@@ -35,7 +42,9 @@ class Gauge : public Component {
         .Field("mode", &Gauge::mode)
         .Field("target", &Gauge::target)
         .Field("marks", &Gauge::marks)
+        .Field("spot", &Gauge::spot)
         .Op("Add", &Gauge::Add)
+        .Op("Aim", &Gauge::Aim)
         .Op("Reset", &Gauge::Reset)
         .Static("isDialougeScreen", &Gauge::isDialougeScreen);
   }
@@ -220,12 +229,41 @@ enabled List/Row#2/Cell Gauge
       R"({"active":"List/Row#3","value":false})",
       R"({"exists":"List/Row#4","value":false})",
       R"({"exists":"@Gauge","value":true})",
-      R"js({"fields":"List/Row#2/Cell Gauge","value":{"count":22,"rate":0.5,"label":"fuel","mode":2,"target":null,"marks":[1,2]}})js",
-      R"js({"ops":"List/Row#2/Cell Gauge","value":[{"name":"Add","args":["int","int"]},{"name":"Reset","args":[]}]})js",
+      R"js({"fields":"List/Row#2/Cell Gauge","value":{"count":22,"rate":0.5,"label":"fuel","mode":2,"target":null,"marks":[1,2],"spot":[0,0,0]}})js",
+      R"js({"ops":"List/Row#2/Cell Gauge","value":[{"name":"Add","args":["int","int"]},{"name":"Aim","args":["vec3","ref"]},{"name":"Reset","args":[]}]})js",
       R"({"enabled":"List/Row#2/Cell Gauge","value":true})",
       R"({"enabled":"List/Row#2/Cell Gauge","value":false})",
   };
   EXPECT_EQ(lines, expected);
+}
+
+TEST_F(Driver, VectorsAndReferencesInSetAndCall) {
+  log::Capture quiet;
+  world.LoadSceneNow(2);
+  auto lines = Run(R"(set List/Row#2/Cell Gauge spot [1,2.5,-3]
+set List/Row#2/Cell Gauge marks [7,8,9]
+set List/Row#2/Cell Gauge target "List/Row#3"
+get List/Row#2/Cell Gauge target
+call List/Row#2/Cell Gauge Aim [1,0,0] "List/a\\/b"
+get List/Row#2/Cell Gauge spot
+get List/Row#2/Cell Gauge marks
+get List/Row#2/Cell Gauge target
+set List/Row#2/Cell Gauge spot [1,2]
+set List/Row#2/Cell Gauge spot [1e999,0,0]
+set List/Row#2/Cell Gauge target "List/Nothing"
+call List/Row#2/Cell Gauge Aim [1,0,0] List
+)");
+  const std::vector<std::string> expected = {
+      R"({"get":"List/Row#2/Cell Gauge target","value":"List/Row#3"})",
+      R"({"call":"List/Row#2/Cell Gauge Aim","value":1.5})",
+      R"({"get":"List/Row#2/Cell Gauge spot","value":[2,2.5,-3]})",
+      R"({"get":"List/Row#2/Cell Gauge marks","value":[7,8,9]})",
+      R"js({"get":"List/Row#2/Cell Gauge target","value":"List/a\\/b"})js",
+      R"({"error":"cannot set Gauge spot to [1,2]"})",
+      R"({"error":"cannot set Gauge spot to [1e999,0,0]"})",
+      R"({"error":"cannot set Gauge target to \"List/Nothing\""})",
+  };
+  EXPECT_EQ(lines, expected) << "a reference prints as the unambiguous path of its object";
 }
 
 TEST_F(Driver, TransformMoveAndTurn) {

@@ -361,6 +361,30 @@ TEST_F(UiCommands, DragMovesAFingerOnTheLookAreaInOneFrame) {
   EXPECT_EQ(lines[0], R"js({"error":"drag: no look area on screen"})js");
 }
 
+TEST_F(UiCommands, ScriptedFingersPressControlsAndDragTheLookAreaTogether) {
+  log::Capture quiet;
+  auto lines = Run(R"(press-pointer 1150 600 1
+press-pointer 900 500
+move-pointer 930 490
+release-pointer 930 490
+release-pointer 1150 600 1
+press-pointer 200 100 2
+release-pointer 200 100 2
+move-pointer 0 0 3
+release-pointer 0 0
+)");
+  const std::vector<std::string> expected = {R"({"error":"finger 3 is not down"})",
+                                             R"({"error":"finger 0 is not down"})"};
+  EXPECT_EQ(lines, expected);
+  // Finger 1 held the fire button from frame 1 to 5 while finger 0 looked around.
+  EXPECT_EQ(controller->calls, (Calls{{1, "fire on"}, {5, "fire off"}, {7, "Play"}}));
+  ASSERT_GE(watcher->seen.size(), 4u);
+  EXPECT_TRUE(watcher->seen[1].began);
+  EXPECT_EQ(watcher->seen[2].delta, glm::vec2(30, -10));
+  EXPECT_TRUE(watcher->seen[3].ended);
+  EXPECT_EQ(world.frameCount(), 7);
+}
+
 TEST_F(UiCommands, KeyBackIsHeldForOneFrame) {
   Run("key back\nframes 1\n");
   ASSERT_EQ(watcher->seen.size(), 3u);
@@ -373,7 +397,9 @@ TEST_F(UiCommands, WrongArgumentsAreMalformedLines) {
   const char* cases[] = {
       "buttons now", "tap",       "tap a b",     "press",           "release a b",
       "text",        "stick M 1", "stick M x 1", "stick M \"1\" 0", "stick-end",
-      "drag 1",      "drag a b",  "key",         "key nosuchkey",   "key \"back\""};
+      "drag 1",      "drag a b",  "key",         "key nosuchkey",   "key \"back\"",
+      "stick M 1e300 0", "drag 1e7 0", "press-pointer 1", "press-pointer 1 2 10",
+      "press-pointer 1 2 x", "move-pointer 1e300 0", "release-pointer a b"};
   for (const char* bad : cases) {
     log::Capture quiet;
     int status = -1;
