@@ -182,7 +182,8 @@ void AddInspectCommands(ScriptDriver& driver) {
     if (!Arity(a, 2, e)) return false;
     GameObject* go = d.ResolveObject(a[0].text);
     Component* c = go ? d.ResolveComponent(go, a[1].text) : nullptr;
-    if (c) d.Answer("fields", ScriptDriver::Words(a), "\"value\":" + c->type().AllFields(c).ToJson());
+    if (c)
+      d.Answer("fields", ScriptDriver::Words(a), "\"value\":" + c->type().AllFields(c).ToJson());
     return true;
   });
   driver.AddCommand("ops", [](ScriptDriver& d, const Args& a, std::string& e) {
@@ -275,9 +276,17 @@ void AddInspectCommands(ScriptDriver& driver) {
     if (!go) return true;
     // A teleport: an agent is warped onto its mesh, a body in the physics world
     // goes along, a character controller follows its transform.
-    go->transform()->set_position(p);
-    if (auto* agent = go->GetComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled())
-      agent->Warp(p);
+    // An agent on a mesh goes only where the mesh is, as a warp does.
+    if (auto* agent = go->GetComponent<NavMeshAgent>();
+        agent && agent->isActiveAndEnabled() && agent->isOnNavMesh()) {
+      if (!agent->Warp(p)) {
+        d.Error(a[0].text + " walks a navigation mesh, and there is none near " + Vec(p).ToJson() +
+                "; it stays");
+        return true;
+      }
+    } else {
+      go->transform()->set_position(p);
+    }
     if (auto* body = go->GetComponent<Rigidbody>();
         body && body->isActiveAndEnabled() && !body->isKinematic)
       body->MovePosition(p);
@@ -302,8 +311,8 @@ void AddInspectCommands(ScriptDriver& driver) {
   });
   driver.AddCommand("sounds", [](ScriptDriver& d, const Args& a, std::string& e) {
     long since = 0;
-    if (!a.empty() && (a.size() != 2 || a[0].quoted || a[0].text != "since" ||
-                       !ParseFrameCount(a[1], since)))
+    if (!a.empty() &&
+        (a.size() != 2 || a[0].quoted || a[0].text != "since" || !ParseFrameCount(a[1], since)))
       return e = "sounds takes nothing or since FRAME", false;
     Value::Array list;
     for (const AudioRecord& r : DefaultRecordingAudioBackend().records())
@@ -366,13 +375,14 @@ void AddInspectCommands(ScriptDriver& driver) {
       return true;
     };
   };
-  driver.AddCommand("find", finder(
-                                "find", [](GameObject* go, const std::string& n) { return go->name() == n; },
-                                false));
-  driver.AddCommand("find-tag", finder(
-                                    "find-tag",
-                                    [](GameObject* go, const std::string& t) { return go->tag() == t; },
-                                    false));
+  driver.AddCommand(
+      "find",
+      finder(
+          "find", [](GameObject* go, const std::string& n) { return go->name() == n; }, false));
+  driver.AddCommand(
+      "find-tag",
+      finder(
+          "find-tag", [](GameObject* go, const std::string& t) { return go->tag() == t; }, false));
   driver.AddCommand("find-type", finder(
                                      "find-type",
                                      [](GameObject* go, const std::string& t) {

@@ -28,8 +28,8 @@ bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out,
     if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
       char code[8];
       std::snprintf(code, sizeof code, "0x%02x", c);
-      error = std::string(c == 0 ? "a NUL byte" : "a control character ") +
-              (c == 0 ? "" : code) + " at column " + std::to_string(k + 1);
+      error = std::string(c == 0 ? "a NUL byte" : "a control character ") + (c == 0 ? "" : code) +
+              " at column " + std::to_string(k + 1);
       return false;
     }
   }
@@ -125,7 +125,8 @@ void ScriptDriver::AddClockCommands() {
       if (a.size() != 2) return e = "clock set needs a date-time (2026-12-23T07:05:09)", false;
       std::optional<DateTime> at = ParseClockText(a[1].text);
       if (!at)
-        return e = "clock set needs a date-time YYYY-MM-DDTHH:MM:SS between years 1 and 9999, got " +
+        return e = "clock set needs a date-time YYYY-MM-DDTHH:MM:SS between years 1 and 9999, "
+                   "got " +
                    a[1].raw,
                false;
       d.SetDeviceClock(*at);

@@ -8,6 +8,10 @@
 #include "content/enemy_templates.h"
 #include "content/soldier_template.h"
 #include "engine/core/world.h"
+#include "kit/fps/player_rig.h"
+#include "platform/navigation_components.h"
+#include "platform/physics_components.h"
+#include "platform/rendering.h"
 
 namespace rl {
 namespace {
@@ -76,6 +80,28 @@ const std::map<std::string, Builder>& Templates() {
   return templates;
 }
 
+/// The test scenes `fixture NAME` loads, registered on first use.
+const std::map<std::string, std::function<void()>>& Fixtures() {
+  static const std::map<std::string, std::function<void()>> fixtures = {
+      // Open ground 100 m across with a baked navigation mesh, the kit's player at the centre.
+      {"open-ground",
+       [] {
+         GameObject* world = GameObject::Create("Ground");
+         auto* surface = world->AddComponent<NavMeshSurface>();
+         surface->agentRadius = 0.4f;
+         surface->agentHeight = 1.8f;
+         GameObject* floor = GameObject::Create("Floor");
+         floor->transform()->SetParent(world->transform(), false);
+         floor->transform()->localPosition = {0, -0.5f, 0};
+         floor->transform()->localScale = {100, 1, 100};
+         floor->AddComponent<MeshRenderer>()->mesh = MeshKind::Box;
+         floor->AddComponent<BoxCollider>();
+         BuildPlayerRig({0, 0, 0});
+       }},
+  };
+  return fixtures;
+}
+
 }  // namespace
 
 void AddSpawnCommands(ScriptDriver& driver) {
@@ -110,6 +136,19 @@ void AddSpawnCommands(ScriptDriver& driver) {
     std::string path;
     AppendJsonString(path, d.world().UniquePath(go));
     d.Answer("spawn", ScriptDriver::Words(a), "\"value\":" + path);
+    return true;
+  });
+  driver.AddCommand("fixture", [](ScriptDriver& d, const Args& a, std::string& e) {
+    if (a.size() != 1) return e = "fixture needs NAME (open-ground)", false;
+    auto it = Fixtures().find(a[0].text);
+    if (it == Fixtures().end()) {
+      d.Error("no fixture " + a[0].text + " (there is open-ground)");
+      return true;
+    }
+    const std::string scene = "Fixture:" + it->first;
+    if (d.world().SceneIndex(scene) < 0) d.world().RegisterScene(scene, it->second);
+    d.world().RequestLoad(d.world().SceneIndex(scene));
+    d.StepFrames(1);  // the change takes effect at the end of a frame
     return true;
   });
 }

@@ -4,8 +4,8 @@
 // data loaders and UI bindings alike.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -188,8 +188,8 @@ struct ValueKindName<bool> {
   static std::string Get() { return "bool"; }
 };
 template <class T>
-struct ValueKindName<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) ||
-                                    std::is_enum_v<T>>> {
+struct ValueKindName<
+    T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
   static std::string Get() { return "int"; }
 };
 template <class T>

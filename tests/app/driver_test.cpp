@@ -276,9 +276,10 @@ move Canvas 1e7 0 0
 )");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], R"({"move":"Canvas/Top Bar","value":[1,2,3]})");
-  EXPECT_EQ(lines[1],
-            R"js({"transform":"Canvas/Top Bar","value":{"position":[1,2,3],"localPosition":[1,2,3],)js"
-            R"js("rotation":[0,0,0],"localRotation":[0,0,0],"scale":[1,1,1],"localScale":[1,1,1]}})js");
+  EXPECT_EQ(
+      lines[1],
+      R"js({"transform":"Canvas/Top Bar","value":{"position":[1,2,3],"localPosition":[1,2,3],)js"
+      R"js("rotation":[0,0,0],"localRotation":[0,0,0],"scale":[1,1,1],"localScale":[1,1,1]}})js");
   EXPECT_EQ(lines[2], R"({"move":"Canvas","value":[10,0,0]})");
   EXPECT_EQ(lines[3], R"({"turn":"Canvas","value":[0,30,0]})");
   // The child turned with its parent: local (1,2,3) yawed 30 degrees about +Y.
@@ -354,9 +355,16 @@ timescale 0
   EXPECT_EQ(all.front().frame, 1);
   // The driver gave the clock back when it went.
   EXPECT_NE(DeviceClock::Now().ToText().substr(0, 10), "2026-12-24");
-  std::string bad[] = {"timescale -1", "timescale 1e9", "timescale fast", "clock set tomorrow",
-                       "clock set 2026-02-30T00:00:00", "clock advance 1.5",
-                       "clock advance 1e300", "clock stop", "sounds since", "links now"};
+  std::string bad[] = {"timescale -1",
+                       "timescale 1e9",
+                       "timescale fast",
+                       "clock set tomorrow",
+                       "clock set 2026-02-30T00:00:00",
+                       "clock advance 1.5",
+                       "clock advance 1e300",
+                       "clock stop",
+                       "sounds since",
+                       "links now"};
   for (const std::string& b : bad) {
     log::Capture quiet;
     int status = -1;
@@ -391,30 +399,13 @@ get "Canvas/Top Bar" Gauge count
 }
 
 TEST_F(Driver, MalformedLinesStopWithStatusTwoNamingTheLine) {
-  const char* cases[] = {"bogus",
-                         "frames",
-                         "frames -3",
-                         "frames x",
-                         "wait soon",
-                         "get a b",
-                         "set a B c notjson",
-                         "prefs set K int 1.5",
-                         "prefs set K text bare",
-                         "prefs set K long 1",
-                         "get \"open b c",
-                         "scene extra",
+  const char* cases[] = {"bogus", "frames", "frames -3", "frames x", "wait soon", "get a b",
+                         "set a B c notjson", "prefs set K int 1.5", "prefs set K text bare",
+                         "prefs set K long 1", "get \"open b c", "scene extra",
                          // numbers out of range, with junk, or not numbers at all
-                         "frames 99999999999999999999",
-                         "frames 10000001",
-                         "frames +5",
-                         "frames 5x",
-                         "frames 0x10",
-                         "wait 1e15",
-                         "wait 1e300",
-                         "wait inf",
-                         "wait nan",
-                         "wait -0.5",
-                         "wait 1.5s"};
+                         "frames 99999999999999999999", "frames 10000001", "frames +5", "frames 5x",
+                         "frames 0x10", "wait 1e15", "wait 1e300", "wait inf", "wait nan",
+                         "wait -0.5", "wait 1.5s"};
   for (const char* bad : cases) {
     log::Capture quiet;
     int status = -1;

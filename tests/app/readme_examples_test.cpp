@@ -81,15 +81,52 @@ TEST(ReadmeExamples, EveryScenarioExampleAnswersAsWritten) {
   ASSERT_GT(ex.script.size(), 40u) << "the README's ```scenario block was not found";
   int status = -1;
   const std::vector<std::string> got = RunGame(ex.script, status);
-  ASSERT_EQ(got.size(), ex.answers.size()) << "the game answered:\n" << [&] {
-    std::string all;
-    for (const std::string& l : got) all += l + "\n";
-    return all;
-  }();
+  ASSERT_EQ(got.size(), ex.answers.size()) << "the game answered:\n"
+                                           << [&] {
+                                                std::string all;
+                                                for (const std::string& l : got) all += l + "\n";
+                                                return all;
+                                              }();
   for (size_t i = 0; i < got.size(); ++i)
     EXPECT_TRUE(Matches(ex.answers[i], got[i]))
         << "answer " << i + 1 << "\n  README: " << ex.answers[i] << "\n  game:   " << got[i];
   EXPECT_EQ(status, 2) << "the example holds malformed lines, which end a kept-going run with 2";
+}
+
+TEST(ReadmeExamples, EveryEnemyKindCanBeSpawnedOnTheOpenGroundFixture) {
+  const char* kinds[] = {"AILook",          "Enemy_AI",        "Enemy_AI_Human", "Enemy_AI_Human1",
+                         "Enemy_AI_Human2", "Enemy_Behaviour", "Movement_Test"};
+  std::vector<std::string> script = {"fixture open-ground", "spawn"};
+  int n = 0;
+  for (const char* k : kinds) {
+    script.push_back("spawn " + std::string(k) + " at " + std::to_string(-24 + 8 * n) + " 0 15");
+    ++n;
+  }
+  script.push_back("frames 60");
+  for (int i = 0; i < n; ++i)
+    script.push_back("exists " + std::string(kinds[i]) + "_" + std::to_string(i + 1));
+  script.push_back("find-type NavMeshAgent");
+  script.push_back("exists Player_Controller");
+  int status = -1;
+  const std::vector<std::string> got = RunGame(script, status);
+  ASSERT_EQ(got.size(), 1u + n + n + 2u);
+  EXPECT_EQ(got[0],
+            R"({"spawn":["AILook","Enemy_AI","Enemy_AI_Human","Enemy_AI_Human1","Enemy_AI_Human2",)"
+            R"("Enemy_Behaviour","Movement_Test"]})");
+  for (int i = 0; i < n; ++i) {
+    const std::string name = std::string(kinds[i]) + "_" + std::to_string(i + 1);
+    EXPECT_EQ(got[1 + i].find("\"value\":\"" + name + "\""), got[1 + i].rfind("\"value\""))
+        << got[1 + i];
+    EXPECT_EQ(got[1 + n + i], "{\"exists\":\"" + name + "\",\"value\":true}")
+        << "gone after a second";
+  }
+  // The soldiers and the state-machine guard walk the baked mesh.
+  for (const char* walker :
+       {"Enemy_AI_Human_3", "Enemy_AI_Human1_4", "Enemy_AI_Human2_5", "Enemy_Behaviour_6"})
+    EXPECT_NE(got[1 + 2 * n].find(std::string("\"") + walker + "\""), std::string::npos)
+        << got[1 + 2 * n];
+  EXPECT_EQ(got.back(), R"({"exists":"Player_Controller","value":true})");
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

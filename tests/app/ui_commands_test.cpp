@@ -394,12 +394,28 @@ TEST_F(UiCommands, KeyBackIsHeldForOneFrame) {
 }
 
 TEST_F(UiCommands, WrongArgumentsAreMalformedLines) {
-  const char* cases[] = {
-      "buttons now", "tap",       "tap a b",     "press",           "release a b",
-      "text",        "stick M 1", "stick M x 1", "stick M \"1\" 0", "stick-end",
-      "drag 1",      "drag a b",  "key",         "key nosuchkey",   "key \"back\"",
-      "stick M 1e300 0", "drag 1e7 0", "press-pointer 1", "press-pointer 1 2 10",
-      "press-pointer 1 2 x", "move-pointer 1e300 0", "release-pointer a b"};
+  const char* cases[] = {"buttons now",
+                         "tap",
+                         "tap a b",
+                         "press",
+                         "release a b",
+                         "text",
+                         "stick M 1",
+                         "stick M x 1",
+                         "stick M \"1\" 0",
+                         "stick-end",
+                         "drag 1",
+                         "drag a b",
+                         "key",
+                         "key nosuchkey",
+                         "key \"back\"",
+                         "stick M 1e300 0",
+                         "drag 1e7 0",
+                         "press-pointer 1",
+                         "press-pointer 1 2 10",
+                         "press-pointer 1 2 x",
+                         "move-pointer 1e300 0",
+                         "release-pointer a b"};
   for (const char* bad : cases) {
     log::Capture quiet;
     int status = -1;

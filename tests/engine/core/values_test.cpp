@@ -92,8 +92,8 @@ TEST(Values, NumbersThatDoNotFitTheTypeAreRefused) {
   const Case cases[] = {
       {"2147483647", true, false, true, true},
       {"-2147483648", true, false, true, true},
-      {"2147483648", false, false, true, true},   // int overflow
-      {"99999999999", false, false, true, true},  // used to wrap to 1215752191
+      {"2147483648", false, false, true, true},             // int overflow
+      {"99999999999", false, false, true, true},            // used to wrap to 1215752191
       {"99999999999999999999", false, false, true, false},  // beyond 64 bits
       {"255", true, true, true, true},
       {"256", true, false, true, true},

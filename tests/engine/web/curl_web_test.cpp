@@ -131,13 +131,20 @@ TEST(LoopbackWeb, OnlyServersOnThisMachineAreReachedAndEveryRequestIsLogged) {
     bool loopback;
   };
   const Case cases[] = {
-      {"http://127.0.0.1:8080/x", true},   {"HTTP://LOCALHOST/x", true},
-      {"https://127.1.2.3/", true},        {"http://[::1]:9/x", true},
-      {"http://localhost", true},          {"http://10.0.0.1/x", false},
-      {"http://127.0.0.1.evil.org/", false}, {"http://user@127.0.0.1/", false},
-      {"http://localhost.evil.org/", false}, {"http://1270.0.0.1/", false},
-      {"http://127.0.0/", false},          {"http://127.0.0.256/", false},
-      {"file:///etc/passwd", false},       {"http://example.org/?h=127.0.0.1", false},
+      {"http://127.0.0.1:8080/x", true},
+      {"HTTP://LOCALHOST/x", true},
+      {"https://127.1.2.3/", true},
+      {"http://[::1]:9/x", true},
+      {"http://localhost", true},
+      {"http://10.0.0.1/x", false},
+      {"http://127.0.0.1.evil.org/", false},
+      {"http://user@127.0.0.1/", false},
+      {"http://localhost.evil.org/", false},
+      {"http://1270.0.0.1/", false},
+      {"http://127.0.0/", false},
+      {"http://127.0.0.256/", false},
+      {"file:///etc/passwd", false},
+      {"http://example.org/?h=127.0.0.1", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsLoopbackAddress(c.url), c.loopback) << c.url;
 
