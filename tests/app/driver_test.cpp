@@ -450,8 +450,9 @@ TEST_F(Driver, NumbersOutOfRangeNameTheLineAndTheLimit) {
 }
 
 TEST_F(Driver, NulBytesAndControlCharactersAreRefusedNotCutShort) {
-  const std::string lines[] = {std::string("frames 5\0junk", 14), std::string("frames 5\0", 9),
-                               "frames\x01 5", std::string("set @Gauge Gauge label \"a\0b\"", 30)};
+  using namespace std::string_literals;  // the literals keep their NUL bytes
+  const std::string lines[] = {"frames 5\0junk"s, "frames 5\0"s, "frames\x01 5"s,
+                               "set @Gauge Gauge label \"a\0b\""s};
   for (const std::string& bad : lines) {
     log::Capture quiet;
     std::ostringstream out;
@@ -464,7 +465,7 @@ TEST_F(Driver, NulBytesAndControlCharactersAreRefusedNotCutShort) {
   EXPECT_EQ(world.frameCount(), 0);
   std::vector<ScriptToken> tokens;
   std::string error;
-  EXPECT_FALSE(TokenizeScriptLine(std::string("frames 5\0junk", 14), tokens, error));
+  EXPECT_FALSE(TokenizeScriptLine("frames 5\0junk"s, tokens, error));
   EXPECT_EQ(error, "a NUL byte at column 9");
 }
 
