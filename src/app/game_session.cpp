@@ -18,7 +18,8 @@ GameSession::GameSession(const Options& options) : options_(options) {
   KitHooks::Reset();  // a fresh run starts with no hook of an earlier session bound
   physics_ = InstallPhysics(world_);
   navigation_ = InstallNavigation(world_);
-  web_ = InstallWeb(world_, !options_.headless);
+  web_ = options_.headless && options_.net ? InstallLoopbackWeb(world_)
+                                           : InstallWeb(world_, !options_.headless);
 }
 
 GameSession::~GameSession() {

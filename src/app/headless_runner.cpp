@@ -5,6 +5,7 @@
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
+#include "app/spawn_commands.h"
 #include "app/ui_commands.h"
 #include "engine/audio/audio_service.h"
 #include "engine/render/null/null_renderer.h"
@@ -34,6 +35,7 @@ int RunHeadless(const Options& options) {
   if (!options.script.empty()) {
     ScriptDriver driver(world, std::cout, step, kStep);
     AddUiCommands(driver);
+    AddSpawnCommands(driver);
     driver.AddCommand("screenshot", [](ScriptDriver& d, const auto& a, std::string& e) {
       if (a.size() != 1) return e = "screenshot needs FILE.png", false;
       d.Error("screenshot needs a window; this run is headless");

@@ -67,6 +67,7 @@ std::string UsageText() {
   --script FILE        run a scenario script ("-" reads standard input line by line)
   --frames N           without a script: run N frames, then exit
   --keep-going         exit 0 even when the script printed errors
+  --net                headless: reach web servers on this machine (127.0.0.1, localhost)
   --mission M --level L  start straight in that level
   --autoplay           let the bot play
   --dev                behave as inside the authoring environment
@@ -145,6 +146,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.frames = n;
     } else if (a == "--keep-going") {
       o.keepGoing = true;
+    } else if (a == "--net") {
+      o.net = true;
     } else if (a == "--mission") {
       if (!number(n, 1, 1000)) return std::nullopt;
       o.mission = static_cast<int>(n);

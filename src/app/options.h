@@ -15,6 +15,7 @@ struct Options {
   std::string script;  // "-" for standard input
   std::optional<long> frames;
   bool keepGoing = false;
+  bool net = false;  // headless: reach web servers on this machine
   bool dev = false;
   bool autoplay = false;
   std::optional<int> mission, level;  // start straight in a level

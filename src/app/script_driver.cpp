@@ -1,6 +1,9 @@
 #include "app/script_driver.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -8,6 +11,7 @@
 #include <sstream>
 
 #include "app/bounded_file.h"
+#include "app/inspect_commands.h"
 #include "engine/core/world.h"
 #include "platform/application.h"
 #include "platform/log.h"
@@ -19,6 +23,18 @@ namespace rl {
 bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out,
                         std::string& error) {
   out.clear();
+  // A NUL or another control character inside a line is never part of a word:
+  // "frames 5<NUL>junk" must not run as "frames 5".
+  for (size_t k = 0; k < line.size(); ++k) {
+    const auto c = static_cast<unsigned char>(line[k]);
+    if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02x", c);
+      error = std::string(c == 0 ? "a NUL byte" : "a control character ") + (c == 0 ? "" : code) +
+              " at column " + std::to_string(k + 1);
+      return false;
+    }
+  }
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
@@ -66,6 +82,68 @@ bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out,
 ScriptDriver::ScriptDriver(World& world, std::ostream& out, StepFrame step, double fixedStep)
     : world_(world), out_(out), step_(std::move(step)), fixedStep_(fixedStep) {
   AddCoreCommands();
+  AddClockCommands();
+  AddInspectCommands(*this);
+}
+
+ScriptDriver::~ScriptDriver() {
+  if (ownsClock_) DeviceClock::SetSource({});
+}
+
+void ScriptDriver::SetDeviceClock(const DateTime& at) {
+  clockBase_ = at;
+  clockRealtimeAt_ = world_.realtime();
+  if (ownsClock_) return;
+  ownsClock_ = true;
+  DeviceClock::SetSource([this] {
+    // Real time adds up in frame steps (120 steps of 1/60 make 1.9999...): a
+    // hair of slack keeps whole seconds whole.
+    const double passed = std::floor(world_.realtime() - clockRealtimeAt_ + 1e-6);
+    return clockBase_.AddSeconds(static_cast<std::int64_t>(passed));
+  });
+}
+
+namespace {
+/// "2026-12-23T07:05:09", "2026-12-23 07:05:09" or "2026-12-23" (midnight), the
+/// device's local time.
+std::optional<DateTime> ParseClockText(std::string text) {
+  if (text.size() == 10) text += " 00:00:00";
+  if (text.size() == 19 && text[10] == 'T') text[10] = ' ';
+  return DateTime::Parse(text);
+}
+/// Moves of the device clock up to about 300 years either way.
+constexpr double kMaxClockStep = 1e10;
+}  // namespace
+
+void ScriptDriver::AddClockCommands() {
+  AddCommand("clock", [](ScriptDriver& d, const auto& a, std::string& e) {
+    if (a.empty()) {
+      std::string line = "{\"clock\":";
+      AppendJsonString(line, DeviceClock::Now().ToText());
+      d.Print(line + "}");
+      return true;
+    }
+    if (a[0].text == "set" && !a[0].quoted) {
+      if (a.size() != 2) return e = "clock set needs a date-time (2026-12-23T07:05:09)", false;
+      std::optional<DateTime> at = ParseClockText(a[1].text);
+      if (!at)
+        return e = "clock set needs a date-time YYYY-MM-DDTHH:MM:SS between years 1 and 9999, "
+                   "got " +
+                   a[1].raw,
+               false;
+      d.SetDeviceClock(*at);
+      return true;
+    }
+    if (a[0].text == "advance" && !a[0].quoted) {
+      double seconds = 0;
+      if (a.size() != 2 || !ParseBoundedNumber(a[1], kMaxClockStep, seconds) ||
+          seconds != std::floor(seconds))
+        return e = "clock advance needs whole SECONDS within 10000000000", false;
+      d.SetDeviceClock(DeviceClock::Now().AddSeconds(static_cast<std::int64_t>(seconds)));
+      return true;
+    }
+    return e = "clock takes nothing, set DATE-TIME or advance SECONDS", false;
+  });
 }
 
 void ScriptDriver::AddCommand(std::string name, Command command) {
@@ -102,9 +180,28 @@ void ScriptDriver::Error(const std::string& message) {
 
 void ScriptDriver::Print(const std::string& jsonLine) { out_ << jsonLine << '\n' << std::flush; }
 
+bool ScriptDriver::ParseBoundedNumber(const ScriptToken& t, double limit, double& out) {
+  Value v;
+  if (t.quoted || !ParseLiteral(t, v) || !v.isNumber()) return false;
+  const double d = v.asDouble();
+  if (!std::isfinite(d) || std::fabs(d) > limit) return false;
+  out = d;
+  return true;
+}
+
+std::string ScriptDriver::LiteralError(const ScriptToken& t) {
+  std::string message = "not a JSON literal: " + t.raw;
+  const unsigned char first = t.raw.empty() ? 0 : static_cast<unsigned char>(t.raw[0]);
+  if (!t.quoted && (std::isalpha(first) || first == '_' || first == '/' || first == '@'))
+    message += " (a text goes in double quotes: \"" + t.raw + "\")";
+  return message;
+}
+
 bool ScriptDriver::ParseLiteral(const ScriptToken& t, Value& out) {
+  // Lists (vectors such as [1,2.5,0]) and records are literals too; a
+  // reference is its object's quoted path.
   auto v = Value::ParseJson(t.raw);
-  if (!v || v->isArray() || v->isRecord()) return false;
+  if (!v) return false;
   out = std::move(*v);
   return true;
 }
@@ -139,24 +236,32 @@ void ScriptDriver::StepFrames(long frames) {
   for (long i = 0; i < frames && !Application::quitRequested(); ++i) step_();
 }
 
-namespace {
-bool ParseCount(const ScriptToken& t, long& out) {
+bool ParseFrameCount(const ScriptToken& t, long& out) {
   if (t.quoted || t.text.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(t.text.c_str(), &end, 10);
-  if (*end != 0 || v < 0) return false;
+  long v = 0;
+  const char* begin = t.text.data();
+  const char* end = begin + t.text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (ec != std::errc() || ptr != end || v < 0 || v > kMaxScriptFrames) return false;
   out = v;
   return true;
 }
 
-bool ParseSeconds(const ScriptToken& t, double& out) {
+bool ParseScriptSeconds(const ScriptToken& t, double& out) {
   if (t.quoted || t.text.empty()) return false;
-  char* end = nullptr;
-  double v = std::strtod(t.text.c_str(), &end);
-  if (*end != 0 || !(v >= 0) || !std::isfinite(v)) return false;
+  double v = 0;
+  const char* begin = t.text.data();
+  const char* end = begin + t.text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, v);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v) || !(v >= 0) || v > kMaxScriptSeconds)
+    return false;
   out = v;
   return true;
 }
+
+namespace {
+/// Faster than this, one frame's scaled step would be clipped anyway.
+constexpr double kMaxTimeScale = 100;
 
 Value PrefToValue(const PrefValue& p) {
   switch (p.kind) {
@@ -181,14 +286,18 @@ void ScriptDriver::AddCoreCommands() {
   AddCommand("frames", [](ScriptDriver& d, const auto& a, std::string& e) {
     long n;
     if (!Arity(a, 1, e)) return false;
-    if (!ParseCount(a[0], n)) return e = "frames needs a whole number", false;
+    if (!ParseFrameCount(a[0], n))
+      return e = "frames needs a whole number from 0 to " + std::to_string(kMaxScriptFrames), false;
     d.StepFrames(n);
     return true;
   });
   AddCommand("wait", [](ScriptDriver& d, const auto& a, std::string& e) {
     double s;
     if (!Arity(a, 1, e)) return false;
-    if (!ParseSeconds(a[0], s)) return e = "wait needs a number of seconds", false;
+    if (!ParseScriptSeconds(a[0], s))
+      return e = "wait needs a number of seconds from 0 to " +
+                 std::to_string(static_cast<long>(kMaxScriptSeconds)),
+             false;
     d.StepFrames(static_cast<long>(std::ceil(s / d.fixedStep_ - 1e-9)));
     return true;
   });
@@ -225,7 +334,7 @@ void ScriptDriver::AddCoreCommands() {
   AddCommand("set", [](ScriptDriver& d, const auto& a, std::string& e) {
     if (!Arity(a, 4, e)) return false;
     Value v;
-    if (!ParseLiteral(a[3], v)) return e = "not a JSON literal: " + a[3].raw, false;
+    if (!ParseLiteral(a[3], v)) return e = LiteralError(a[3]), false;
     GameObject* go = d.ResolveObject(a[0].text);
     Component* c = go ? d.ResolveComponent(go, a[1].text) : nullptr;
     if (!c) return true;
@@ -241,7 +350,7 @@ void ScriptDriver::AddCoreCommands() {
     std::vector<Value> args;
     for (size_t i = 3; i < a.size(); ++i) {
       Value v;
-      if (!ParseLiteral(a[i], v)) return e = "not a JSON literal: " + a[i].raw, false;
+      if (!ParseLiteral(a[i], v)) return e = LiteralError(a[i]), false;
       args.push_back(std::move(v));
     }
     GameObject* go = d.ResolveObject(a[0].text);
@@ -290,7 +399,7 @@ void ScriptDriver::AddCoreCommands() {
     if (verb != "set") return e = "prefs needs get, set or clear", false;
     if (a.size() != 4) return e = "prefs set needs KEY int|float|text V", false;
     Value v;
-    if (!ParseLiteral(a[3], v)) return e = "not a JSON literal: " + a[3].raw, false;
+    if (!ParseLiteral(a[3], v)) return e = LiteralError(a[3]), false;
     const std::string& kind = a[2].text;
     if (kind == "int") {
       if (!v.isInt() || v.asInt() < INT32_MIN || v.asInt() > INT32_MAX)
@@ -326,7 +435,15 @@ void ScriptDriver::AddCoreCommands() {
     return true;
   });
   AddCommand("timescale", [](ScriptDriver& d, const auto& a, std::string& e) {
-    if (!Arity(a, 0, e)) return false;
+    if (a.size() == 1) {
+      double scale = 0;
+      if (!ParseBoundedNumber(a[0], kMaxTimeScale, scale) || scale < 0)
+        return e = "timescale needs a number from 0 to " + std::to_string(long(kMaxTimeScale)),
+               false;
+      d.world_.set_timeScale(static_cast<float>(scale));
+      return true;
+    }
+    if (a.size() > 1) return e = "timescale takes nothing or a new scale", false;
     std::string line = "{\"timescale\":" + Value(d.world_.timeScale()).ToJson() + "}";
     d.out_ << line << '\n' << std::flush;
     return true;
@@ -381,13 +498,19 @@ int ScriptDriver::RunScript(const std::string& path, bool keepGoing) {
 int ScriptDriver::Run(std::istream& in, bool keepGoing) {
   std::string line;
   int number = 0;
+  bool malformed = false;
   while (!Application::quitRequested() && std::getline(in, line)) {
     ++number;
     if (RunLine(line, number) == LineResult::Malformed) {
       log::Error(malformed_);
-      return 2;
+      if (!keepGoing) return 2;
+      // Going on: the line is answered with its fault and the run still ends with 2.
+      malformed = true;
+      const std::string prefix = "script ";
+      Error(malformed_.rfind(prefix, 0) == 0 ? malformed_.substr(prefix.size()) : malformed_);
     }
   }
+  if (malformed) return 2;
   return errors_ > 0 && !keepGoing ? 1 : 0;
 }
 

@@ -1,6 +1,10 @@
 #include "app/ui_commands.h"
 
+#include <array>
 #include <cctype>
+#include <climits>
+#include <cmath>
+#include <memory>
 #include <optional>
 
 #include "app/script_driver.h"
@@ -19,6 +23,22 @@ using Args = std::vector<ScriptToken>;
 /// The finger the driver drags the look area with: above any SDL finger,
 /// below the router's own driver pointers.
 constexpr int kDragFinger = ui::PointerRouter::kDirectedPointerBase - 1;
+/// The scripted fingers of press-pointer and friends: FINGER 0 to 9 become
+/// these ids, clear of SDL's fingers and of the drag finger.
+constexpr int kScriptFingers = 10;
+constexpr int kScriptFingerBase = kDragFinger - 1 - kScriptFingers;
+
+/// Screen pixels per canvas reference unit: the top-most shown canvas's scale.
+float ReferenceScale() {
+  float scale = 1.0f;
+  int order = INT32_MIN;
+  for (const ui::UiNode& n : ui::CollectNodes())
+    if (auto* c = n.object->GetComponent<ui::Canvas>(); c && c->sortOrder >= order) {
+      order = c->sortOrder;
+      scale = c->scaleFactor();
+    }
+  return scale;
+}
 
 bool Arity(const Args& a, size_t n, std::string& error) {
   if (a.size() == n) return true;
@@ -26,10 +46,11 @@ bool Arity(const Args& a, size_t n, std::string& error) {
   return false;
 }
 
+/// A plain number within a million either way (stick axes, pixels, coordinates).
 bool ParseNumber(const ScriptToken& t, float& out) {
-  Value v;
-  if (t.quoted || !ScriptDriver::ParseLiteral(t, v) || !v.isNumber()) return false;
-  out = static_cast<float>(v.asDouble());
+  double v = 0;
+  if (!ScriptDriver::ParseBoundedNumber(t, 1e6, v)) return false;
+  out = static_cast<float>(v);
   return true;
 }
 
@@ -53,8 +74,20 @@ ui::PointerRouter* Router(ScriptDriver& d) {
   return r;
 }
 
+/// Why a finger at the control's centre would not press it ("... is covered by
+/// PATH"), or empty when it would: the same hit test the pointer router makes.
+std::string WhyUnreachable(World& w, Component* control, const std::string& spec) {
+  const std::vector<ui::UiNode> nodes = ui::CollectNodes();
+  const glm::vec2 centre = ui::RectCenter(ui::ComputeScreenRect(control->gameObject()));
+  const int hit = ui::Raycast(nodes, centre);
+  if (hit < 0) return spec + " is hidden (nothing on screen takes a pointer at its centre)";
+  GameObject* top = nodes[static_cast<size_t>(hit)].object;
+  if (ui::FindHandler(top) == control) return {};
+  return spec + " is covered by " + w.UniquePath(top);
+}
+
 /// The control a pointer would press for TARGET, or null with an error
-/// printed. With `mustBeUsable`, hidden and greyed-out controls are errors.
+/// printed. With `mustBeUsable`, hidden, greyed-out and covered controls are errors.
 Component* ResolveControl(ScriptDriver& d, const std::string& spec, bool mustBeUsable) {
   GameObject* go = nullptr;
   if (!spec.empty() && spec[0] == '@') {
@@ -74,7 +107,18 @@ Component* ResolveControl(ScriptDriver& d, const std::string& spec, bool mustBeU
     go = d.world().FindByPath(spec);
   }
   if (!go && LooksLikeAction(spec)) {
-    if (ui::Selectable* s = ui::FindControlByAction(spec, /*requireInteractable=*/true)) return s;
+    // The top-most interactable control that makes the call and that a finger can reach.
+    std::string firstProblem;
+    for (const ui::ControlInfo& info : ui::ListButtons()) {
+      if (!info.interactable || !ui::ControlCalls(*info.control, spec)) continue;
+      std::string why = mustBeUsable ? WhyUnreachable(d.world(), info.control, spec) : "";
+      if (why.empty()) return info.control;
+      if (firstProblem.empty()) firstProblem = std::move(why);
+    }
+    if (!firstProblem.empty()) {
+      d.Error(firstProblem);
+      return nullptr;
+    }
     if (ui::FindControlByAction(spec, false))
       d.Error(spec + ": its control is not interactable");
     else
@@ -98,6 +142,11 @@ Component* ResolveControl(ScriptDriver& d, const std::string& spec, bool mustBeU
     d.Error(spec + " is not interactable");
     return nullptr;
   }
+  if (mustBeUsable)
+    if (std::string why = WhyUnreachable(d.world(), control, spec); !why.empty()) {
+      d.Error(why);
+      return nullptr;
+    }
   return control;
 }
 
@@ -171,7 +220,7 @@ Component* ControlToPress(ScriptDriver& d, ui::PointerRouter& router, const std:
   return c;
 }
 
-std::string ButtonsJson() {
+std::string ButtonsJson(World& w) {
   std::string line = "{\"buttons\":[";
   bool first = true;
   for (const ui::ControlInfo& b : ui::ListButtons()) {
@@ -186,7 +235,27 @@ std::string ButtonsJson() {
       AppendJsonString(line, b.action);
     line += b.interactable ? ",\"interactable\":true}" : ",\"interactable\":false}";
   }
-  return line + "]}";
+  line += "]";
+  // What else a finger can take: the shown sticks by name, and the look areas.
+  std::string sticks;
+  for (GameObject* go : w.LiveObjects())
+    if (auto* s = go->GetComponent<ui::VirtualStick>(); s && s->isActiveAndEnabled()) {
+      sticks += sticks.empty() ? "" : ",";
+      sticks += "{\"path\":";
+      AppendJsonString(sticks, w.UniquePath(go));
+      sticks += ",\"name\":";
+      AppendJsonString(sticks, s->stickName);
+      sticks += "}";
+    }
+  if (!sticks.empty()) line += ",\"sticks\":[" + sticks + "]";
+  std::string look;
+  for (ui::TouchArea* a : ui::ActiveTouchAreas()) {
+    look += look.empty() ? "{\"path\":" : ",{\"path\":";
+    AppendJsonString(look, w.UniquePath(a->gameObject()));
+    look += "}";
+  }
+  if (!look.empty()) line += ",\"look\":[" + look + "]";
+  return line + "}";
 }
 
 }  // namespace
@@ -194,7 +263,7 @@ std::string ButtonsJson() {
 void AddUiCommands(ScriptDriver& driver) {
   driver.AddCommand("buttons", [](ScriptDriver& d, const Args& a, std::string& e) {
     if (!Arity(a, 0, e)) return false;
-    d.Print(ButtonsJson());
+    d.Print(ButtonsJson(d.world()));
     return true;
   });
   driver.AddCommand("tap", [](ScriptDriver& d, const Args& a, std::string& e) {
@@ -293,6 +362,36 @@ void AddUiCommands(ScriptDriver& driver) {
     d.StepFrames(3);
     return true;
   });
+  // Fingers by hand: down, moved and up at canvas reference coordinates, one frame each.
+  auto held = std::make_shared<std::array<bool, kScriptFingers>>();
+  auto pointer = [held](TouchAction action, const char* name) {
+    return [held, action, name](ScriptDriver& d, const Args& a, std::string& e) {
+      glm::vec2 at;
+      long finger = 0;
+      if (a.size() < 2 || a.size() > 3 || !ParseNumber(a[0], at.x) || !ParseNumber(a[1], at.y) ||
+          std::fabs(at.x) > 100000 || std::fabs(at.y) > 100000 ||
+          (a.size() == 3 && (!ParseFrameCount(a[2], finger) || finger >= kScriptFingers)))
+        return e = std::string(name) + " needs X Y [FINGER], FINGER 0 to 9", false;
+      if (!Router(d)) return true;
+      bool& down = (*held)[static_cast<size_t>(finger)];
+      if (action == TouchAction::Down && down) {
+        d.Error("finger " + std::to_string(finger) + " is already down");
+        return true;
+      }
+      if (action != TouchAction::Down && !down) {
+        d.Error("finger " + std::to_string(finger) + " is not down");
+        return true;
+      }
+      down = action != TouchAction::Up;
+      InputState::Current().InjectTouch(kScriptFingerBase + static_cast<int>(finger), action,
+                                        at * ReferenceScale());
+      d.StepFrames(1);
+      return true;
+    };
+  };
+  driver.AddCommand("press-pointer", pointer(TouchAction::Down, "press-pointer"));
+  driver.AddCommand("move-pointer", pointer(TouchAction::Move, "move-pointer"));
+  driver.AddCommand("release-pointer", pointer(TouchAction::Up, "release-pointer"));
   driver.AddCommand("key", [](ScriptDriver& d, const Args& a, std::string& e) {
     if (!Arity(a, 1, e)) return false;
     std::optional<KeyCode> key = a[0].quoted ? std::nullopt : KeyCodeFromName(a[0].text);

@@ -11,6 +11,7 @@
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
+#include "app/spawn_commands.h"
 #include "app/ui_commands.h"
 #include "content/front_scenes.h"
 #include "core/pref_keys.h"
@@ -118,6 +119,7 @@ int RunWindowed(const Options& options) {
       drawn = true;
     });
     AddUiCommands(driver);
+    AddSpawnCommands(driver);
     driver.AddCommand("screenshot", [&](ScriptDriver& d, const auto& a, std::string& e) {
       if (a.size() != 1) return e = "screenshot needs FILE.png", false;
       if (!renderer->Screenshot(a[0].text)) d.Error("could not write " + a[0].text);

@@ -189,6 +189,8 @@ T* FindObjectOfType();
 namespace detail {
 std::vector<GameObject*> AllLiveObjects();
 GameObject* FindByPath(std::string_view path);
+/// The path that names exactly this object (twins get "#2", a "/" in a name is escaped).
+std::string UniquePathOf(const GameObject* go);
 }  // namespace detail
 
 template <class T>
@@ -199,6 +201,11 @@ T* FindObjectOfType() {
   return nullptr;
 }
 
+template <class T>
+struct ValueKindName<Ref<T>> {
+  static std::string Get() { return "ref"; }
+};
+
 /// References travel as the referenced object's path (null when absent).
 template <class T>
 struct ValueTraits<Ref<T>> {
@@ -206,9 +213,9 @@ struct ValueTraits<Ref<T>> {
     T* t = r.get();
     if (!t) return Value();
     if constexpr (std::is_same_v<T, GameObject>)
-      return Value(t->path());
+      return Value(detail::UniquePathOf(t));
     else
-      return Value(t->gameObject()->path());
+      return Value(detail::UniquePathOf(t->gameObject()));
   }
   static bool From(const Value& v, Ref<T>& out) {
     if (v.isNull()) {

@@ -2,8 +2,10 @@
 // Describing a type once: its name, its fields and its operations callable by
 // name. The description serves delayed calls by name, the scenario driver, the
 // data loaders and UI bindings alike.
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,24 +38,63 @@ struct ValueTraits<bool> {
   }
 };
 
+namespace detail {
+/// A number as the whole number of type T, or false when it is not a whole
+/// number or does not fit T (no silent wrapping, no out-of-range conversion).
+template <class T>
+bool WholeNumberAs(const Value& v, T& out) {
+  if (v.isInt()) {
+    const std::int64_t i = v.asInt();
+    if constexpr (std::is_signed_v<T>) {
+      if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+          i > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+        return false;
+    } else {
+      if (i < 0 || static_cast<std::uint64_t>(i) > std::numeric_limits<T>::max()) return false;
+    }
+    out = static_cast<T>(i);
+    return true;
+  }
+  if (!v.isDouble()) return false;
+  const double d = v.asDouble();
+  // Both bounds as doubles: min is exact, max + 1 is a power of two and exact too.
+  const double lo = static_cast<double>(std::numeric_limits<T>::min());
+  const double hiExclusive = (static_cast<double>(std::numeric_limits<T>::max() / 2) + 1.0) * 2.0;
+  if (!std::isfinite(d) || d != std::trunc(d) || d < lo || d >= hiExclusive) return false;
+  out = static_cast<T>(d);
+  return true;
+}
+
+/// A finite number that fits the floating-point type T.
+template <class T>
+bool FiniteAs(const Value& v, T& out) {
+  if (!v.isNumber()) return false;
+  const double d = v.asDouble();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+    return false;
+  out = static_cast<T>(d);
+  return true;
+}
+}  // namespace detail
+
+/// Whole numbers must fit the field: 99999999999 is refused by an int, 1.5 too.
 template <class T>
 struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static Value To(T v) { return Value(static_cast<std::int64_t>(v)); }
   static bool From(const Value& v, T& out) {
-    if (!v.isNumber() && !v.isBool()) return false;
-    out = static_cast<T>(v.isDouble() ? static_cast<std::int64_t>(v.asDouble()) : v.asInt());
-    return true;
+    if (v.isBool()) {
+      out = static_cast<T>(v.asBool() ? 1 : 0);
+      return true;
+    }
+    return detail::WholeNumberAs(v, out);
   }
 };
 
+/// Floating-point fields take finite numbers that fit them.
 template <class T>
 struct ValueTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static Value To(T v) { return Value(static_cast<double>(v)); }
-  static bool From(const Value& v, T& out) {
-    if (!v.isNumber()) return false;
-    out = static_cast<T>(v.asDouble());
-    return true;
-  }
+  static bool From(const Value& v, T& out) { return detail::FiniteAs(v, out); }
 };
 
 /// Enumerations travel as their integer value.
@@ -61,8 +102,9 @@ template <class T>
 struct ValueTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static Value To(T v) { return Value(static_cast<std::int64_t>(v)); }
   static bool From(const Value& v, T& out) {
-    if (!v.isNumber()) return false;
-    out = static_cast<T>(v.asInt());
+    std::underlying_type_t<T> raw;
+    if (!detail::WholeNumberAs(v, raw)) return false;
+    out = static_cast<T>(raw);
     return true;
   }
 };
@@ -100,8 +142,11 @@ struct ValueTraits<glm::vec3> {
   static Value To(const glm::vec3& v) { return Value(Value::Array{v.x, v.y, v.z}); }
   static bool From(const Value& v, glm::vec3& out) {
     const auto& a = v.asArray();
-    if (a.size() != 3 || !a[0].isNumber() || !a[1].isNumber() || !a[2].isNumber()) return false;
-    out = {a[0].asDouble(), a[1].asDouble(), a[2].asDouble()};
+    glm::vec3 r;
+    if (a.size() != 3 || !detail::FiniteAs(a[0], r.x) || !detail::FiniteAs(a[1], r.y) ||
+        !detail::FiniteAs(a[2], r.z))
+      return false;
+    out = r;
     return true;
   }
 };
@@ -111,10 +156,11 @@ struct ValueTraits<glm::vec4> {
   static Value To(const glm::vec4& v) { return Value(Value::Array{v.x, v.y, v.z, v.w}); }
   static bool From(const Value& v, glm::vec4& out) {
     const auto& a = v.asArray();
+    glm::vec4 r;
     if (a.size() != 4) return false;
-    for (const auto& e : a)
-      if (!e.isNumber()) return false;
-    out = {a[0].asDouble(), a[1].asDouble(), a[2].asDouble(), a[3].asDouble()};
+    for (int i = 0; i < 4; ++i)
+      if (!detail::FiniteAs(a[i], r[i])) return false;
+    out = r;
     return true;
   }
 };
@@ -124,10 +170,51 @@ struct ValueTraits<glm::vec2> {
   static Value To(const glm::vec2& v) { return Value(Value::Array{v.x, v.y}); }
   static bool From(const Value& v, glm::vec2& out) {
     const auto& a = v.asArray();
-    if (a.size() != 2 || !a[0].isNumber() || !a[1].isNumber()) return false;
-    out = {a[0].asDouble(), a[1].asDouble()};
+    glm::vec2 r;
+    if (a.size() != 2 || !detail::FiniteAs(a[0], r.x) || !detail::FiniteAs(a[1], r.y)) return false;
+    out = r;
     return true;
   }
+};
+
+/// The kind of value a field or an argument takes, as the driver names it
+/// ("int", "float", "bool", "text", "vec3", "ref", "int[]", a record's name).
+template <class T, class Enable = void>
+struct ValueKindName {
+  static std::string Get() { return "value"; }
+};
+template <>
+struct ValueKindName<bool> {
+  static std::string Get() { return "bool"; }
+};
+template <class T>
+struct ValueKindName<
+    T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
+  static std::string Get() { return "int"; }
+};
+template <class T>
+struct ValueKindName<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static std::string Get() { return "float"; }
+};
+template <>
+struct ValueKindName<std::string> {
+  static std::string Get() { return "text"; }
+};
+template <>
+struct ValueKindName<glm::vec2> {
+  static std::string Get() { return "vec2"; }
+};
+template <>
+struct ValueKindName<glm::vec3> {
+  static std::string Get() { return "vec3"; }
+};
+template <>
+struct ValueKindName<glm::vec4> {
+  static std::string Get() { return "vec4"; }
+};
+template <class E>
+struct ValueKindName<std::vector<E>> {
+  static std::string Get() { return ValueKindName<E>::Get() + "[]"; }
 };
 
 /// A described field. `self` is the object's address as the type's own pointer
@@ -143,6 +230,7 @@ struct FieldInfo {
 struct OpInfo {
   std::string name;
   int arity = 0;
+  std::vector<std::string> argKinds;  ///< ValueKindName of each argument
   std::function<bool(void* self, const std::vector<Value>& args, Value& result, std::string& error)>
       call;
 };
@@ -290,6 +378,7 @@ class TypeBuilder {
     OpInfo op;
     op.name = std::move(name);
     op.arity = sizeof...(A);
+    op.argKinds = {ValueKindName<std::decay_t<A>>::Get()...};
     op.call = [f](void* self, const std::vector<Value>& args, Value& result, std::string& error) {
       if (args.size() != sizeof...(A)) {
         error = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " +
@@ -343,6 +432,11 @@ struct ValueTraits<T, std::enable_if_t<DescribedType<T> && !std::is_base_of_v<Co
     }
     return true;
   }
+};
+
+template <class T>
+struct ValueKindName<T, std::enable_if_t<DescribedType<T> && !std::is_base_of_v<Component, T>>> {
+  static std::string Get() { return std::string(T::kTypeName); }
 };
 
 }  // namespace rl

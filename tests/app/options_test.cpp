@@ -25,6 +25,15 @@ TEST(Options, ParsesTheHeadlessSet) {
   EXPECT_TRUE(o->keepGoing);
 }
 
+TEST(Options, NetIsOffUnlessAskedFor) {
+  std::string error;
+  auto plain = ParseOptions({"--headless"}, error);
+  auto net = ParseOptions({"--headless", "--net"}, error);
+  ASSERT_TRUE(plain && net) << error;
+  EXPECT_FALSE(plain->net);
+  EXPECT_TRUE(net->net);
+}
+
 TEST(Options, SettingOverridesKeepTheirOrder) {
   std::string error;
   auto o = ParseOptions({"--settings", "/tmp/s.conf", "--set", "HotGameUrl = https://a.test/x=1",

@@ -159,12 +159,13 @@ struct UiCommands : ::testing::Test {
     ui::VirtualStick::onMoveEnd.RemoveId(endId);
   }
 
-  std::vector<std::string> Run(const std::string& script, int* status = nullptr) {
+  std::vector<std::string> Run(const std::string& script, int* status = nullptr,
+                               bool keepGoing = true) {
     std::ostringstream out;
     ScriptDriver driver(world, out, [this] { world.Frame(1.0 / 60); });
     AddUiCommands(driver);
     std::istringstream in(script);
-    int s = driver.Run(in, /*keepGoing=*/true);
+    int s = driver.Run(in, keepGoing);
     if (status) *status = s;
     lastMalformed = driver.malformedMessage();
     std::vector<std::string> lines;
@@ -194,7 +195,8 @@ TEST_F(UiCommands, ButtonsListsEveryShownButtonTopMostFirst) {
       R"js({"path":"Popup/Close","action":null,"interactable":true},)js"
       R"js({"path":"Canvas/Fire","action":"Menu_Controller.Fire_Hold(true)","interactable":true},)js"
       R"js({"path":"Canvas/Shop","action":"Menu_Controller.ButtonClicked(Shop)","interactable":false},)js"
-      R"js({"path":"Canvas/Play","action":"Menu_Controller.ButtonClicked(Play)","interactable":true}]})js");
+      R"js({"path":"Canvas/Play","action":"Menu_Controller.ButtonClicked(Play)","interactable":true}],)js"
+      R"js("sticks":[{"path":"Canvas/Stick","name":"MovingPlayer"}],"look":[{"path":"Look"}]})js");
   EXPECT_EQ(world.frameCount(), 0) << "listing runs no frame";
 }
 
@@ -286,6 +288,36 @@ TEST_F(UiCommands, ProblemsWithTheTargetPrintAnErrorNamingIt) {
   EXPECT_EQ(world.frameCount(), 0) << "a command that failed ran no frame";
 }
 
+TEST_F(UiCommands, ACoveredControlCannotBePressedButCanStillBeLetGo) {
+  log::Capture quiet;
+  Run("press Canvas/Fire\n");
+  // A modal panel over the play button and the fire button, as a dialog would be.
+  GameObject* popup = world.FindByPath("Popup");
+  GameObject* modal = GameObject::Create("Modal");
+  modal->transform()->SetParent(popup->transform(), false);
+  modal->AddComponent<ui::RectTransform>()->Stretch();
+  modal->AddComponent<ui::Image>();
+  world.FindByPath("Popup/Close")->transform()->SetParent(modal->transform(), false);
+  int status = -1;
+  auto lines = Run(R"(tap Canvas/Play
+tap Menu_Controller.ButtonClicked(Play)
+press Canvas/Play/Label
+release Canvas/Fire
+tap Popup/Modal/Close
+)",
+                   &status, /*keepGoing=*/false);
+  const std::vector<std::string> expected = {
+      R"js({"error":"Canvas/Play is covered by Popup/Modal"})js",
+      R"js({"error":"Menu_Controller.ButtonClicked(Play) is covered by Popup/Modal"})js",
+      R"js({"error":"Canvas/Play/Label is covered by Popup/Modal"})js",
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(controller->calls, (Calls{{1, "fire on"}, {2, "fire off"}}))
+      << "the play button heard nothing; the held fire button was let go";
+  EXPECT_EQ(closeClicks, 1) << "the control on top is pressed as a finger would";
+}
+
 TEST_F(UiCommands, PressingTwiceIsAnErrorAndTheHoldStays) {
   auto lines = Run("press Canvas/Fire\npress Menu_Controller.Fire_Hold(true)\n");
   ASSERT_EQ(lines.size(), 1u);
@@ -329,6 +361,30 @@ TEST_F(UiCommands, DragMovesAFingerOnTheLookAreaInOneFrame) {
   EXPECT_EQ(lines[0], R"js({"error":"drag: no look area on screen"})js");
 }
 
+TEST_F(UiCommands, ScriptedFingersPressControlsAndDragTheLookAreaTogether) {
+  log::Capture quiet;
+  auto lines = Run(R"(press-pointer 1150 600 1
+press-pointer 900 500
+move-pointer 930 490
+release-pointer 930 490
+release-pointer 1150 600 1
+press-pointer 200 100 2
+release-pointer 200 100 2
+move-pointer 0 0 3
+release-pointer 0 0
+)");
+  const std::vector<std::string> expected = {R"({"error":"finger 3 is not down"})",
+                                             R"({"error":"finger 0 is not down"})"};
+  EXPECT_EQ(lines, expected);
+  // Finger 1 held the fire button from frame 1 to 5 while finger 0 looked around.
+  EXPECT_EQ(controller->calls, (Calls{{1, "fire on"}, {5, "fire off"}, {7, "Play"}}));
+  ASSERT_GE(watcher->seen.size(), 4u);
+  EXPECT_TRUE(watcher->seen[1].began);
+  EXPECT_EQ(watcher->seen[2].delta, glm::vec2(30, -10));
+  EXPECT_TRUE(watcher->seen[3].ended);
+  EXPECT_EQ(world.frameCount(), 7);
+}
+
 TEST_F(UiCommands, KeyBackIsHeldForOneFrame) {
   Run("key back\nframes 1\n");
   ASSERT_EQ(watcher->seen.size(), 3u);
@@ -338,14 +394,32 @@ TEST_F(UiCommands, KeyBackIsHeldForOneFrame) {
 }
 
 TEST_F(UiCommands, WrongArgumentsAreMalformedLines) {
-  const char* cases[] = {
-      "buttons now", "tap",       "tap a b",     "press",           "release a b",
-      "text",        "stick M 1", "stick M x 1", "stick M \"1\" 0", "stick-end",
-      "drag 1",      "drag a b",  "key",         "key nosuchkey",   "key \"back\""};
+  const char* cases[] = {"buttons now",
+                         "tap",
+                         "tap a b",
+                         "press",
+                         "release a b",
+                         "text",
+                         "stick M 1",
+                         "stick M x 1",
+                         "stick M \"1\" 0",
+                         "stick-end",
+                         "drag 1",
+                         "drag a b",
+                         "key",
+                         "key nosuchkey",
+                         "key \"back\"",
+                         "stick M 1e300 0",
+                         "drag 1e7 0",
+                         "press-pointer 1",
+                         "press-pointer 1 2 10",
+                         "press-pointer 1 2 x",
+                         "move-pointer 1e300 0",
+                         "release-pointer a b"};
   for (const char* bad : cases) {
     log::Capture quiet;
     int status = -1;
-    auto lines = Run(std::string(bad) + "\n", &status);
+    auto lines = Run(std::string(bad) + "\n", &status, /*keepGoing=*/false);
     EXPECT_EQ(status, 2) << bad;
     EXPECT_TRUE(lines.empty()) << bad;
     EXPECT_NE(lastMalformed.find("line 1"), std::string::npos) << bad;

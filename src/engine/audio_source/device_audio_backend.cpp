@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio_source/recording_audio_backend.h"
+
 namespace rl {
 namespace {
 
@@ -39,6 +41,8 @@ void DeviceAudioBackend::StopVoices(Voices& v) {
 }
 
 void DeviceAudioBackend::Play(const AudioSource& source) {
+  // What was asked for, for the scenario driver; the device decides what is playing.
+  DefaultRecordingAudioBackend().Remember(source, source.clip, AudioPlayKind::Play, source.volume);
   Voices& v = Entry(source);
   device_.Stop(v.main);
   v.mainApplied = Unit(source.volume);
@@ -46,6 +50,7 @@ void DeviceAudioBackend::Play(const AudioSource& source) {
 }
 
 void DeviceAudioBackend::Stop(const AudioSource& source) {
+  DefaultRecordingAudioBackend().Remember(source, source.clip, AudioPlayKind::Stop, source.volume);
   auto it = sources_.find(source.instanceId());
   if (it == sources_.end()) return;
   device_.Stop(it->second.main);
@@ -54,6 +59,8 @@ void DeviceAudioBackend::Stop(const AudioSource& source) {
 
 void DeviceAudioBackend::PlayOneShot(const AudioSource& source, const ClipPtr& clip,
                                      float volumeScale) {
+  DefaultRecordingAudioBackend().Remember(source, clip, AudioPlayKind::OneShot,
+                                          source.volume * volumeScale);
   Voices& v = Entry(source);
   // Ended one-shots are dropped here as well as once a frame, so that a burst of shots within
   // one frame does not grow the list without bound.

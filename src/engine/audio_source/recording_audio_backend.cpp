@@ -36,7 +36,9 @@ void RecordingAudioBackend::Add(const AudioSource& source, const ClipPtr& clip, 
     records_.erase(records_.begin(), records_.begin() + static_cast<long>(records_.size() / 2));
   const GameObject* go = source.gameObject();
   records_.push_back(AudioRecord{go ? go->path() : std::string(), clip ? clip->name : std::string(),
-                                 kind, source.mute(), volume});
+                                 kind, source.mute(), volume,
+                                 kind != AudioPlayKind::OneShot && source.loop,
+                                 static_cast<std::int64_t>(Time::frameCount())});
 }
 
 void RecordingAudioBackend::Play(const AudioSource& source) {

@@ -26,9 +26,11 @@ struct AudioRecord {
   AudioPlayKind kind = AudioPlayKind::Play;
   bool muted = false;  // the source was muted, so nothing was audible
   float volume = 1.0f;
+  bool loop = false;        // a play of a looping source
+  std::int64_t frame = 0;   // the frame it was asked for in
 };
 
-/// {"source":..., "clip":..., "kind":..., "muted":..., "volume":...} for the driver.
+/// {"source":..., "clip":..., "kind":..., "muted":..., "volume":...}.
 Value ToValue(const AudioRecord& record);
 
 /// Records every play, stop and one-shot in order. A source's own clip counts as playing for
@@ -45,6 +47,10 @@ class RecordingAudioBackend : public AudioBackend {
   bool IsPlaying(const AudioSource& source) const override;
   void Release(const AudioSource& source) override;
 
+  /// Records a request that another backend carries out (what is playing is not tracked).
+  void Remember(const AudioSource& source, const ClipPtr& clip, AudioPlayKind kind, float volume) {
+    Add(source, clip, kind, volume);
+  }
   /// Every kept record, oldest first.
   const std::vector<AudioRecord>& records() const { return records_; }
   /// The records of one source (by object path), oldest first.
@@ -65,7 +71,8 @@ class RecordingAudioBackend : public AudioBackend {
   std::unordered_map<std::int64_t, Playing> playing_;  // by source instanceId
 };
 
-/// The recording used while no other backend is set.
+/// The recording used while no other backend is set; the device backend also writes its plays
+/// here, so windowed runs can tell what was heard too.
 RecordingAudioBackend& DefaultRecordingAudioBackend();
 
 }  // namespace rl

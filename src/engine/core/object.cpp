@@ -161,6 +161,7 @@ void GameObject::SendMessage(std::string_view operation, const std::vector<Value
 namespace detail {
 std::vector<GameObject*> AllLiveObjects() { return World::Current().LiveObjects(); }
 GameObject* FindByPath(std::string_view path) { return World::Current().FindByPath(path); }
+std::string UniquePathOf(const GameObject* go) { return World::Current().UniquePath(go); }
 }  // namespace detail
 
 }  // namespace rl

@@ -1,6 +1,7 @@
 #include "platform/value.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -126,9 +127,13 @@ struct Parser {
     std::string text(s.substr(start, i - start));
     char* end = nullptr;
     if (!isFloat) {
+      errno = 0;
       long long v = std::strtoll(text.c_str(), &end, 10);
-      if (end && *end == 0) return Value(static_cast<std::int64_t>(v));
-      return std::nullopt;
+      if (!end || *end != 0) return std::nullopt;
+      // Beyond 64 bits the number is still a number: it travels as a double
+      // rather than as the saturated limit, so a range check sees it.
+      if (errno != ERANGE) return Value(static_cast<std::int64_t>(v));
+      end = nullptr;
     }
     double d = std::strtod(text.c_str(), &end);
     if (!end || *end != 0) return std::nullopt;

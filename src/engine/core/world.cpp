@@ -273,7 +273,124 @@ GameObject* Descend(GameObject* from, std::string_view rest) {
 }
 }  // namespace
 
+namespace {
+/// One step of an unambiguous path: the name with "\\", "/" and "#" escaped,
+/// then "#N" for the N-th (from 2) of the siblings that share the name.
+void AppendSegment(std::string& out, const std::string& name, int ordinal) {
+  for (char c : name) {
+    if (c == '\\' || c == '/' || c == '#') out += '\\';
+    out += c;
+  }
+  if (ordinal > 1) out += "#" + std::to_string(ordinal);
+}
+
+/// Splits an unambiguous path into (name, ordinal) steps; false when it has
+/// no escape or ordinal, so the plain walk already said all there is.
+bool SplitUniquePath(std::string_view path, std::vector<std::pair<std::string, int>>& steps) {
+  bool special = false;
+  std::string name;
+  size_t i = 0;
+  auto finish = [&](std::string_view seg) {
+    // seg is raw; an unescaped '#' followed only by digits ends it with an ordinal
+    std::string n;
+    int ordinal = 1;
+    for (size_t k = 0; k < seg.size(); ++k) {
+      if (seg[k] == '\\' && k + 1 < seg.size()) {
+        n += seg[++k];
+        special = true;
+        continue;
+      }
+      if (seg[k] == '#' && k + 1 < seg.size()) {
+        std::string_view digits = seg.substr(k + 1);
+        bool all = digits.size() <= 6;
+        for (char d : digits) all = all && d >= '0' && d <= '9';
+        if (all) {
+          ordinal = std::stoi(std::string(digits));
+          special = true;
+          break;
+        }
+      }
+      n += seg[k];
+    }
+    steps.emplace_back(std::move(n), ordinal);
+  };
+  if (!path.empty() && path.front() == '/') i = 1;
+  size_t start = i;
+  for (; i < path.size(); ++i) {
+    if (path[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (path[i] == '/') {
+      finish(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  finish(path.substr(start, std::min(i, path.size()) - start));
+  return special;
+}
+}  // namespace
+
+std::string World::UniquePath(const GameObject* go) const {
+  std::vector<const GameObject*> chain;
+  for (const Transform* t = go->transform(); t; t = t->parent()) chain.push_back(t->gameObject());
+  std::string out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const GameObject* o = *it;
+    int ordinal = 0;
+    if (const Transform* parent = o->transform()->parent()) {
+      for (Transform* sibling : parent->children()) {
+        const GameObject* g = sibling->gameObject();
+        if (g->alive() && g->name() == o->name()) ++ordinal;
+        if (g == o) break;
+      }
+    } else {
+      for (auto& g : objects_) {
+        if (g->alive() && !g->transform_.parent_ && g->name_ == o->name()) ++ordinal;
+        if (g.get() == o) break;
+      }
+    }
+    if (!out.empty()) out += '/';
+    AppendSegment(out, o->name(), ordinal);
+  }
+  return out;
+}
+
+GameObject* World::FindByUniquePath(std::string_view path) const {
+  std::vector<std::pair<std::string, int>> steps;
+  if (!SplitUniquePath(path, steps)) return nullptr;
+  GameObject* at = nullptr;
+  for (const auto& [name, ordinal] : steps) {
+    int seen = 0;
+    GameObject* next = nullptr;
+    if (!at) {
+      for (auto& g : objects_)
+        if (g->alive() && !g->transform_.parent_ && g->name_ == name && ++seen == ordinal) {
+          next = g.get();
+          break;
+        }
+    } else {
+      for (Transform* child : at->transform()->children())
+        if (GameObject* g = child->gameObject();
+            g->alive() && g->name() == name && ++seen == ordinal) {
+          next = g;
+          break;
+        }
+    }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
 GameObject* World::FindByPath(std::string_view path) const {
+  // A path with an escape or a "#N" ordinal is read as an unambiguous path first.
+  if (path.find('\\') != std::string_view::npos || path.find('#') != std::string_view::npos)
+    if (GameObject* go = FindByUniquePath(path)) return go;
+  return FindByPlainPath(path);
+}
+
+GameObject* World::FindByPlainPath(std::string_view path) const {
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);
   size_t cut = path.find('/');
   std::string_view head = path.substr(0, cut);

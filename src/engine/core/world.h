@@ -67,7 +67,14 @@ class World {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> LiveObjects() const;
   GameObject* FindActive(std::string_view name) const;
+  /// The object at a path from a root: names joined by "/", or the
+  /// unambiguous form that UniquePath prints.
   GameObject* FindByPath(std::string_view path) const;
+  /// A path that names exactly this object: "\\", "/" and "#" in names are
+  /// escaped with "\\", and the N-th (from 2) of siblings sharing a name gets
+  /// "#N" ("Canvas/Row#2"). Names without those characters read as before.
+  std::string UniquePath(const GameObject* go) const;
+  GameObject* FindByUniquePath(std::string_view path) const;
   std::vector<GameObject*> Roots() const;
 
   /// While a batch is open, new components wait to awake until it closes, so a
@@ -185,6 +192,7 @@ class World {
   void Compact();
   void DoSceneLoad(int buildIndex);
   void DestroyRoutine(RoutineEntry& e);
+  GameObject* FindByPlainPath(std::string_view path) const;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   bool objectsDirty_ = false;

@@ -63,7 +63,8 @@ std::vector<ControlInfo> ListButtons() {
     for (const auto& c : it->object->components()) {
       auto* s = dynamic_cast<Selectable*>(c.get());
       if (!s || !c->alive() || !s->enabled() || !Listed(*s)) continue;
-      out.push_back({it->object->path(), ListedAction(*s), s->IsInteractable(), s});
+      // The unambiguous path, so that twins in a list can each be tapped.
+      out.push_back({rl::detail::UniquePathOf(it->object), ListedAction(*s), s->IsInteractable(), s});
     }
   }
   return out;

@@ -1,8 +1,10 @@
 #include "platform/web.h"
 
 #include <cctype>
+#include <deque>
 #include <span>
 
+#include "engine/web/web_service.h"
 #include "platform/render.h"
 
 namespace rl {
@@ -13,6 +15,10 @@ WebBackend*& Backend() {
   return backend;
 }
 
+std::deque<std::shared_ptr<const WebRequest>>& Log() {
+  static std::deque<std::shared_ptr<const WebRequest>> log;
+  return log;
+}
 }  // namespace
 
 std::optional<Image> WebRequest::texture() const {
@@ -29,8 +35,19 @@ void WebRequest::Complete(std::string error, long code, std::string body) {
   if (error_.empty()) body_ = std::move(body);
 }
 
+std::vector<std::shared_ptr<const WebRequest>> RecentWebRequests() {
+  return {Log().begin(), Log().end()};
+}
+
+void ForgetWebRequests() { Log().clear(); }
+
 std::shared_ptr<WebRequest> Web::Get(std::string url) {
   auto request = std::make_shared<WebRequest>(std::move(url));
+  // The latest requests, for the scenario driver: a bounded log, so a long run
+  // keeps no more than a few bodies alive.
+  constexpr size_t kLogged = 64;
+  if (Log().size() >= kLogged) Log().pop_front();
+  Log().push_back(request);
   if (std::string problem = WebAddressProblem(request->url()); !problem.empty())
     request->Complete("refused: " + problem, 0, {});
   else if (!Backend())

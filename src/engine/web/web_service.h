@@ -2,6 +2,8 @@
 // The web service: puts a backend behind Web::Get and polls it once a frame, in the input
 // phase, so finished requests are completed on the main thread before the game's updates.
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "platform/web.h"
@@ -26,7 +28,16 @@ class WebService : public FrameService {
   std::unique_ptr<WebBackend> backend_;
 };
 
+/// The latest requests made through Web::Get (up to 64), oldest first, done or not.
+std::vector<std::shared_ptr<const WebRequest>> RecentWebRequests();
+void ForgetWebRequests();
+
 /// Installs the real backend (`real`) or the null one.
 std::unique_ptr<WebService> InstallWeb(World& world, bool real);
+/// The real backend limited to servers on this machine (headless runs with --net): feed
+/// tests reach a local server, and nothing else is fetched.
+std::unique_ptr<WebService> InstallLoopbackWeb(World& world);
+/// True for http(s) addresses whose host is localhost, [::1] or 127.x.y.z.
+bool IsLoopbackAddress(std::string_view url);
 
 }  // namespace rl

@@ -198,7 +198,17 @@ void AdsPlugin::StartLoad(const std::string& id, Ad& ad) {
   ad.state = AdState::Loading;
   ad.request = BuildRequest();
   ad.loadLeft = loadSeconds;
-  (void)id;
+  constexpr size_t kKept = 256;
+  if (loads_.size() >= kKept) loads_.erase(loads_.begin());
+  loads_.push_back({id, FormatName(ad.format), ad.request.Extra("npa"), "loading"});
+}
+
+void AdsPlugin::NoteResult(const std::string& id, const std::string& result) {
+  for (auto it = loads_.rbegin(); it != loads_.rend(); ++it)
+    if (it->unit == id && it->result == "loading") {
+      it->result = result;
+      return;
+    }
 }
 
 void AdsPlugin::LoadBannerKind(const std::string& id, AdFormat format, AdSize size,
@@ -365,6 +375,7 @@ void AdsPlugin::DeliverEvents() {
 void AdsPlugin::OnLoaded(const std::string& id) {
   auto it = ads_.find(id);
   if (it == ads_.end()) return;
+  NoteResult(id, "loaded");
   Ad& ad = it->second;
   ad.state = AdState::Loaded;
   if (ad.format == AdFormat::Banner || ad.format == AdFormat::Rectangle) {
@@ -380,6 +391,7 @@ void AdsPlugin::OnFailed(const std::string& id, const std::string& why) {
              "' did not load (", why, ")");
   auto it = ads_.find(id);
   if (it == ads_.end()) return;
+  NoteResult(id, "failed: " + why);
   if (it->second.format == AdFormat::Banner || it->second.format == AdFormat::Rectangle)
     ads_.erase(it);  // the next load request makes it again
   else

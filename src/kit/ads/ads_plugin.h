@@ -43,6 +43,14 @@ struct MediationConsent {
 enum class AdFormat : std::uint8_t { Banner, Rectangle, Interstitial, Rewarded };
 enum class AdState : std::uint8_t { None, Loading, Loaded, Failed, Showing };
 
+/// One ad load the layer was asked for and how it ended, for the scenario driver.
+struct AdLoadRecord {
+  std::string unit;    ///< the ad unit id
+  std::string kind;    ///< "banner", "rectangle", "interstitial" or "rewarded video"
+  std::string npa;     ///< the request's "npa" extra: "1" without consent, "0" with it
+  std::string result;  ///< "loading", "loaded" or "failed: why"
+};
+
 class AdsPlugin : public Component {
   RL_COMPONENT(AdsPlugin)
  public:
@@ -103,6 +111,8 @@ class AdsPlugin : public Component {
   const std::string& adOnScreen() const { return onScreen_.id; }
   /// True once the video on screen has earned its reward.
   bool rewardEarned() const { return earned_; }
+  /// The latest loads asked for (up to 256), oldest first.
+  const std::vector<AdLoadRecord>& loads() const { return loads_; }
 
   static void Describe(TypeBuilder<AdsPlugin>& t);
 
@@ -153,6 +163,8 @@ class AdsPlugin : public Component {
   std::string lastRewarded_;
   OnScreen onScreen_;
   bool earned_ = false;
+  std::vector<AdLoadRecord> loads_;
+  void NoteResult(const std::string& id, const std::string& result);
   bool initialised_ = false;
   bool pauseAppOnCover_ = false;
   std::vector<MediationConsent> consents_;

@@ -79,3 +79,52 @@ TEST(Values, DescribedFieldsOperationsAndStatics) {
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST(Values, NumbersThatDoNotFitTheTypeAreRefused) {
+  auto parse = [](const char* json) { return *Value::ParseJson(json); };
+  struct Case {
+    const char* json;
+    bool int32, uint8, f32, enumOk;
+  };
+  const Case cases[] = {
+      {"2147483647", true, false, true, true},
+      {"-2147483648", true, false, true, true},
+      {"2147483648", false, false, true, true},             // int overflow
+      {"99999999999", false, false, true, true},            // used to wrap to 1215752191
+      {"99999999999999999999", false, false, true, false},  // beyond 64 bits
+      {"255", true, true, true, true},
+      {"256", true, false, true, true},
+      {"-1", true, false, true, true},
+      {"1.5", false, false, true, false},
+      {"3.0", true, true, true, true},
+      {"1e300", false, false, false, false},
+      {"1e999", false, false, false, false},  // reads as infinity
+      {"3.5e38", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    std::int32_t i = 7;
+    std::uint8_t u = 7;
+    float f = 7;
+    std::int64_t wide = 7;
+    EXPECT_EQ(ValueTraits<std::int32_t>::From(parse(c.json), i), c.int32) << c.json;
+    EXPECT_EQ(ValueTraits<std::uint8_t>::From(parse(c.json), u), c.uint8) << c.json;
+    EXPECT_EQ(ValueTraits<float>::From(parse(c.json), f), c.f32) << c.json;
+    EXPECT_EQ(ValueTraits<std::int64_t>::From(parse(c.json), wide), c.enumOk) << c.json;
+    if (!c.int32) EXPECT_EQ(i, 7) << c.json << ": a refused value leaves the field alone";
+  }
+  glm::vec3 v{1, 2, 3};
+  EXPECT_FALSE(ValueTraits<glm::vec3>::From(parse("[1e999,0,0]"), v));
+  EXPECT_FALSE(ValueTraits<glm::vec3>::From(parse("\"0,0,0\""), v));
+  EXPECT_EQ(v, glm::vec3(1, 2, 3));
+  EXPECT_TRUE(ValueTraits<glm::vec3>::From(parse("[4,5.5,-6]"), v));
+  EXPECT_EQ(v, glm::vec3(4, 5.5f, -6));
+  Mood m = Mood::happy;
+  EXPECT_FALSE(ValueTraits<Mood>::From(parse("4294967296"), m));
+  EXPECT_EQ(m, Mood::happy);
+}
+
+}  // namespace
+}  // namespace rl::test

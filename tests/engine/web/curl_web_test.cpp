@@ -122,3 +122,54 @@ TEST(NullWeb, EveryRequestFailsAFrameLater) {
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST(LoopbackWeb, OnlyServersOnThisMachineAreReachedAndEveryRequestIsLogged) {
+  struct Case {
+    const char* url;
+    bool loopback;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080/x", true},
+      {"HTTP://LOCALHOST/x", true},
+      {"https://127.1.2.3/", true},
+      {"http://[::1]:9/x", true},
+      {"http://localhost", true},
+      {"http://10.0.0.1/x", false},
+      {"http://127.0.0.1.evil.org/", false},
+      {"http://user@127.0.0.1/", false},
+      {"http://localhost.evil.org/", false},
+      {"http://1270.0.0.1/", false},
+      {"http://127.0.0/", false},
+      {"http://127.0.0.256/", false},
+      {"file:///etc/passwd", false},
+      {"http://example.org/?h=127.0.0.1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsLoopbackAddress(c.url), c.loopback) << c.url;
+
+  World world;
+  world.MakeCurrent();
+  auto web = InstallLoopbackWeb(world);
+  HttpTestServer server;
+  server.Ok("/gamelinks/gamecount.txt", "2");
+  ForgetWebRequests();
+  auto near = Web::Get(server.base() + "/gamelinks/gamecount.txt");
+  auto far = Web::Get("http://192.0.2.1/gamelinks/gamecount.txt");
+  EXPECT_TRUE(far->isDone()) << "refused at once, never sent";
+  EXPECT_NE(far->error().find("only servers on this machine"), std::string::npos) << far->error();
+  for (int i = 0; i < 2000 && !near->isDone(); ++i) {
+    world.Frame(1.0 / 60.0);
+    if (!near->isDone()) usleep(1000);
+  }
+  EXPECT_EQ(near->error(), "");
+  EXPECT_EQ(near->text(), "2");
+  const auto logged = RecentWebRequests();
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(logged[0]->url(), near->url());
+  EXPECT_EQ(logged[1]->url(), far->url());
+}
+
+}  // namespace
+}  // namespace rl::test
