@@ -50,6 +50,13 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   if (camera.viewport.x <= 0 || camera.viewport.y <= 0) camera.viewport = screen;
   const CameraMatrices matrices = ComputeCameraMatrices(camera);
 
+  // The sun's shadow map first (when due): it draws into its own target.
+  scene_->set_time(time);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  scene_->UpdateShadows(frame, screen, stats_);
+
   glViewport(0, 0, screen.x, screen.y);
   const glm::vec3 clear = frame.sky.enabled ? frame.sky.horizon : frame.clear_color;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -65,7 +72,12 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   // so outward faces arrive clockwise on screen.
   glFrontFace(GL_CW);
   scene_->DrawOpaque(frame, matrices, stats_);
-  if (frame.sky.enabled) sky_->Draw(frame.sky, matrices, stats_);
+  if (frame.sky.enabled) {
+    const glm::vec3 dir = frame.light.direction;
+    const glm::vec3 to_sun = glm::dot(dir, dir) > 0.0f ? -glm::normalize(dir) : glm::vec3(0, 1, 0);
+    sky_->Draw(frame.sky, to_sun, frame.light.color * frame.light.intensity, time, matrices,
+               stats_);
+  }
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
