@@ -2,17 +2,23 @@
 // one with the most soldiers), the gameplay scene with its HUD, weather, the player and 20
 // soldiers standing in view, drawn by the GL renderer at 1280x720 with vsync off and every
 // frame finished (glFinish), so the time is the real work of game and renderer together.
-// Counters: fps; load_ms, building the level's scene and its first frame (world shown, navigation
-// mesh baked); peak_mib, the process's peak resident memory so far.
+// Counters: fps; cpu_ms, processor time of every thread of the process per frame (the game's
+// thread and the rasteriser's together: on a busy machine a steadier figure than fps, and two
+// cores give 33 ms of it per frame at 60 fps); load_ms, building the level's scene and its first
+// frame (world shown, navigation mesh baked); peak_mib, the process's peak resident memory so far.
+// The Land variants leave out one technique each, to show what it costs.
 //
 // Run:  bench_world_render                                   SDL offscreen driver (EGL)
 //       LP_NUM_THREADS=2 taskset -c 0,1 bench_world_render   as on a 2-core machine
 //       xvfb-run -s "-screen 0 1280x720x24" env SDL_VIDEODRIVER=x11 bench_world_render
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +31,7 @@
 #include "engine/physics/physics_service.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/sdl/window.h"
+#include "engine/scene_render/render_registry.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
@@ -35,6 +42,16 @@
 
 namespace rl {
 namespace {
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+/// What a variant leaves out.
+enum class Without { Nothing, Shadows, Textures, Weather };
 
 double PeakMiB() {
   std::ifstream status("/proc/self/status");
@@ -79,7 +96,8 @@ StartSelection Busiest(const std::string& environment) {
   return best;
 }
 
-void LevelFrames(benchmark::State& state, const std::string& environment) {
+void LevelFrames(benchmark::State& state, const std::string& environment,
+                 Without without = Without::Nothing) {
   Display& d = GetDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
@@ -131,11 +149,18 @@ void LevelFrames(benchmark::State& state, const std::string& environment) {
       world.Frame(1.0 / 60);
       d.window->Present();
     }
+    if (without == Without::Shadows) RenderSettings::shadows.enabled = false;
+    if (without == Without::Weather) RenderSettings::weather = Weather{};
+    if (without == Without::Textures)
+      for (MeshRenderer* m : EnabledMeshRenderers()) m->material.surface = Surface::None;
+    const double cpu_start = CpuSeconds();
     for (auto _ : state) {
       world.Frame(1.0 / 60);
       d.window->Present();
       d.renderer->Finish();
     }
+    state.counters["cpu_ms"] = (CpuSeconds() - cpu_start) * 1000.0 /
+                               static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     const RenderStats& s = d.renderer->stats();
     state.counters["instances_drawn"] = s.instances_drawn;
     state.counters["draw_calls"] = s.draw_calls;
@@ -157,10 +182,16 @@ void BM_Land(benchmark::State& s) { LevelFrames(s, "land"); }
 void BM_Cave(benchmark::State& s) { LevelFrames(s, "cave"); }
 void BM_BaseLand(benchmark::State& s) { LevelFrames(s, "base_land"); }
 void BM_Industry(benchmark::State& s) { LevelFrames(s, "industry"); }
+void BM_LandWithoutShadows(benchmark::State& s) { LevelFrames(s, "land", Without::Shadows); }
+void BM_LandWithoutTextures(benchmark::State& s) { LevelFrames(s, "land", Without::Textures); }
+void BM_LandWithoutWeather(benchmark::State& s) { LevelFrames(s, "land", Without::Weather); }
 BENCHMARK(BM_Land)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Cave)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BaseLand)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Industry)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LandWithoutShadows)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LandWithoutTextures)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LandWithoutWeather)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace rl

@@ -340,6 +340,7 @@ class Layout {
     r->material.unlit = m.unlit;
     r->material.sway = m.sway;
     r->material.casts_shadow = m.shadow;
+    r->isStatic = true;  // the level's geometry stays where it is built
     if (kind == kDecor) go->AddComponent<NavMeshModifier>()->ignoreFromBuild = true;
     if (kind != kSolid) return go;
     if (mesh == MeshKind::Sphere) {
@@ -739,11 +740,12 @@ void Land(Layout& l) {
   for (int i = 0; i < 14 && l.FreeSpot(1.6f, spot, 5.0f); ++i) Tree(l, spot, l.Uniform(0.85f, 1.25f));
   for (int i = 0; i < 14 && l.FreeSpot(0.9f, spot, 3.0f, 2.0f); ++i) Bush(l, spot, l.Uniform(0.7f, 1.2f));
   // Tree lines along the edge, outside the play area (drawn, not walked).
-  for (int i = 0; i < 28; ++i) {
-    const float t = -h + (i + 0.5f) * (2 * h) / 28.0f;
-    const glm::vec2 q[2] = {{t + l.Uniform(-1, 1), h + l.Uniform(3, 9)}, {-h - l.Uniform(3, 9), t}};
-    for (glm::vec2 e : q) Tree(l, e, l.Uniform(1.1f, 1.5f));
-    if (i % 2 == 0) Tree(l, {h + l.Uniform(3, 9), t}, l.Uniform(1.1f, 1.5f));
+  for (int i = 0; i < 14; ++i) {
+    const float t = -h + (i + 0.5f) * (2 * h) / 14.0f;
+    const glm::vec2 q[3] = {{t + l.Uniform(-2, 2), h + l.Uniform(3, 9)},
+                            {-h - l.Uniform(3, 9), t + l.Uniform(-2, 2)},
+                            {h + l.Uniform(3, 9), t + l.Uniform(-2, 2)}};
+    for (glm::vec2 e : q) Tree(l, e, l.Uniform(1.2f, 1.6f));
   }
   CoverAtPlacements(l, "land");
 }
@@ -1096,23 +1098,23 @@ void ApplyWorldLook(const LevelData& level, GameObject* sun) {
     RenderSettings::sky.cloud_color = Hex(0xE2E8EE);
     RenderSettings::sky.sun_disc = 0.25f;
     RenderSettings::fog = Fog{true, Hex(0xC9D6E2), 12.0f, 110.0f};
-    RenderSettings::ambientLight = {0.52f, 0.58f, 0.68f};
+    RenderSettings::ambientLight = {0.56f, 0.61f, 0.7f};
     RenderSettings::groundAmbientLight = glm::vec3{0.5f, 0.53f, 0.58f};
     euler = {22, -40, 0};
     sunColor = {0.92f, 0.95f, 1.0f};
-    sunIntensity = 0.75f;
-    shadows.strength = 0.7f;
+    sunIntensity = 0.7f;
+    shadows.strength = 0.75f;
   } else if (v == "rain_withGreen") {
     RenderSettings::sky = Sky{true, Hex(0x5E6A74), Hex(0x7E8A94), Hex(0x4A5048)};
     RenderSettings::sky.clouds = 0.95f;
     RenderSettings::sky.cloud_color = Hex(0x8A949C);
     RenderSettings::fog = Fog{true, Hex(0x7E8A94), 18.0f, 140.0f};
-    RenderSettings::ambientLight = {0.58f, 0.62f, 0.66f};
-    RenderSettings::groundAmbientLight = glm::vec3{0.34f, 0.37f, 0.32f};
+    RenderSettings::ambientLight = {0.5f, 0.53f, 0.56f};
+    RenderSettings::groundAmbientLight = glm::vec3{0.28f, 0.3f, 0.27f};
     euler = {62, -20, 0};
     sunColor = {0.85f, 0.88f, 0.92f};
-    sunIntensity = 0.5f;
-    shadows.strength = 0.55f;
+    sunIntensity = 0.4f;
+    shadows.strength = 0.6f;
   } else if (v == "storm_Desert") {
     RenderSettings::sky = Sky{true, Hex(0xB08A5A), Hex(0xC79A5E), Hex(0x9A7A52)};
     RenderSettings::sky.clouds = 0.3f;
@@ -1120,12 +1122,12 @@ void ApplyWorldLook(const LevelData& level, GameObject* sun) {
     RenderSettings::sky.sun_disc = 0.45f;
     RenderSettings::sky.sun_size = 0.05f;
     RenderSettings::fog = Fog{true, Hex(0xC79A5E), 8.0f, 95.0f};
-    RenderSettings::ambientLight = {0.52f, 0.46f, 0.38f};
-    RenderSettings::groundAmbientLight = glm::vec3{0.5f, 0.4f, 0.28f};
+    RenderSettings::ambientLight = {0.42f, 0.38f, 0.32f};
+    RenderSettings::groundAmbientLight = glm::vec3{0.4f, 0.33f, 0.24f};
     euler = {66, 30, 0};
     sunColor = {1.0f, 0.88f, 0.7f};
-    sunIntensity = 0.85f;
-    shadows.strength = 0.6f;
+    sunIntensity = 0.6f;
+    shadows.strength = 0.65f;
   } else {  // wind_WithRockyArea
     RenderSettings::sky = Sky{true, Hex(0x7FB2E5), Hex(0xEEF3F7), Hex(0x8A857C)};
     RenderSettings::sky.clouds = 0.4f;
@@ -1133,11 +1135,11 @@ void ApplyWorldLook(const LevelData& level, GameObject* sun) {
     RenderSettings::sky.cloud_drift = {0.03f, 0.01f};
     RenderSettings::sky.sun_disc = 1.0f;
     RenderSettings::fog = Fog{true, Hex(0xDCE6EF), 60.0f, 320.0f};
-    RenderSettings::ambientLight = {0.42f, 0.5f, 0.62f};
-    RenderSettings::groundAmbientLight = glm::vec3{0.32f, 0.3f, 0.26f};
+    RenderSettings::ambientLight = {0.36f, 0.42f, 0.52f};
+    RenderSettings::groundAmbientLight = glm::vec3{0.28f, 0.26f, 0.22f};
     euler = {40, -55, 0};
     sunColor = {1.0f, 0.97f, 0.9f};
-    sunIntensity = 1.1f;
+    sunIntensity = 0.95f;
     shadows.strength = 0.8f;
   }
   if (cave) {

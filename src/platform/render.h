@@ -73,6 +73,7 @@ struct MeshInstance {
   Material material;
   glm::mat4 world{1.0f};  ///< local-to-world matrix (translation * rotation * scale)
   std::shared_ptr<const CustomMesh> custom;  ///< the mesh drawn when mesh is Custom
+  bool still = false;  ///< never moves (level geometry): its shadow is drawn once and kept
 };
 
 /// A perspective camera placed in the world.
@@ -120,7 +121,8 @@ struct Shadows {
   glm::vec3 center{0.0f};      ///< of the play area
   float radius = 60.0f;        ///< casters and receivers inside this sphere
   float strength = 0.85f;      ///< 0..1: how much of the sunlight a shadow takes away
-  int update_interval = 3;     ///< frames between redraws of the map (the first frame always draws)
+  int update_interval = 2;     ///< frames between redraws of moving casters' shadows (still
+                               ///< ones are drawn again only when they change)
 };
 
 enum class WeatherKind : std::uint8_t { None, Snow, Rain, Dust, Leaves };

@@ -13,6 +13,7 @@ class MeshRenderer : public Component {
   MeshKind mesh = MeshKind::Box;
   Material material;
   std::shared_ptr<const CustomMesh> customMesh;  ///< drawn when mesh is MeshKind::Custom
+  bool isStatic = false;  ///< level geometry that never moves (its shadow is drawn once)
   ~MeshRenderer() override;
   void OnEnable() override;
   void OnDisable() override;

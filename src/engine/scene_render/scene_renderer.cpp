@@ -24,7 +24,8 @@ void SceneRenderer::BuildFrame(RenderFrame& frame) const {
   frame.instances.reserve(meshes.size());
   for (MeshRenderer* m : meshes)
     frame.instances.push_back(
-        MeshInstance{m->mesh, m->material, m->transform()->localToWorld(), m->customMesh});
+        MeshInstance{m->mesh, m->material, m->transform()->localToWorld(), m->customMesh,
+                     m->isStatic});
   if (overlay_) overlay_(frame.overlay);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/gl/scene_pass.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -190,7 +191,8 @@ std::unique_ptr<ScenePass> ScenePass::Create(bool software_rasterizer, std::stri
   if (pass->shadow_program_) {
     pass->shadow_light_view_projection_ =
         glGetUniformLocation(pass->shadow_program_.id(), "u_light_view_projection");
-    pass->shadow_map_ok_ = pass->shadow_map_.Create(kShadowMapSize, &shadow_error);
+    pass->shadow_map_ok_ = pass->shadow_map_.Create(kShadowMapSize, &shadow_error) &&
+                           pass->still_shadow_map_.Create(kShadowMapSize, &shadow_error);
   }
   // Without a shadow map the world is drawn unshadowed; that is no reason to stop.
   return pass;
@@ -288,8 +290,32 @@ void ScenePass::UpdateShadows(const RenderFrame& frame, const glm::ivec2& screen
   if (dir.y > -0.05f) return;  // a sun at or below the horizon casts nothing worth a map
   look_.shadows = true;
   const glm::vec4 key(s.center, s.radius);
-  const bool due = shadow_drawn_frame_ < 0 || key != shadow_key_ || dir != shadow_sun_ ||
-                   frame_ - shadow_drawn_frame_ >= std::max(s.update_interval, 1);
+  const bool moved = key != shadow_key_ || dir != shadow_sun_;
+  // Casters inside the sphere: the still ones sign the still map's content.
+  std::uint64_t signature = 1469598103934665603ull;
+  const auto mix = [&signature](std::uint64_t v) { signature = (signature ^ v) * 1099511628211ull; };
+  shadow_order_.clear();
+  std::vector<int>& moving = shadow_moving_;
+  moving.clear();
+  for (int i = 0; i < static_cast<int>(frame.instances.size()); ++i) {
+    const MeshInstance& instance = frame.instances[i];
+    if (!CastsShadow(instance)) continue;
+    const Aabb box = TransformAabb(InstanceMeshBounds(instance), instance.world);
+    if (glm::length(box.center - s.center) > s.radius + glm::length(box.half_extents)) continue;
+    if (!instance.still) {
+      moving.push_back(i);
+      continue;
+    }
+    shadow_order_.push_back(i);
+    mix(static_cast<std::uint64_t>(instance.mesh) + (instance.custom ? instance.custom->id << 8 : 0));
+    const glm::vec3 at(instance.world[3]);
+    std::uint32_t bits[3];
+    std::memcpy(bits, &at[0], sizeof bits);
+    mix(bits[0] ^ (static_cast<std::uint64_t>(bits[1]) << 21) ^ (static_cast<std::uint64_t>(bits[2]) << 42));
+  }
+  const bool still_changed = moved || signature != still_signature_ || shadow_drawn_frame_ < 0;
+  static const int tmp_interval = getenv("TMP_INTERVAL") ? atoi(getenv("TMP_INTERVAL")) : 0;
+  const bool due = still_changed || frame_ - shadow_drawn_frame_ >= std::max(tmp_interval ? tmp_interval : s.update_interval, 1);
   if (!due) return;
   shadow_key_ = key;
   shadow_sun_ = dir;
@@ -300,15 +326,28 @@ void ScenePass::UpdateShadows(const RenderFrame& frame, const glm::ivec2& screen
   bias[3] = glm::vec4(0.5f, 0.5f, 0.5f - 0.0015f, 1.0f);
   shadow_texture_matrix_ = bias * shadow_view_projection_;
 
-  // Casters: every lit opaque instance inside the sphere, grouped by mesh.
-  shadow_order_.clear();
-  for (int i = 0; i < static_cast<int>(frame.instances.size()); ++i) {
-    const MeshInstance& instance = frame.instances[i];
-    if (!CastsShadow(instance)) continue;
-    const Aabb box = TransformAabb(InstanceMeshBounds(instance), instance.world);
-    if (glm::length(box.center - s.center) > s.radius + glm::length(box.half_extents)) continue;
-    shadow_order_.push_back(i);
+  glUseProgram(shadow_program_.id());
+  current_ = nullptr;
+  glUniformMatrix4fv(shadow_light_view_projection_, 1, GL_FALSE, &shadow_view_projection_[0][0]);
+  glDisable(GL_CULL_FACE);  // thin walls and open shells cast from both sides
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  if (still_changed) {
+    still_signature_ = signature;
+    still_shadow_map_.BeginDraw(true);
+    DrawShadowCasters(frame, stats);
   }
+  shadow_map_.CopyFrom(still_shadow_map_);
+  shadow_order_.swap(moving);
+  shadow_map_.BeginDraw(false);
+  DrawShadowCasters(frame, stats);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  shadow_map_.EndDraw(screen);
+}
+
+void ScenePass::DrawShadowCasters(const RenderFrame& frame, RenderStats& stats) {
+  if (shadow_order_.empty()) return;
   std::sort(shadow_order_.begin(), shadow_order_.end(), [&](int a, int b) {
     const MeshInstance &ia = frame.instances[a], &ib = frame.instances[b];
     const auto ka = std::make_pair(ia.mesh, ia.mesh == MeshKind::Custom ? ia.custom->id : 0);
@@ -318,47 +357,32 @@ void ScenePass::UpdateShadows(const RenderFrame& frame, const glm::ivec2& screen
   shadow_data_.resize(shadow_order_.size());
   for (std::size_t k = 0; k < shadow_order_.size(); ++k)
     shadow_data_[k] = {frame.instances[shadow_order_[k]].world, glm::vec4(1.0f), glm::mat3(1.0f)};
-
-  shadow_map_.BeginDraw();
-  if (!shadow_data_.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_.id());
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(shadow_data_.size() * sizeof(InstanceData)),
-                 shadow_data_.data(), GL_STREAM_DRAW);
-    glUseProgram(shadow_program_.id());
-    current_ = nullptr;
-    glUniformMatrix4fv(shadow_light_view_projection_, 1, GL_FALSE,
-                       &shadow_view_projection_[0][0]);
-    glDisable(GL_CULL_FACE);  // thin walls and open shells cast from both sides
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    std::size_t k = 0;
-    while (k < shadow_order_.size()) {
-      const MeshInstance& head = frame.instances[shadow_order_[k]];
-      std::size_t end = k + 1;
-      while (end < shadow_order_.size()) {
-        const MeshInstance& next = frame.instances[shadow_order_[end]];
-        if (next.mesh != head.mesh || next.custom.get() != head.custom.get()) break;
-        ++end;
-      }
-      if (Mesh* mesh = MeshFor(head.mesh, head.custom.get())) {
-        glBindVertexArray(mesh->vao.id());
-        glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_.id());
-        const int chunk = InstancesPerDraw(mesh->vertex_count, software_rasterizer_);
-        for (std::size_t done = k; done < end; done += static_cast<std::size_t>(chunk)) {
-          PointInstanceAttributes(static_cast<int>(done));
-          glDrawElementsInstanced(GL_TRIANGLES, mesh->index_count, mesh->index_type, nullptr,
-                                  static_cast<GLsizei>(std::min<std::size_t>(chunk, end - done)));
-          ++stats.draw_calls;
-        }
-      }
-      k = end;
+  glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow_data_.size() * sizeof(InstanceData)),
+               shadow_data_.data(), GL_STREAM_DRAW);
+  std::size_t k = 0;
+  while (k < shadow_order_.size()) {
+    const MeshInstance& head = frame.instances[shadow_order_[k]];
+    std::size_t end = k + 1;
+    while (end < shadow_order_.size()) {
+      const MeshInstance& next = frame.instances[shadow_order_[end]];
+      if (next.mesh != head.mesh || next.custom.get() != head.custom.get()) break;
+      ++end;
     }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    if (Mesh* mesh = MeshFor(head.mesh, head.custom.get())) {
+      glBindVertexArray(mesh->vao.id());
+      glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_.id());
+      const int chunk = InstancesPerDraw(mesh->vertex_count, software_rasterizer_);
+      for (std::size_t done = k; done < end; done += static_cast<std::size_t>(chunk)) {
+        PointInstanceAttributes(static_cast<int>(done));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->index_count, mesh->index_type, nullptr,
+                                static_cast<GLsizei>(std::min<std::size_t>(chunk, end - done)));
+        ++stats.draw_calls;
+      }
+    }
+    k = end;
   }
-  shadow_map_.EndDraw(screen);
+  glBindVertexArray(0);
 }
 
 void ScenePass::DrawRun(const BatchPlan::Run& run, RenderStats& stats) {

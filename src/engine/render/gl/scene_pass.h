@@ -61,7 +61,7 @@ class ScenePass {
   /// Seconds on the renderer's clock (foliage sway).
   void set_time(double seconds) { time_ = seconds; }
   /// Size in texels of the shadow map's edge.
-  static constexpr int kShadowMapSize = 1536;
+  static constexpr int kShadowMapSize = 1024;
 
  private:
   struct InstanceData {
@@ -128,8 +128,10 @@ class ScenePass {
   double time_ = 0.0;
 
   GlTexture surfaces_;  // one layer per Surface
-  ShadowMap shadow_map_;
+  ShadowMap shadow_map_;         // what the scene reads: still casters and moving ones
+  ShadowMap still_shadow_map_;   // still casters only, drawn when they change
   bool shadow_map_ok_ = false;
+  std::uint64_t still_signature_ = 0;  // of the still casters the still map holds
   glm::mat4 shadow_view_projection_{1.0f};
   glm::mat4 shadow_texture_matrix_{1.0f};
   std::int64_t shadow_drawn_frame_ = -1;
@@ -140,6 +142,9 @@ class ScenePass {
   GlBuffer shadow_instance_buffer_;
   std::vector<InstanceData> shadow_data_;
   std::vector<int> shadow_order_;
+  std::vector<int> shadow_moving_;
+  // Draws the casters listed in shadow_order_ into the bound map.
+  void DrawShadowCasters(const RenderFrame& frame, RenderStats& stats);
 };
 
 }  // namespace rl

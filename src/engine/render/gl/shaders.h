@@ -125,7 +125,9 @@ out vec4 o_color;
 void main() {
   float sun = 1.0;
 #ifdef SHADOWED
-  sun = 1.0 - u_shadow_strength * (1.0 - texture(u_shadow_map, v_shadow));
+  // Faces turned from the sun have nothing a shadow could take away: no read for them.
+  if (v_sun_lit.r + v_sun_lit.g + v_sun_lit.b > 0.004)
+    sun = 1.0 - u_shadow_strength * (1.0 - texture(u_shadow_map, v_shadow));
 #endif
   vec3 color = v_ambient_lit + v_sun_lit * sun;
 #ifdef TEXTURED
@@ -195,7 +197,7 @@ void main() {
   float cover = 0.0;
   if (u_clouds > 0.0 && d.y > 0.0) {
     vec2 p = d.xz / (d.y + 0.12) * 0.3 + u_cloud_offset;
-    float n = texture(u_cloud_noise, p).r * 0.7 + texture(u_cloud_noise, p * 2.7).r * 0.3;
+    float n = texture(u_cloud_noise, p).r;
     cover = smoothstep(1.0 - u_clouds, 1.25 - u_clouds * 0.9, n) * smoothstep(0.0, 0.15, d.y);
     c = mix(c, u_cloud_color * (0.85 + 0.3 * n), cover);
   }

@@ -55,11 +55,19 @@ bool ShadowMap::Create(int size, std::string* error) {
   return true;
 }
 
-void ShadowMap::BeginDraw() {
+void ShadowMap::BeginDraw(bool clear) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
   glViewport(0, 0, size_, size_);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::CopyFrom(const ShadowMap& other) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_.id());
+  glBlitFramebuffer(0, 0, other.size_, other.size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void ShadowMap::EndDraw(const glm::ivec2& screen) {

@@ -19,8 +19,10 @@ class ShadowMap {
  public:
   /// A map of size x size texels; false (and error) if the driver refuses it.
   bool Create(int size, std::string* error);
-  /// Makes the map the draw target and clears it (viewport set to the map).
-  void BeginDraw();
+  /// Makes the map the draw target (viewport set to the map), cleared or as it is.
+  void BeginDraw(bool clear = true);
+  /// Copies another map of the same size into this one.
+  void CopyFrom(const ShadowMap& other);
   /// Back to the window's framebuffer.
   void EndDraw(const glm::ivec2& screen);
   GLuint texture() const { return texture_.id(); }
