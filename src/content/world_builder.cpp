@@ -393,7 +393,7 @@ class Layout {
       for (const auto& [q, r] : flat_)
         nearest = std::min(nearest, glm::distance(q, glm::vec2(x, z)) - r);
       const float t = std::clamp((nearest - 3.5f) / 7.0f, 0.0f, 1.0f);
-      h = terrainAmplitude_ * 4.0f * hills * t * t * (3 - 2 * t);
+      h = terrainAmplitude_ * 3.2f * hills * t * t * (3 - 2 * t);
     }
     // Beyond the play area the land rises into banks that close the view.
     const float out = std::max(std::abs(x), std::abs(z)) - half_;
@@ -639,7 +639,7 @@ void CoverAtPlacements(Layout& l, const std::string& env) {
       else {
         Mat hay = l.look().sandbag;
         hay.color = l.look().snowCaps ? glm::vec3(0.75f, 0.7f, 0.55f) : glm::vec3(0.8f, 0.68f, 0.38f);
-        hay.surface = Surface::Grass;
+        hay.surface = Surface::Sand;
         l.Part(g, "HayBale", MeshKind::Cylinder, {0, 0.65f, 0}, {1.3f, 0.9f, 1.3f}, hay, true,
                {90, yaw, 0});
       }
@@ -1093,9 +1093,9 @@ void ApplyWorldLook(const LevelData& level, GameObject* sun) {
   shadows.radius = WorldHalfSize(level.environment) * 1.45f;
   shadows.update_interval = 3;
   if (v == "snowy") {
-    RenderSettings::sky = Sky{true, Hex(0xA9BACB), Hex(0xC9D6E2), Hex(0xB4BEC8)};
-    RenderSettings::sky.clouds = 0.7f;
-    RenderSettings::sky.cloud_color = Hex(0xE2E8EE);
+    RenderSettings::sky = Sky{true, Hex(0xA4B0BC), Hex(0xC9D6E2), Hex(0xB4BEC8)};
+    RenderSettings::sky.clouds = 0.6f;
+    RenderSettings::sky.cloud_color = Hex(0xC2CDD8);
     RenderSettings::sky.sun_disc = 0.25f;
     RenderSettings::fog = Fog{true, Hex(0xC9D6E2), 12.0f, 110.0f};
     RenderSettings::ambientLight = {0.56f, 0.61f, 0.7f};
@@ -1129,7 +1129,7 @@ void ApplyWorldLook(const LevelData& level, GameObject* sun) {
     sunIntensity = 0.6f;
     shadows.strength = 0.65f;
   } else {  // wind_WithRockyArea
-    RenderSettings::sky = Sky{true, Hex(0x7FB2E5), Hex(0xEEF3F7), Hex(0x8A857C)};
+    RenderSettings::sky = Sky{true, Hex(0x5E9BDB), Hex(0xE6EEF6), Hex(0x8A857C)};
     RenderSettings::sky.clouds = 0.4f;
     RenderSettings::sky.cloud_color = Hex(0xFFFFFF);
     RenderSettings::sky.cloud_drift = {0.03f, 0.01f};

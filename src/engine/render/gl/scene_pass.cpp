@@ -314,8 +314,7 @@ void ScenePass::UpdateShadows(const RenderFrame& frame, const glm::ivec2& screen
     mix(bits[0] ^ (static_cast<std::uint64_t>(bits[1]) << 21) ^ (static_cast<std::uint64_t>(bits[2]) << 42));
   }
   const bool still_changed = moved || signature != still_signature_ || shadow_drawn_frame_ < 0;
-  static const int tmp_interval = getenv("TMP_INTERVAL") ? atoi(getenv("TMP_INTERVAL")) : 0;
-  const bool due = still_changed || frame_ - shadow_drawn_frame_ >= std::max(tmp_interval ? tmp_interval : s.update_interval, 1);
+  const bool due = still_changed || frame_ - shadow_drawn_frame_ >= std::max(s.update_interval, 1);
   if (!due) return;
   shadow_key_ = key;
   shadow_sun_ = dir;
