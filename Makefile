@@ -7,7 +7,7 @@ CMAKE_GEN := -G Ninja
 # ccache keys on paths relative to the checkout, so clones and worktrees share hits.
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: play test setup build build-asan test-release test-asan bench format clean
+.PHONY: play test setup build build-asan test-release test-asan bench format clean screenshots
 
 setup:
 	@sh tools/setup.sh
@@ -31,6 +31,10 @@ test-asan: build-asan
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
 test: test-release test-asan
+
+# A picture of each environment for the README (the game under Xvfb).
+screenshots: build
+	@sh tools/screenshots.sh $(RELEASE)/bin/ridgeline docs/screenshots
 
 bench: build
 	@for b in $(RELEASE)/bin/bench_*; do echo "== $$b"; $$b; done
