@@ -1091,7 +1091,7 @@ void ApplyWorldLook(const LevelData& level, GameObject* sun) {
   Shadows shadows;
   shadows.enabled = true;
   shadows.radius = WorldHalfSize(level.environment) * 1.45f;
-  shadows.update_interval = 3;
+  shadows.update_interval = 3;  // moving casters (soldiers): 20 times a second at 60 fps
   if (v == "snowy") {
     RenderSettings::sky = Sky{true, Hex(0xA4B0BC), Hex(0xC9D6E2), Hex(0xB4BEC8)};
     RenderSettings::sky.clouds = 0.6f;

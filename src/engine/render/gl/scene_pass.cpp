@@ -6,6 +6,8 @@
 #include <limits>
 #include <tuple>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/frustum.h"
 #include "engine/render/gl/shaders.h"
 #include "engine/render/mesh_gen.h"
@@ -60,7 +62,8 @@ glm::vec2 FogFactor(const Fog& fog) {
 }
 
 void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrices& camera,
-                 const glm::vec3& camera_position, BatchPlan& plan) {
+                 const glm::vec3& camera_position, BatchPlan& plan, float fog_end,
+                 const glm::vec3& view_axis) {
   plan.order.clear();
   plan.runs.clear();
   const Frustum frustum = Frustum::FromViewProjection(camera.view_projection);
@@ -69,7 +72,10 @@ void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrice
     const MeshInstance& instance = instances[i];
     if (instance.material.color.a <= 0.0f) continue;
     if (instance.mesh == MeshKind::Custom && !instance.custom) continue;
-    if (!frustum.Intersects(TransformAabb(InstanceMeshBounds(instance), instance.world))) continue;
+    const Aabb box = TransformAabb(InstanceMeshBounds(instance), instance.world);
+    if (!frustum.Intersects(box)) continue;
+    if (glm::dot(box.center - camera_position, view_axis) - glm::length(box.half_extents) > fog_end)
+      continue;
     (instance.material.color.a < 1.0f ? blended : plan.order).push_back(i);
   }
   std::vector<float>& depths = plan.depth_scratch;
@@ -345,17 +351,38 @@ void ScenePass::UpdateShadows(const RenderFrame& frame, const glm::ivec2& screen
   shadow_map_.EndDraw(screen);
 }
 
+// In the shadow map round built-in shapes are drawn as boxes of their size (about as wide
+// seen from the sun: a texel there is a hand's width): a tenth of the vertices, which the
+// software rasteriser shades on one thread.
+MeshKind ShadowProxy(MeshKind kind) {
+  return kind == MeshKind::Custom || kind == MeshKind::Plane ? kind : MeshKind::Box;
+}
+
+glm::mat4 ShadowProxyWorld(const MeshInstance& i) {
+  switch (i.mesh) {
+    case MeshKind::Sphere:
+      return glm::scale(i.world, glm::vec3(0.85f));
+    case MeshKind::Cylinder:
+      return glm::scale(i.world, glm::vec3(0.9f, 2.0f, 0.9f));
+    case MeshKind::Capsule:
+      return glm::scale(i.world, glm::vec3(0.85f, 2.0f, 0.85f));
+    default:
+      return i.world;
+  }
+}
+
 void ScenePass::DrawShadowCasters(const RenderFrame& frame, RenderStats& stats) {
   if (shadow_order_.empty()) return;
   std::sort(shadow_order_.begin(), shadow_order_.end(), [&](int a, int b) {
     const MeshInstance &ia = frame.instances[a], &ib = frame.instances[b];
-    const auto ka = std::make_pair(ia.mesh, ia.mesh == MeshKind::Custom ? ia.custom->id : 0);
-    const auto kb = std::make_pair(ib.mesh, ib.mesh == MeshKind::Custom ? ib.custom->id : 0);
+    const auto ka = std::make_pair(ShadowProxy(ia.mesh), ia.mesh == MeshKind::Custom ? ia.custom->id : 0);
+    const auto kb = std::make_pair(ShadowProxy(ib.mesh), ib.mesh == MeshKind::Custom ? ib.custom->id : 0);
     return ka != kb ? ka < kb : a < b;
   });
   shadow_data_.resize(shadow_order_.size());
   for (std::size_t k = 0; k < shadow_order_.size(); ++k)
-    shadow_data_[k] = {frame.instances[shadow_order_[k]].world, glm::vec4(1.0f), glm::mat3(1.0f)};
+    shadow_data_[k] = {ShadowProxyWorld(frame.instances[shadow_order_[k]]), glm::vec4(1.0f),
+                       glm::mat3(1.0f)};
   glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow_data_.size() * sizeof(InstanceData)),
                shadow_data_.data(), GL_STREAM_DRAW);
@@ -365,10 +392,11 @@ void ScenePass::DrawShadowCasters(const RenderFrame& frame, RenderStats& stats) 
     std::size_t end = k + 1;
     while (end < shadow_order_.size()) {
       const MeshInstance& next = frame.instances[shadow_order_[end]];
-      if (next.mesh != head.mesh || next.custom.get() != head.custom.get()) break;
+      if (ShadowProxy(next.mesh) != ShadowProxy(head.mesh) || next.custom.get() != head.custom.get())
+        break;
       ++end;
     }
-    if (Mesh* mesh = MeshFor(head.mesh, head.custom.get())) {
+    if (Mesh* mesh = MeshFor(ShadowProxy(head.mesh), head.custom.get())) {
       glBindVertexArray(mesh->vao.id());
       glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_.id());
       const int chunk = InstancesPerDraw(mesh->vertex_count, software_rasterizer_);
@@ -445,7 +473,12 @@ void ScenePass::DrawOpaque(const RenderFrame& frame, const CameraMatrices& camer
   shadow_frame_started_ = false;
   if (frame_ % 60 == 0) ForgetUnusedCustomMeshes();
   stats.instances_submitted = static_cast<int>(frame.instances.size());
-  PlanBatches(frame.instances, camera, frame.camera.position, plan_);
+  // Past the fog's end everything is fog colour: what lies wholly there is not drawn.
+  const float fog_end = frame.fog.enabled && frame.fog.end > frame.fog.start
+                            ? frame.fog.end
+                            : std::numeric_limits<float>::infinity();
+  PlanBatches(frame.instances, camera, frame.camera.position, plan_, fog_end,
+              glm::normalize(frame.camera.rotation * glm::vec3(0, 0, 1)));
   if (plan_.order.empty()) return;
   instance_data_.resize(plan_.order.size());
   for (std::size_t k = 0; k < plan_.order.size(); ++k) {

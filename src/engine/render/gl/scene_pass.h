@@ -3,6 +3,7 @@
 // material and draws each group with one instanced call.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,8 +44,12 @@ glm::vec2 FogFactor(const Fog& fog);
 /// Culls and sorts: opaque instances grouped by mesh and material, near to far
 /// inside a group (so hidden pixels skip shading), then blended ones (colour
 /// alpha < 1) far to near, grouped only where neighbours match.
+/// With `fog_end` (a view depth), instances wholly beyond it (drawn as nothing but fog colour)
+/// are left out too.
 void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrices& camera,
-                 const glm::vec3& camera_position, BatchPlan& plan);
+                 const glm::vec3& camera_position, BatchPlan& plan,
+                 float fog_end = std::numeric_limits<float>::infinity(),
+                 const glm::vec3& view_axis = glm::vec3(0, 0, 1));
 
 class ScenePass {
  public:

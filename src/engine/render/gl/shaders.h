@@ -131,7 +131,7 @@ void main() {
 #endif
   vec3 color = v_ambient_lit + v_sun_lit * sun;
 #ifdef TEXTURED
-  color *= texture(u_surfaces, vec3(v_uv, u_layer)).rgb * 2.0;
+  if (v_fog < 0.92) color *= texture(u_surfaces, vec3(v_uv, u_layer)).rgb * 2.0;
 #endif
 #ifdef SPECULAR
   vec3 n = normalize(v_normal);

@@ -63,6 +63,14 @@ void ShadowMap::BeginDraw(bool clear) {
 }
 
 void ShadowMap::CopyFrom(const ShadowMap& other) {
+  // A plain copy of the texels where the driver has one (GL 4.3); a blit otherwise.
+  static const bool can_copy = epoxy_gl_version() >= 43 ||
+                               epoxy_has_gl_extension("GL_ARB_copy_image");
+  if (can_copy && other.size_ == size_) {
+    glCopyImageSubData(other.texture_.id(), GL_TEXTURE_2D, 0, 0, 0, 0, texture_.id(), GL_TEXTURE_2D,
+                       0, 0, 0, 0, size_, size_, 1);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_.id());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_.id());
   glBlitFramebuffer(0, 0, other.size_, other.size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT,
