@@ -61,7 +61,7 @@ using MeshPtr = std::shared_ptr<const CustomMesh>;
 
 /// A lat-long ball of diameter about 1 whose radius is pushed in and out by noise
 /// (`roughness` 0 is a plain ball); `flat` cuts the bottom flat below that height.
-MeshPtr Lumpy(int seed, float roughness, float flat, int rings = 7, int segments = 10) {
+MeshPtr Lumpy(int seed, float roughness, float flat, int rings = 6, int segments = 9) {
   std::vector<glm::vec3> p;
   std::vector<std::uint32_t> idx;
   for (int r = 0; r <= rings; ++r) {
@@ -89,7 +89,7 @@ MeshPtr Lumpy(int seed, float roughness, float flat, int rings = 7, int segments
 /// A cone of base diameter 1 at y = 0 and apex at y = 1.
 MeshPtr Cone() {
   static const MeshPtr mesh = [] {
-    constexpr int kSides = 10;
+    constexpr int kSides = 8;
     std::vector<glm::vec3> p, n;
     std::vector<std::uint32_t> idx;
     for (int s = 0; s < kSides; ++s) {
@@ -454,7 +454,7 @@ MeshPtr TerrainMesh(const Layout& l, float from, float to, int cells, float sink
 void Ground(Layout& l, const Mat& ground, float amplitude, float edgeRise, bool skirt = true) {
   l.SetTerrain(amplitude, edgeRise);
   const float h = l.half();
-  const int cells = 48;
+  const int cells = 40;
   MeshPtr inner = TerrainMesh(l, -h, h, cells, 0.0f);
   // It is walked on: baked, and colliding triangle for triangle.
   GameObject* terrain = l.Part(nullptr, "Terrain", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, ground,
@@ -465,7 +465,7 @@ void Ground(Layout& l, const Mat& ground, float amplitude, float edgeRise, bool 
   collider->triangles = inner->indices;
   if (skirt) {
     const float outer = h + 45.0f;
-    MeshPtr ring = TerrainMesh(l, -outer, outer, 36, 0.05f);
+    MeshPtr ring = TerrainMesh(l, -outer, outer, 30, 0.05f);
     GameObject* s = l.Part(nullptr, "TerrainSkirt", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, ground,
                            false, {0, 0, 0}, ring);
     s->GetComponent<MeshRenderer>()->material.casts_shadow = false;
@@ -945,6 +945,7 @@ void Industry(Layout& l) {
   const Look& k = l.look();
   const float h = l.half();
   Mat yard = k.concrete;
+  yard.color *= 0.8f;  // the yard mid-grey, so that what stands on it reads
   yard.scale = 0.2f;
   if (k.snowCaps) yard = k.ground;
   Ground(l, yard, 0.15f, 0.25f);

@@ -130,10 +130,10 @@ Rgb Pattern(Surface s, float u, float v) {
     }
     case Surface::Metal: {
       const float wave = 0.5f + 0.5f * std::sin(u * 16.0f * 6.2831853f);  // corrugation
-      const float rust = std::clamp((TileableNoise(u, v, 4, 4, 15) - 0.58f) * 4.0f, 0.0f, 1.0f);
+      const float rust = std::clamp((TileableNoise(u, v, 4, 4, 15) - 0.64f) * 4.0f, 0.0f, 1.0f);
       const float streak = ValueNoise(u * 1.0f, v, 32, 16) * 0.06f;
       const float l = 0.4f + 0.18f * wave + streak;
-      return Mix(Grey(l), {0.55f, 0.36f, 0.24f}, rust * 0.7f);
+      return Mix(Grey(l), {0.55f, 0.38f, 0.28f}, rust * 0.5f);
     }
     case Surface::Wood: {
       constexpr float planks = 4.0f;
