@@ -241,7 +241,7 @@ Look LookOf(const std::string& variation) {
     l.weatherIntensity = 0.85f;
     l.wind = {0.6f, 0, 0.2f};
   } else if (variation == "rain_withGreen") {
-    l.ground = {Hex(0x4F7A3A), Surface::Grass, 0.3f};
+    l.ground = {Hex(0x4F7A3A) * 0.9f, Surface::Grass, 0.3f};  // wet: a little darker
     l.foliage = {Hex(0x3E6A2C), Surface::Foliage, 0.8f, 0, 0, false, 0.05f};
     l.bush = {Hex(0x42682E), Surface::Foliage, 1.0f, 0, 0, false, 0.05f};
     l.trunk = {Hex(0x4A3828), Surface::Bark, 1.0f};

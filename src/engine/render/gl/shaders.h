@@ -265,6 +265,46 @@ void main() {
 }
 )";
 
+// Rain splashes: rings that open and fade on the ground round the player, each
+// born again somewhere else when it has faded (the weather's quads, reused).
+inline constexpr const char* kSplashVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_corner;  // -1..1
+layout(location = 1) in vec4 a_seed;
+uniform mat4 u_view_projection;
+uniform vec3 u_camera;
+uniform float u_time;
+uniform float u_ground;  // height of the ground under the camera
+uniform float u_box;     // edge of the square they fall in
+out vec2 v_corner;
+out float v_life;
+void main() {
+  float t = u_time * 2.2 + a_seed.w;
+  float cycle = fract(t);
+  float born = floor(t);
+  vec2 place = fract(a_seed.xz + born * vec2(0.6180339, 0.3819660));
+  vec2 base = u_camera.xz - vec2(u_box * 0.5);
+  vec2 p = base + mod(place * u_box - base, vec2(u_box));
+  float r = 0.06 + 0.22 * cycle;
+  v_corner = a_corner;
+  v_life = 1.0 - cycle;
+  gl_Position = u_view_projection * vec4(p.x + a_corner.x * r, u_ground + 0.04, p.y + a_corner.y * r, 1.0);
+}
+)";
+
+inline constexpr const char* kSplashFragment = R"(#version 330 core
+in vec2 v_corner;
+in float v_life;
+uniform vec4 u_color;
+out vec4 o_color;
+void main() {
+  float d = length(v_corner);
+  float ring = smoothstep(0.55, 0.8, d) * (1.0 - smoothstep(0.8, 1.0, d));
+  float alpha = u_color.a * ring * v_life;
+  if (alpha < 0.01) discard;
+  o_color = vec4(u_color.rgb, alpha);
+}
+)";
+
 // Overlay: pixel-space triangles, one atlas texture per batch.
 inline constexpr const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_position;
