@@ -10,7 +10,7 @@ CMAKE_GEN := -G Ninja
 # ccache keys on paths relative to the checkout, so clones and worktrees share hits.
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: play test setup build build-asan test-release test-asan bench fuzz build-fuzz format clean install uninstall
+.PHONY: play test setup build build-asan test-release test-asan bench fuzz build-fuzz format clean install uninstall screenshots
 # Where `make install` puts the game (bin/, share/); `make uninstall` takes the same PREFIX.
 PREFIX    ?= /usr/local
 
@@ -42,6 +42,10 @@ install: build
 
 uninstall:
 	@cmake -DMANIFEST=$(RELEASE)/install_manifest.txt -DPREFIX=$(PREFIX) -P cmake/Uninstall.cmake
+
+# A picture of each environment for the README (the game under Xvfb).
+screenshots: build
+	@sh tools/screenshots.sh $(RELEASE)/bin/ridgeline docs/screenshots
 
 bench: build
 	@for b in $(RELEASE)/bin/bench_*; do echo "== $$b"; $$b; done

@@ -46,27 +46,6 @@ GameObject* Child(GameObject* parent, const std::string& name, bool active = tru
 
 glm::vec3 OnGround(glm::vec2 p, float y = 0.0f) { return {p.x, y, p.y}; }
 
-void SceneLook(const LevelData& level) {
-  RenderSettings::Reset();
-  RenderSettings::fog.enabled = true;
-  if (level.variation == "snowy") {
-    RenderSettings::sky =
-        Sky{true, {0.55f, 0.62f, 0.72f}, {0.85f, 0.88f, 0.92f}, {0.7f, 0.7f, 0.72f}};
-    RenderSettings::fog = Fog{true, {0.82f, 0.85f, 0.9f}, 25.0f, 140.0f};
-  } else if (level.variation == "rain_withGreen") {
-    RenderSettings::sky =
-        Sky{true, {0.3f, 0.35f, 0.42f}, {0.6f, 0.64f, 0.68f}, {0.3f, 0.32f, 0.3f}};
-    RenderSettings::fog = Fog{true, {0.55f, 0.6f, 0.62f}, 30.0f, 160.0f};
-  } else if (level.variation == "storm_Desert") {
-    RenderSettings::sky =
-        Sky{true, {0.62f, 0.52f, 0.38f}, {0.85f, 0.72f, 0.52f}, {0.5f, 0.42f, 0.3f}};
-    RenderSettings::fog = Fog{true, {0.8f, 0.68f, 0.5f}, 20.0f, 120.0f};
-  } else {
-    RenderSettings::fog = Fog{true, {0.7f, 0.72f, 0.74f}, 40.0f, 220.0f};
-  }
-  if (level.environment == "cave") RenderSettings::ambientLight = glm::vec3(0.25f);
-}
-
 /// The waves of a level that is not being played: the right sizes, nothing to show.
 void DataOnlyWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta) {
   for (size_t w = 0; w < data.waves.size(); ++w) {
@@ -164,7 +143,6 @@ void BuildGameplayScene() {
   if (gc->totalMissions == 0) gc->totalMissions = static_cast<int>(levels->missions.size());
   gc->totalLevels = static_cast<int>(levels->missions[gc->selected_Mission - 1].levels.size());
 
-  SceneLook(*selected);
   MarlinAdsHelperClass::HideAllBannerAds();  // the menus' banner never covers play
   GameObject::Create("Constants")->AddComponent<Constants>();
   BuildSoundController("music_level");
@@ -174,7 +152,7 @@ void BuildGameplayScene() {
   BuildWallet();  // until the menus hold it: the first two weapons are always owned
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>();
-  sun->transform()->set_eulerAngles({50, -30, 0});
+  ApplyWorldLook(*selected, sun);  // the sun's place and colour come with the variation
 
   GameObject* game = GameObject::Create("GameManager");
   auto* level = game->AddComponent<Scene_Controller>();

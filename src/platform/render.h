@@ -6,6 +6,7 @@
 // its right +X, so the world is left-handed. The camera looks along its +Z.
 // Overlay coordinates are window pixels, origin at the top-left, Y down.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,8 +25,33 @@ namespace rl {
 /// Procedural meshes, centred on the origin: box 1x1x1; plane 1x1 in XZ facing
 /// +Y; sphere of diameter 1; cylinder and capsule of diameter 1 and height 2
 /// along Y (the common engine primitives, so authored scales carry over).
-enum class MeshKind : std::uint8_t { Box, Plane, Sphere, Cylinder, Capsule };
+enum class MeshKind : std::uint8_t { Box, Plane, Sphere, Cylinder, Capsule, Custom };
+/// The built-in kinds (Custom, a mesh the game builds, comes after them).
 inline constexpr int kMeshKindCount = 5;
+
+/// A mesh the game builds itself (terrain, rocks, roofs, tree crowns), drawn by instances of
+/// MeshKind::Custom. Made once and shared: the renderer uploads it the first time it is drawn
+/// and lets it go some frames after the last instance that drew it.
+struct CustomMesh {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;        ///< one per position, unit
+  std::vector<std::uint32_t> indices;    ///< three per triangle, wound as the built-in meshes
+  glm::vec3 bounds_min{0.0f}, bounds_max{0.0f};  ///< of the positions
+  std::uint64_t id = 0;                  ///< unique in the process
+};
+
+/// Makes a custom mesh (bounds and id filled in); normals left empty are computed from the
+/// triangles (smooth, area-weighted).
+std::shared_ptr<const CustomMesh> MakeCustomMesh(std::vector<glm::vec3> positions,
+                                                 std::vector<std::uint32_t> indices,
+                                                 std::vector<glm::vec3> normals = {});
+
+/// Procedural surface textures (generated once per process, tiled by world position and tinted
+/// by the material colour, which keeps its mean).
+enum class Surface : std::uint8_t {
+  None, Grass, Snow, Sand, Rock, Concrete, Brick, Metal, Wood, Camo, Mud, Bark, Foliage, Asphalt
+};
+inline constexpr int kSurfaceCount = 14;
 
 /// Surface look. Instances that share mesh and every field but `color` are
 /// drawn in one instanced call, so vary colour freely and the rest sparingly.
@@ -35,6 +61,10 @@ struct Material {
   float specular = 0.2f;    ///< specular strength, 0 for matte
   float emissive = 0.0f;    ///< 0..1: how much of the colour glows regardless of light
   bool unlit = false;       ///< plain colour (still fogged): markers, glows, sky props
+  Surface surface = Surface::None;  ///< texture, tiled by world position (lit materials only)
+  float texture_scale = 0.5f;       ///< texture tiles per metre
+  bool casts_shadow = true;         ///< in the sun's shadow map (lit, opaque materials only)
+  float sway = 0.0f;                ///< metres foliage bends in the wind at 1 m above its base
 };
 
 /// One mesh drawn once.
@@ -42,6 +72,8 @@ struct MeshInstance {
   MeshKind mesh = MeshKind::Box;
   Material material;
   glm::mat4 world{1.0f};  ///< local-to-world matrix (translation * rotation * scale)
+  std::shared_ptr<const CustomMesh> custom;  ///< the mesh drawn when mesh is Custom
+  bool still = false;  ///< never moves (level geometry): its shadow is drawn once and kept
 };
 
 /// A perspective camera placed in the world.
@@ -76,9 +108,24 @@ struct Sky {
   glm::vec3 top{0.25f, 0.45f, 0.8f};
   glm::vec3 horizon{0.75f, 0.82f, 0.9f};
   glm::vec3 bottom{0.35f, 0.33f, 0.3f};
+  float sun_disc = 0.0f;            ///< 0..1: brightness of the sun's disc (from the frame's light)
+  float sun_size = 0.03f;           ///< its angular radius, radians
+  float clouds = 0.0f;              ///< 0..1 cover of the cloud layer
+  glm::vec3 cloud_color{1.0f};
+  glm::vec2 cloud_drift{0.01f, 0.004f};  ///< cloud texture units per second
 };
 
-enum class WeatherKind : std::uint8_t { None, Snow, Rain, Dust };
+/// The sun's shadow map: one square map fitted to a sphere round the play area.
+struct Shadows {
+  bool enabled = false;
+  glm::vec3 center{0.0f};      ///< of the play area
+  float radius = 60.0f;        ///< casters and receivers inside this sphere
+  float strength = 0.85f;      ///< 0..1: how much of the sunlight a shadow takes away
+  int update_interval = 2;     ///< frames between redraws of moving casters' shadows (still
+                               ///< ones are drawn again only when they change)
+};
+
+enum class WeatherKind : std::uint8_t { None, Snow, Rain, Dust, Leaves };
 
 /// Falling particles around the camera; the renderer animates them on its own clock.
 struct Weather {
@@ -145,6 +192,10 @@ struct RenderFrame {
   RenderCamera camera;
   DirectionalLight light;
   glm::vec3 ambient{0.35f, 0.37f, 0.42f};
+  /// Light from below (bounced off the ground): ambient blends from this on downward faces to
+  /// `ambient` on upward ones; unset, the same as ambient.
+  std::optional<glm::vec3> ground_ambient;
+  Shadows shadows;
   Fog fog;
   Sky sky;
   glm::vec3 clear_color{0.0f};  ///< background when the sky is off

@@ -12,6 +12,8 @@ class MeshRenderer : public Component {
  public:
   MeshKind mesh = MeshKind::Box;
   Material material;
+  std::shared_ptr<const CustomMesh> customMesh;  ///< drawn when mesh is MeshKind::Custom
+  bool isStatic = false;  ///< level geometry that never moves (its shadow is drawn once)
   ~MeshRenderer() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -58,6 +60,10 @@ struct RenderSettings {
   static Fog fog;
   static Sky sky;
   static Weather weather;
+  /// Ambient light on faces turned down (unset: the same as ambientLight).
+  static std::optional<glm::vec3> groundAmbientLight;
+  /// The sun's shadow map; off until a scene turns it on.
+  static Shadows shadows;
   static void Reset();
 };
 

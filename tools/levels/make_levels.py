@@ -13,6 +13,14 @@ import sys
 ENVIRONMENTS = ["land", "cave", "base_land", "industry"]
 VARIATIONS = ["snowy", "rain_withGreen", "storm_Desert", "wind_WithRockyArea"]
 HALF_SIZE = {"land": 60, "cave": 40, "base_land": 55, "industry": 50}
+# What each mission's levels look like, level by level; the mission names in menu.json say it
+# (Frozen Ridge: snow and bare windy rock, Dust Line: desert storm, Monsoon Front: rain on green).
+# Every environment meets every variation somewhere in the campaign.
+MISSION_LOOKS = {
+    1: ["snowy"] * 4 + ["wind_WithRockyArea"] * 4 + ["snowy", "wind_WithRockyArea"],
+    2: ["storm_Desert"] * 10,
+    3: ["rain_withGreen"] * 10,
+}
 
 
 def lerp(a, b, t):
@@ -40,7 +48,8 @@ def level(mission, number):
     d = min(1.0, (mission - 1) * 0.2 + (number - 1) / 9 * 0.4)
     index = (mission - 1) * 10 + (number - 1)
     env = ENVIRONMENTS[index % 4]
-    var = VARIATIONS[(index // 4 + mission) % 4]
+    var = MISSION_LOOKS[mission][number - 1]
+    assert var in VARIATIONS, var
     half = HALF_SIZE[env]
 
     waves = 1 + round(d * 3)

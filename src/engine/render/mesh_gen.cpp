@@ -1,7 +1,9 @@
 #include "engine/render/mesh_gen.h"
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include <glm/gtc/constants.hpp>
@@ -123,6 +125,8 @@ MeshData GenerateMesh(MeshKind kind) {
       b.LatLong(rings, 0.5f);
       break;
     }
+    case MeshKind::Custom:
+      break;  // the game's own: it brings its triangles
   }
   return b.Take();
 }
@@ -137,8 +141,58 @@ Aabb MeshBounds(MeshKind kind) {
     case MeshKind::Cylinder:
     case MeshKind::Capsule:
       return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
+    case MeshKind::Custom:
+      break;
   }
   return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+}
+
+Aabb InstanceMeshBounds(const MeshInstance& instance) {
+  if (instance.mesh != MeshKind::Custom) return MeshBounds(instance.mesh);
+  if (!instance.custom) return {{0, 0, 0}, {0, 0, 0}};
+  const CustomMesh& m = *instance.custom;
+  return {(m.bounds_min + m.bounds_max) * 0.5f, (m.bounds_max - m.bounds_min) * 0.5f};
+}
+
+}  // namespace rl
+
+namespace rl {
+
+std::shared_ptr<const CustomMesh> MakeCustomMesh(std::vector<glm::vec3> positions,
+                                                 std::vector<std::uint32_t> indices,
+                                                 std::vector<glm::vec3> normals) {
+  static std::atomic<std::uint64_t> next_id{1};
+  auto mesh = std::make_shared<CustomMesh>();
+  // Triangles naming a position that does not exist are dropped whole.
+  std::vector<std::uint32_t> kept;
+  kept.reserve(indices.size());
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+    if (indices[t] < positions.size() && indices[t + 1] < positions.size() &&
+        indices[t + 2] < positions.size())
+      kept.insert(kept.end(), {indices[t], indices[t + 1], indices[t + 2]});
+  indices = std::move(kept);
+  if (normals.size() != positions.size()) {
+    normals.assign(positions.size(), glm::vec3(0.0f));
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+      const glm::vec3 &a = positions[indices[t]], &b = positions[indices[t + 1]],
+                      &c = positions[indices[t + 2]];
+      const glm::vec3 n = glm::cross(b - a, c - a);  // its length weighs by area
+      for (int k = 0; k < 3; ++k) normals[indices[t + k]] += n;
+    }
+    for (glm::vec3& n : normals) n = glm::dot(n, n) > 0.0f ? glm::normalize(n) : glm::vec3(0, 1, 0);
+  }
+  if (!positions.empty()) {
+    mesh->bounds_min = mesh->bounds_max = positions.front();
+    for (const glm::vec3& p : positions) {
+      mesh->bounds_min = glm::min(mesh->bounds_min, p);
+      mesh->bounds_max = glm::max(mesh->bounds_max, p);
+    }
+  }
+  mesh->positions = std::move(positions);
+  mesh->normals = std::move(normals);
+  mesh->indices = std::move(indices);
+  mesh->id = next_id++;
+  return mesh;
 }
 
 }  // namespace rl

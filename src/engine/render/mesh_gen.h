@@ -27,4 +27,7 @@ MeshData GenerateMesh(MeshKind kind);
 /// The local bounding box of a kind's mesh.
 Aabb MeshBounds(MeshKind kind);
 
+/// The local bounding box of what an instance draws (its custom mesh's, for Custom).
+Aabb InstanceMeshBounds(const MeshInstance& instance);
+
 }  // namespace rl

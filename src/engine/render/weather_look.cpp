@@ -21,6 +21,9 @@ WeatherLook LookOf(WeatherKind kind) {
       look = {2000,  40.0f, {1.5f, 0.1f, 0.4f},         {0.18f, 0.18f},
               false, 1.5f,  {0.76f, 0.63f, 0.46f, 0.3f}};
       break;
+    case WeatherKind::Leaves:  // wind-blown grass and leaves, few and fast
+      look = {700, 30.0f, {2.5f, -0.6f, 0.8f}, {0.07f, 0.05f}, false, 1.2f, {0.58f, 0.52f, 0.3f, 0.95f}};
+      break;
   }
   return look;
 }

@@ -81,9 +81,13 @@ glm::vec3 RenderSettings::ambientLight{0.35f, 0.37f, 0.42f};
 Fog RenderSettings::fog;
 Sky RenderSettings::sky;
 Weather RenderSettings::weather;
+std::optional<glm::vec3> RenderSettings::groundAmbientLight;
+Shadows RenderSettings::shadows;
 
 void RenderSettings::Reset() {
   ambientLight = {0.35f, 0.37f, 0.42f};
+  groundAmbientLight.reset();
+  shadows = Shadows{};
   fog = Fog{};
   sky = Sky{};
   weather = Weather{};

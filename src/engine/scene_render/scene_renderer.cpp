@@ -18,10 +18,14 @@ void SceneRenderer::BuildFrame(RenderFrame& frame) const {
   frame.fog = RenderSettings::fog;
   frame.sky = RenderSettings::sky;
   frame.weather = RenderSettings::weather;
+  frame.ground_ambient = RenderSettings::groundAmbientLight;
+  frame.shadows = RenderSettings::shadows;
   auto& meshes = EnabledMeshRenderers();
   frame.instances.reserve(meshes.size());
   for (MeshRenderer* m : meshes)
-    frame.instances.push_back(MeshInstance{m->mesh, m->material, m->transform()->localToWorld()});
+    frame.instances.push_back(
+        MeshInstance{m->mesh, m->material, m->transform()->localToWorld(), m->customMesh,
+                     m->isStatic});
   if (overlay_) overlay_(frame.overlay);
 }
 

@@ -54,8 +54,27 @@ void AddPlane(const glm::mat4& m, bool walkable, NavBuildInput& in) {
   for (std::uint32_t i : flip ? flipped : order) in.indices.push_back(base + i);
 }
 
+// A mesh the game built (terrain, rocks, shells): its triangles in world space, walkable where
+// flat enough; turned over when it must only block.
+void AddTriangles(const glm::mat4& m, const CustomMesh& mesh, bool walkable, NavBuildInput& in) {
+  const auto base = static_cast<std::uint32_t>(in.vertices.size());
+  for (const glm::vec3& p : mesh.positions) in.vertices.push_back(glm::vec3(m * glm::vec4(p, 1)));
+  // A mirroring matrix turns the winding over; so does a blocking-only mesh.
+  const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+  const bool flip = mirrored != !walkable;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    in.indices.push_back(base + mesh.indices[t]);
+    in.indices.push_back(base + mesh.indices[t + (flip ? 2 : 1)]);
+    in.indices.push_back(base + mesh.indices[t + (flip ? 1 : 2)]);
+  }
+}
+
 void AddShape(const MeshRenderer& r, bool walkable, NavBuildInput& in) {
   const glm::mat4 m = r.transform()->localToWorld();
+  if (r.mesh == MeshKind::Custom) {
+    if (r.customMesh) AddTriangles(m, *r.customMesh, walkable, in);
+    return;
+  }
   if (r.mesh == MeshKind::Plane) {
     AddPlane(m, walkable, in);
     return;

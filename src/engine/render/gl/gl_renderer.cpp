@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/render/camera_math.h"
 #include "platform/log.h"
@@ -18,6 +19,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
   std::string reason;
   const auto* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const bool software = IsSoftwareRasterizer(renderer_name ? renderer_name : "");
+  r->scene_scale_ = software ? kSoftwareSceneScale : 1.0f;
+  if (const char* env = std::getenv("RIDGELINE_SCENE_SCALE")) {
+    const float v = static_cast<float>(std::atof(env));
+    if (v >= 0.25f && v <= 1.0f) r->scene_scale_ = v;
+  }
   if (!(r->scene_ = ScenePass::Create(software, &reason)) ||
       !(r->sky_ = SkyPass::Create(&reason)) || !(r->weather_ = WeatherPass::Create(&reason)) ||
       !(r->overlay_ = OverlayPass::Create(&reason))) {
@@ -50,7 +56,20 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   if (camera.viewport.x <= 0 || camera.viewport.y <= 0) camera.viewport = screen;
   const CameraMatrices matrices = ComputeCameraMatrices(camera);
 
-  glViewport(0, 0, screen.x, screen.y);
+  // The 3D view's size: the window's, or a share of it on a CPU rasteriser.
+  const glm::ivec2 view =
+      scene_scale_ < 1.0f
+          ? glm::max(glm::ivec2(glm::vec2(screen) * scene_scale_ + 0.5f), glm::ivec2(1))
+          : screen;
+  // The sun's shadow map first (when due): it draws into its own target.
+  scene_->set_time(time);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  scene_->UpdateShadows(frame, view, stats_);
+  const bool scaled = view != screen && BindSceneTarget(view);
+
+  glViewport(0, 0, scaled ? view.x : screen.x, scaled ? view.y : screen.y);
   const glm::vec3 clear = frame.sky.enabled ? frame.sky.horizon : frame.clear_color;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
@@ -65,7 +84,12 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   // so outward faces arrive clockwise on screen.
   glFrontFace(GL_CW);
   scene_->DrawOpaque(frame, matrices, stats_);
-  if (frame.sky.enabled) sky_->Draw(frame.sky, matrices, stats_);
+  if (frame.sky.enabled) {
+    const glm::vec3 dir = frame.light.direction;
+    const glm::vec3 to_sun = glm::dot(dir, dir) > 0.0f ? -glm::normalize(dir) : glm::vec3(0, 1, 0);
+    sky_->Draw(frame.sky, to_sun, frame.light.color * frame.light.intensity, time, matrices,
+               stats_);
+  }
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -74,8 +98,53 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   glDepthMask(GL_TRUE);
   weather_->Draw(frame.weather, camera, matrices, time, stats_);
 
+  if (scaled) {
+    // Stretched to the window, filtered; the overlay then draws at full size on top.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, view.x, view.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.x, screen.y);
+  }
   overlay_->Draw(frame.overlay, screen, frame_number, stats_);
   ReportGlErrors("frame");
+}
+
+GlRenderer::~GlRenderer() { ReleaseSceneTarget(); }
+
+void GlRenderer::ReleaseSceneTarget() {
+  if (target_.framebuffer) glDeleteFramebuffers(1, &target_.framebuffer);
+  if (target_.color) glDeleteRenderbuffers(1, &target_.color);
+  if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
+  target_ = SceneTarget{};
+}
+
+bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
+  if (target_.framebuffer && target_.size == size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    return true;
+  }
+  ReleaseSceneTarget();
+  glGenFramebuffers(1, &target_.framebuffer);
+  glGenRenderbuffers(1, &target_.color);
+  glGenRenderbuffers(1, &target_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ReleaseSceneTarget();
+    scene_scale_ = 1.0f;  // this driver draws the view at full size
+    return false;
+  }
+  target_.size = size;
+  return true;
 }
 
 SpriteId GlRenderer::RegisterSprite(std::string_view name, const Image& image) {

@@ -18,11 +18,18 @@ namespace rl {
 /// True for the names Mesa's CPU rasterisers report as GL_RENDERER.
 bool IsSoftwareRasterizer(std::string_view gl_renderer);
 
+/// On a CPU rasteriser the 3D view is drawn at this share of the window's width and height and
+/// stretched (filtered) to fill it; the overlay stays sharp at full size. Every 3D pixel costs
+/// there: a textured, shadowed view at 0.7 (half the pixels) costs about what a flat one did at
+/// full size. RIDGELINE_SCENE_SCALE (0.25..1) in the environment overrides it.
+inline constexpr float kSoftwareSceneScale = 0.7f;
+
 class GlRenderer final : public Renderer {
  public:
   /// Builds the passes in the window's (current) context; nullptr and a reason on failure.
   /// The window must outlive the renderer.
   static std::unique_ptr<GlRenderer> Create(Window& window, std::string* error);
+  ~GlRenderer() override;
 
   void Render(const RenderFrame& frame) override;
   SpriteId RegisterSprite(std::string_view name, const Image& image) override;
@@ -43,7 +50,17 @@ class GlRenderer final : public Renderer {
   explicit GlRenderer(Window& window) : window_(window) {}
   // Draws into the back buffer; `time` drives the weather, `frame_number` the text cache.
   void Draw(const RenderFrame& frame, double time, std::int64_t frame_number);
+  // The 3D view's target when it is drawn smaller than the window (see kSoftwareSceneScale).
+  struct SceneTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    glm::ivec2 size{0};
+  };
+  // Binds a target of `size` for the 3D view (made or remade as needed); false: draw direct.
+  bool BindSceneTarget(glm::ivec2 size);
+  void ReleaseSceneTarget();
   Window& window_;
+  float scene_scale_ = 1.0f;
+  SceneTarget target_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<SkyPass> sky_;
   std::unique_ptr<WeatherPass> weather_;

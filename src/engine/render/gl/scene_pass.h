@@ -2,12 +2,16 @@
 // Draws mesh instances: culls them against the view, groups them by mesh and
 // material and draws each group with one instanced call.
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/camera_math.h"
 #include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/shadow_pass.h"
 #include "platform/render.h"
 
 namespace rl {
@@ -17,6 +21,7 @@ struct BatchPlan {
   struct Run {
     MeshKind mesh;
     const Material* material;  ///< the first instance's: every field but colour is shared
+    const CustomMesh* custom;  ///< the mesh of a Custom run
     int first, count;          ///< into `order`
     bool blended;
   };
@@ -39,8 +44,12 @@ glm::vec2 FogFactor(const Fog& fog);
 /// Culls and sorts: opaque instances grouped by mesh and material, near to far
 /// inside a group (so hidden pixels skip shading), then blended ones (colour
 /// alpha < 1) far to near, grouped only where neighbours match.
+/// With `fog_end` (a view depth), instances wholly beyond it (drawn as nothing but fog colour)
+/// are left out too.
 void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrices& camera,
-                 const glm::vec3& camera_position, BatchPlan& plan);
+                 const glm::vec3& camera_position, BatchPlan& plan,
+                 float fog_end = std::numeric_limits<float>::infinity(),
+                 const glm::vec3& view_axis = glm::vec3(0, 0, 1));
 
 class ScenePass {
  public:
@@ -50,6 +59,14 @@ class ScenePass {
   void DrawOpaque(const RenderFrame& frame, const CameraMatrices& camera, RenderStats& stats);
   /// Draws the blended instances planned by the last DrawOpaque.
   void DrawBlended(RenderStats& stats);
+  /// Redraws the sun's shadow map when the frame asks for shadows and the map is due (the
+  /// first frame with shadows, every `update_interval` frames, or when the sun or the area
+  /// changes). Call before DrawOpaque, with the window's size to restore the viewport.
+  void UpdateShadows(const RenderFrame& frame, const glm::ivec2& screen, RenderStats& stats);
+  /// Seconds on the renderer's clock (foliage sway).
+  void set_time(double seconds) { time_ = seconds; }
+  /// Size in texels of the shadow map's edge.
+  static constexpr int kShadowMapSize = 1024;
 
  private:
   struct InstanceData {
@@ -63,28 +80,76 @@ class ScenePass {
     GlBuffer vertices, indices;
     GLsizei index_count = 0;
     int vertex_count = 0;
+    GLenum index_type = GL_UNSIGNED_SHORT;
+    std::int64_t last_used = 0;  // frame, for letting go of custom meshes
   };
+  // Builds of the mesh shaders, by the flags below.
+  enum ProgramFlag : unsigned { kSpecular = 1, kTextured = 2, kShadowed = 4, kProgramCount = 8 };
   // One build of the mesh shaders and where its uniforms are (-1: not in this build).
   struct Program {
     GlProgram program;
     GLint view_projection = -1, camera = -1, forward = -1, to_light = -1, light_color = -1;
     GLint ambient = -1, fog_color = -1, fog = -1, emissive = -1, unlit = -1;
     GLint shininess = -1, specular = -1;
+    GLint ground_ambient = -1, sway = -1, wind = -1, time = -1;
+    GLint texture_scale = -1, layer = -1, shadow_matrix = -1, shadow_strength = -1;
+    std::int64_t frame = -1;  // the frame whose uniforms it holds
   };
   ScenePass() = default;
-  static bool BuildMeshProgram(bool specular, Program& out, std::string* error);
-  void SetFrameUniforms(const RenderFrame& frame, const CameraMatrices& camera);
+  static bool BuildMeshProgram(unsigned flags, Program& out, std::string* error);
+  const Program* UseProgram(unsigned flags);
+  void SetFrameUniforms(const Program& p);
+  void SetFrameLook(const RenderFrame& frame, const CameraMatrices& camera);
   void DrawRun(const BatchPlan::Run& run, RenderStats& stats);
   void DrawRuns(bool blended, RenderStats& stats);
   void PointInstanceAttributes(int first_instance);
+  static void SetUpMesh(Mesh& mesh, const void* vertices, std::size_t vertex_bytes,
+                        const void* indices, std::size_t index_bytes);
+  Mesh* MeshFor(MeshKind kind, const CustomMesh* custom);
+  void ForgetUnusedCustomMeshes();
+  void CreateSurfaceTextures();
 
-  Program matte_, glossy_;  // without and with the per-pixel highlight
+  std::array<Program, kProgramCount> programs_;
+  std::array<bool, kProgramCount> program_failed_{};
   const Program* current_ = nullptr;
   bool software_rasterizer_ = false;
   std::array<Mesh, kMeshKindCount> meshes_;
+  std::unordered_map<std::uint64_t, Mesh> custom_meshes_;
   GlBuffer instance_buffer_;
   std::vector<InstanceData> instance_data_;
   BatchPlan plan_;
+
+  // What the frame's uniforms come from.
+  struct FrameLook {
+    glm::mat4 view_projection{1.0f};
+    glm::vec3 eye{0.0f}, forward{0, 0, 1}, to_light{0, 1, 0}, light{1.0f};
+    glm::vec3 ambient{0.0f}, ground_ambient{0.0f}, fog_color{0.0f};
+    glm::vec2 fog{0.0f}, wind{0.0f};
+    bool shadows = false;
+    float shadow_strength = 0.0f;
+  } look_;
+  std::int64_t frame_ = 0;
+  bool shadow_frame_started_ = false;  // UpdateShadows began this frame
+  double time_ = 0.0;
+
+  GlTexture surfaces_;  // one layer per Surface
+  ShadowMap shadow_map_;         // what the scene reads: still casters and moving ones
+  ShadowMap still_shadow_map_;   // still casters only, drawn when they change
+  bool shadow_map_ok_ = false;
+  std::uint64_t still_signature_ = 0;  // of the still casters the still map holds
+  glm::mat4 shadow_view_projection_{1.0f};
+  glm::mat4 shadow_texture_matrix_{1.0f};
+  std::int64_t shadow_drawn_frame_ = -1;
+  glm::vec4 shadow_key_{0.0f};  // centre and radius the map was drawn for
+  glm::vec3 shadow_sun_{0.0f};
+  GlProgram shadow_program_;
+  GLint shadow_light_view_projection_ = -1;
+  GlBuffer shadow_instance_buffer_;
+  std::vector<InstanceData> shadow_data_;
+  std::vector<int> shadow_order_;
+  std::vector<int> shadow_moving_;
+  // Draws the casters listed in shadow_order_ into the bound map.
+  void DrawShadowCasters(const RenderFrame& frame, RenderStats& stats);
 };
 
 }  // namespace rl

@@ -5,7 +5,7 @@ namespace rl::shaders {
 
 // Meshes: per-vertex position/normal, per-instance world matrix, normal matrix
 // and colour. Both sources start after the #version line: the pass builds them
-// twice, with and without `#define SPECULAR`.
+// with any of `#define SPECULAR`, `#define TEXTURED` and `#define SHADOWED`.
 //
 // Ambient and diffuse light are computed per vertex: on the software rasteriser
 // the game must run on without a GPU, every per-pixel operation is paid a
@@ -14,6 +14,14 @@ namespace rl::shaders {
 // middle of a wall), so materials with one get the SPECULAR build, which adds
 // the highlight per pixel. Fog is linear in the view depth, which is itself
 // linear across a triangle, so the unclamped fog amount interpolates exactly.
+// The same holds for the shadow map's coordinates (an orthographic projection)
+// and for texture coordinates taken from the world position on flat faces, so
+// the per-pixel work is one texture read and one filtered shadow test.
+//
+// Ambient light is a hemisphere: from the ground colour on faces turned down to
+// the sky colour on faces turned up. Textured surfaces also get a large-scale
+// brightness variation from their world position (per vertex), so that wide
+// ground and walls do not repeat their tile.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -25,37 +33,74 @@ uniform vec3 u_camera;
 uniform vec3 u_forward;      // unit view axis
 uniform vec3 u_to_light;     // unit, towards the light
 uniform vec3 u_light_color;  // colour * intensity
-uniform vec3 u_ambient;
+uniform vec3 u_ambient;        // from above
+uniform vec3 u_ground_ambient; // from below
 uniform vec2 u_fog;          // fog amount = view depth * x + y; (0, 0) when there is no fog
 uniform float u_emissive;
 uniform int u_unlit;
-out vec4 v_lit;   // rgb: colour before specular and fog; a: alpha
+uniform float u_sway;        // metres of bend at 1 m above the object's origin
+uniform vec2 u_wind;         // horizontal direction and strength of the wind
+uniform float u_time;
+out vec3 v_ambient_lit;  // colour lit by ambient (and glow): the part shadows leave alone
+out vec3 v_sun_lit;      // colour lit by the sun
+out float v_alpha;
 out float v_fog;  // unclamped
 #ifdef SPECULAR
 out vec3 v_normal;
 out vec3 v_to_eye;
 #endif
+#ifdef TEXTURED
+uniform float u_texture_scale;  // tiles per metre
+out vec2 v_uv;
+#endif
+#ifdef SHADOWED
+uniform mat4 u_shadow_matrix;   // world to shadow map coordinates (0..1) and depth
+out vec3 v_shadow;
+#endif
 void main() {
   vec4 world = a_world * vec4(a_position, 1.0);
+  if (u_sway > 0.0) {
+    float height = max(world.y - a_world[3].y, 0.0);
+    float phase = dot(a_world[3].xz, vec2(0.37, 0.21));
+    float gust = 0.65 + 0.35 * sin(u_time * 1.9 + phase) * sin(u_time * 0.7 + phase * 0.5);
+    world.xz += u_wind * (u_sway * height * gust);
+  }
   vec3 base = a_color.rgb;
-  vec3 color = base;
   vec3 n = normalize(a_normal_matrix * a_normal);
+#ifdef TEXTURED
+  vec3 an = abs(n);
+  vec2 plane = an.y >= max(an.x, an.z) ? world.xz : (an.x >= an.z ? world.zy : world.xy);
+  v_uv = plane * u_texture_scale;
+  float macro = sin(world.x * 0.071 + 2.0 * sin(world.z * 0.043)) *
+                sin(world.z * 0.083 + 2.0 * sin(world.x * 0.037));
+  base *= 1.0 + 0.14 * macro;
+#endif
   if (u_unlit == 0) {
+    vec3 ambient = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5);
     float diffuse = max(dot(n, u_to_light), 0.0);
-    color = mix(base * (u_ambient + u_light_color * diffuse), base, u_emissive);
+    v_ambient_lit = mix(base * ambient, base, u_emissive);
+    v_sun_lit = base * u_light_color * (diffuse * (1.0 - u_emissive));
+  } else {
+    v_ambient_lit = base;
+    v_sun_lit = vec3(0.0);
   }
 #ifdef SPECULAR
   v_normal = n;
   v_to_eye = u_camera - world.xyz;
 #endif
-  v_lit = vec4(color, a_color.a);
+#ifdef SHADOWED
+  v_shadow = (u_shadow_matrix * world).xyz;
+#endif
+  v_alpha = a_color.a;
   v_fog = dot(world.xyz - u_camera, u_forward) * u_fog.x + u_fog.y;
   gl_Position = u_view_projection * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec4 v_lit;
+in vec3 v_ambient_lit;
+in vec3 v_sun_lit;
+in float v_alpha;
 in float v_fog;
 uniform vec3 u_fog_color;
 #ifdef SPECULAR
@@ -66,18 +111,49 @@ uniform vec3 u_light_color;
 uniform float u_shininess;
 uniform float u_specular;  // strength, already scaled down by the emissive share
 #endif
+#ifdef TEXTURED
+in vec2 v_uv;
+uniform sampler2DArray u_surfaces;
+uniform float u_layer;
+#endif
+#ifdef SHADOWED
+in vec3 v_shadow;
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_strength;
+#endif
 out vec4 o_color;
 void main() {
-  vec3 color = v_lit.rgb;
+  float sun = 1.0;
+#ifdef SHADOWED
+  // Faces turned from the sun have nothing a shadow could take away: no read for them.
+  if (v_sun_lit.r + v_sun_lit.g + v_sun_lit.b > 0.004)
+    sun = 1.0 - u_shadow_strength * (1.0 - texture(u_shadow_map, v_shadow));
+#endif
+  vec3 color = v_ambient_lit + v_sun_lit * sun;
+#ifdef TEXTURED
+  if (v_fog < 0.92) color *= texture(u_surfaces, vec3(v_uv, u_layer)).rgb * 2.0;
+#endif
 #ifdef SPECULAR
   vec3 n = normalize(v_normal);
   if (dot(n, u_to_light) > 0.0) {
     vec3 half_way = normalize(u_to_light + normalize(v_to_eye));
-    color += u_light_color * (pow(max(dot(n, half_way), 0.0), u_shininess) * u_specular);
+    color += u_light_color * (pow(max(dot(n, half_way), 0.0), u_shininess) * u_specular * sun);
   }
 #endif
-  o_color = vec4(mix(color, u_fog_color, clamp(v_fog, 0.0, 1.0)), v_lit.a);
+  o_color = vec4(mix(color, u_fog_color, clamp(v_fog, 0.0, 1.0)), v_alpha);
 }
+)";
+
+// Shadow map: depth only, from the sun.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in mat4 a_world;
+uniform mat4 u_light_view_projection;
+void main() { gl_Position = u_light_view_projection * (a_world * vec4(a_position, 1.0)); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 // Sky: a dome of directions (w = 0, so it sits at infinity around the camera)
@@ -91,18 +167,48 @@ uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
 out vec3 v_color;
+out vec3 v_direction;
 void main() {
   float h = a_direction.y;
   v_color = h >= 0.0 ? mix(u_horizon, u_top, sqrt(h)) : mix(u_horizon, u_bottom, sqrt(-h));
+  v_direction = a_direction;
   vec4 clip = u_view_projection * vec4(a_direction, 0.0);
   gl_Position = clip.xyww;
 }
 )";
 
+// The sun's disc and halo and a cloud layer (a tileable noise projected on a
+// flat ceiling, drifting with time) are per pixel, on the pixels the sky shows.
 inline constexpr const char* kSkyFragment = R"(#version 330 core
 in vec3 v_color;
+in vec3 v_direction;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_color;
+uniform float u_sun_disc;    // 0: no disc
+uniform float u_sun_cos;     // cosine of the disc's angular radius
+uniform float u_clouds;      // 0..1 cover
+uniform vec3 u_cloud_color;
+uniform vec2 u_cloud_offset;
+uniform sampler2D u_cloud_noise;
 out vec4 o_color;
-void main() { o_color = vec4(v_color, 1.0); }
+void main() {
+  vec3 d = normalize(v_direction);
+  vec3 c = v_color;
+  float cover = 0.0;
+  if (u_clouds > 0.0 && d.y > 0.0) {
+    vec2 p = d.xz / (d.y + 0.12) * 0.3 + u_cloud_offset;
+    float n = texture(u_cloud_noise, p).r;
+    cover = smoothstep(1.0 - u_clouds, 1.25 - u_clouds * 0.9, n) * smoothstep(0.0, 0.15, d.y);
+    c = mix(c, u_cloud_color * (0.85 + 0.3 * n), cover);
+  }
+  if (u_sun_disc > 0.0) {
+    float s = dot(d, u_to_sun);
+    float disc = smoothstep(u_sun_cos - 0.002, u_sun_cos, s);
+    float halo = pow(max(s, 0.0), 48.0) * 0.35;
+    c += u_sun_color * (u_sun_disc * (disc + halo) * (1.0 - cover * 0.8));
+  }
+  o_color = vec4(c, 1.0);
+}
 )";
 
 // Weather: particles wrap inside a box that follows the camera, so the world
@@ -154,6 +260,46 @@ void main() {
   // Fade out towards the box edge so wrapping particles never pop in.
   float fade = 1.0 - smoothstep(u_box * 0.3, u_box * 0.5, v_distance);
   float alpha = u_color.a * shape * fade;
+  if (alpha < 0.01) discard;
+  o_color = vec4(u_color.rgb, alpha);
+}
+)";
+
+// Rain splashes: rings that open and fade on the ground round the player, each
+// born again somewhere else when it has faded (the weather's quads, reused).
+inline constexpr const char* kSplashVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_corner;  // -1..1
+layout(location = 1) in vec4 a_seed;
+uniform mat4 u_view_projection;
+uniform vec3 u_camera;
+uniform float u_time;
+uniform float u_ground;  // height of the ground under the camera
+uniform float u_box;     // edge of the square they fall in
+out vec2 v_corner;
+out float v_life;
+void main() {
+  float t = u_time * 2.2 + a_seed.w;
+  float cycle = fract(t);
+  float born = floor(t);
+  vec2 place = fract(a_seed.xz + born * vec2(0.6180339, 0.3819660));
+  vec2 base = u_camera.xz - vec2(u_box * 0.5);
+  vec2 p = base + mod(place * u_box - base, vec2(u_box));
+  float r = 0.06 + 0.22 * cycle;
+  v_corner = a_corner;
+  v_life = 1.0 - cycle;
+  gl_Position = u_view_projection * vec4(p.x + a_corner.x * r, u_ground + 0.04, p.y + a_corner.y * r, 1.0);
+}
+)";
+
+inline constexpr const char* kSplashFragment = R"(#version 330 core
+in vec2 v_corner;
+in float v_life;
+uniform vec4 u_color;
+out vec4 o_color;
+void main() {
+  float d = length(v_corner);
+  float ring = smoothstep(0.55, 0.8, d) * (1.0 - smoothstep(0.8, 1.0, d));
+  float alpha = u_color.a * ring * v_life;
   if (alpha < 0.01) discard;
   o_color = vec4(u_color.rgb, alpha);
 }

@@ -1,5 +1,6 @@
 #include "engine/render/gl/weather_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,16 @@ std::unique_ptr<WeatherPass> WeatherPass::Create(std::string* error) {
               UniformLocation(p, "u_cam_up"),
               UniformLocation(p, "u_color"),
               UniformLocation(p, "u_streak")};
+  pass->splash_program_ =
+      BuildProgram("splash", shaders::kSplashVertex, shaders::kSplashFragment, error);
+  if (!pass->splash_program_) return nullptr;
+  const GLuint sp = pass->splash_program_.id();
+  pass->splash_view_projection_ = glGetUniformLocation(sp, "u_view_projection");
+  pass->splash_camera_ = glGetUniformLocation(sp, "u_camera");
+  pass->splash_time_ = glGetUniformLocation(sp, "u_time");
+  pass->splash_ground_ = glGetUniformLocation(sp, "u_ground");
+  pass->splash_box_ = glGetUniformLocation(sp, "u_box");
+  pass->splash_color_ = glGetUniformLocation(sp, "u_color");
   // Fixed pseudo-random seeds: the same weather every run.
   std::uint32_t state = 0x9E3779B9u;
   const auto next = [&] {
@@ -107,10 +118,26 @@ void WeatherPass::Draw(const Weather& weather, const RenderCamera& camera,
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_.id());
   glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
   ++stats.draw_calls;
   stats.particles = count;
+  if (weather.kind == WeatherKind::Rain) {
+    // Splashes on the ground under the player (the eye about 1.6 m above it).
+    constexpr float kEyeHeight = 1.62f;
+    const int splashes = std::max(1, count / 16);
+    const glm::vec4 colour(0.85f, 0.88f, 0.95f, 0.7f);
+    glUseProgram(splash_program_.id());
+    glUniformMatrix4fv(splash_view_projection_, 1, GL_FALSE, &matrices.view_projection[0][0]);
+    glUniform3fv(splash_camera_, 1, &camera.position[0]);
+    glUniform1f(splash_time_, static_cast<float>(std::fmod(time, 3600.0)));
+    glUniform1f(splash_ground_, camera.position.y - kEyeHeight);
+    glUniform1f(splash_box_, 16.0f);
+    glUniform4fv(splash_color_, 1, &colour[0]);
+    glDrawElements(GL_TRIANGLES, splashes * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++stats.draw_calls;
+    stats.particles += splashes;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 }  // namespace rl

@@ -31,6 +31,9 @@ class WeatherPass {
     GLint view_projection, camera, offset, box, time, sway, size, axis, cam_right, cam_up;
     GLint color, streak;
   } u_{};
+  GlProgram splash_program_;  // rain's splashes on the ground
+  GLint splash_view_projection_ = -1, splash_camera_ = -1, splash_time_ = -1;
+  GLint splash_ground_ = -1, splash_box_ = -1, splash_color_ = -1;
 };
 
 }  // namespace rl

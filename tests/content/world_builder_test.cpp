@@ -1,0 +1,112 @@
+// Every level of the data builds its world headless: the navigation mesh baked from the world's
+// meshes reaches every enemy placement and task point from the player's start, and the ground
+// the player walks on collides where it is drawn (a ray down meets the terrain at the height
+// the mesh has there).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/level_data.h"
+#include "content/task_builder.h"
+#include "content/world_builder.h"
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_service.h"
+#include "engine/physics/physics_service.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/navigation_components.h"
+#include "platform/physics_components.h"
+#include "platform/rendering.h"
+
+namespace rl {
+namespace {
+
+struct Built {
+  const LevelData* level;
+  std::vector<glm::vec2> points;  // the start first, then placements and task points
+};
+
+std::vector<glm::vec2> KeepClear(const LevelData& data) {
+  std::vector<glm::vec2> keep{data.playerStart};
+  for (const WaveData& w : data.waves) keep.insert(keep.end(), w.enemies.begin(), w.enemies.end());
+  for (glm::vec2 p : TaskPlacements(data)) keep.push_back(p);
+  return keep;
+}
+
+class WorldBuilderTest : public ::testing::Test {
+ protected:
+  WorldBuilderTest() { world_.MakeCurrent(); }
+  ~WorldBuilderTest() override {
+    navigation_.reset();
+    physics_.reset();
+  }
+  log::Capture quiet_;
+  World world_;
+  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
+  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
+};
+
+TEST_F(WorldBuilderTest, EveryLevelsMeshReachesEverySpawnAndTaskPointFromTheStart) {
+  const LevelCatalogue* levels = GameLevels();
+  ASSERT_NE(levels, nullptr);
+  int built = 0;
+  for (const MissionData& m : levels->missions)
+    for (const LevelData& l : m.levels) {
+      SCOPED_TRACE("mission " + std::to_string(m.number) + " level " + std::to_string(l.number) +
+                   " (" + l.environment + ", " + l.variation + ")");
+      const std::vector<glm::vec2> points = KeepClear(l);
+      GameObject* root = BuildLevelWorld(l, "World", points);
+      ASSERT_NE(root, nullptr);
+      root->SetActive(true);
+      auto* surface = root->GetComponent<NavMeshSurface>();
+      ASSERT_NE(surface, nullptr);
+      surface->BuildNavMesh();
+      NavigationWorld* nav = surface->navigation();
+      ASSERT_NE(nav, nullptr) << "nothing to walk on";
+      const glm::vec3 start{points[0].x, 0.0f, points[0].y};
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        const glm::vec3 goal{points[i].x, 0.0f, points[i].y};
+        NavPath path;
+        EXPECT_EQ(nav->CalculatePath(start, goal, path), NavPathStatus::Complete)
+            << "no way from the start to (" << goal.x << ", " << goal.z << ")";
+      }
+      // The ground collides as drawn: at the kept-clear places (level there) and across the
+      // rolling terrain, a ray from above meets the walkable mesh's height.
+      Physics::SyncTransforms();
+      int hills = 0;
+      const int kept = static_cast<int>(points.size());
+      for (int k = 0; k < kept + 48; ++k) {
+        const float h = WorldHalfSize(l.environment) * 0.8f;
+        const int j = k - kept;  // a spread of points over the play area after the kept ones
+        const glm::vec2 p = k < kept ? points[k]
+                                     : glm::vec2(-h + 2 * h * ((j * 7) % 48) / 47.0f,
+                                                 -h + 2 * h * ((j * 13) % 48) / 47.0f);
+        RaycastHit hit;
+        if (!Physics::Raycast({p.x, 40.0f, p.y}, {0, -1, 0}, hit, 80.0f)) {
+          ADD_FAILURE() << "nothing solid at (" << p.x << ", " << p.y << ")";
+          continue;
+        }
+        const bool ground = hit.gameObject() && hit.gameObject()->name() == "Terrain";
+        if (k < kept) {
+          EXPECT_TRUE(ground) << "(" << p.x << ", " << p.y << ") is under '"
+                              << (hit.gameObject() ? hit.gameObject()->name() : "?") << "'";
+          EXPECT_NEAR(hit.point.y, 0.0f, 0.1f) << "the ground is level where things stand";
+        }
+        if (!ground) continue;  // a building, a rock, a tank: not ground to check
+        const NavHit onMesh = nav->SamplePosition(hit.point, 1.0f);
+        ASSERT_TRUE(onMesh.hit) << "no mesh on the ground at (" << p.x << ", " << p.y << ")";
+        EXPECT_NEAR(onMesh.position.y, hit.point.y, 0.45f) << "at (" << p.x << ", " << p.y << ")";
+        if (hit.point.y > 0.5f) ++hills;
+      }
+      if (l.environment == "land") EXPECT_GT(hills, 0) << "open land rolls";
+      GameObject::Destroy(root);
+      world_.Frame(1.0 / 60);
+      ++built;
+    }
+  EXPECT_EQ(built, 30);
+}
+
+}  // namespace
+}  // namespace rl
