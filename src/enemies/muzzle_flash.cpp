@@ -1,10 +1,12 @@
 #include "enemies/muzzle_flash.h"
 
+#include "platform/effects.h"
 #include "platform/game_object.h"
 
 namespace rl {
 
 void MuzzleFlash::OnEnable() {
+  effects::MuzzleFlash(transform()->position(), transform()->forward(), 0.8f);
   CancelInvoke("Hide");
   Invoke("Hide", showTime);
 }

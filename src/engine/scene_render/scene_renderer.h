@@ -25,8 +25,12 @@ class SceneRenderer : public FrameService {
 
   void OnRender() override;
   void OnSceneLoaded(const SceneInfo&) override {}
+  /// Effects of the scene going away do not follow into the next one.
+  void OnSceneUnloading() override;
 
  private:
+  // The effects' particles and light, and the player's first-person layer.
+  static void AddFightLayers(RenderFrame& frame);
   Renderer* renderer_;
   OverlaySource overlay_;
   RenderFrame frame_;

@@ -174,6 +174,8 @@ void FPSPlayer::MoveStep(InputControl& in) {
     bobPhase_ = 0.0f;
 }
 
+void FPSPlayer::AddShake(float amount) { shake_ = std::clamp(shake_ + amount, 0.0f, 1.0f); }
+
 void FPSPlayer::CameraStep() {
   GameObject* camObj = cameraObject.get();
   if (!camObj) return;
@@ -183,6 +185,17 @@ void FPSPlayer::CameraStep() {
   const float viewPitch = std::clamp(pitch_ + recoil_, minimumPitch, maximumPitch);
   // The camera looks along +Z; a positive pitch looks up, which is a turn about -X.
   cam->localRotation = glm::angleAxis(glm::radians(-viewPitch), glm::vec3(1, 0, 0));
+  if (shake_ > 0.0f) {
+    // A blast's shock: quick uneven turns that die away with the shake.
+    const float t = static_cast<float>(Time::time());
+    const float a = shake_ * shake_ * 2.5f;
+    cam->localRotation = cam->localRotation *
+                         glm::angleAxis(glm::radians(a * std::sin(t * 47.0f)), glm::vec3(1, 0, 0)) *
+                         glm::angleAxis(glm::radians(a * std::sin(t * 31.0f + 1.7f)),
+                                        glm::vec3(0, 0, 1));
+    cam->localPosition.y += 0.03f * shake_ * std::sin(t * 39.0f);
+    shake_ = std::max(0.0f, shake_ - 1.4f * Time::deltaTime());
+  }
 
   if (Camera* c = camObj->GetComponent<Camera>()) {
     float target = normalFov;

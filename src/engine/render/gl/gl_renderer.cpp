@@ -20,7 +20,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
   const bool software = IsSoftwareRasterizer(renderer_name ? renderer_name : "");
   if (!(r->scene_ = ScenePass::Create(software, &reason)) ||
       !(r->sky_ = SkyPass::Create(&reason)) || !(r->weather_ = WeatherPass::Create(&reason)) ||
-      !(r->overlay_ = OverlayPass::Create(&reason))) {
+      !(r->overlay_ = OverlayPass::Create(&reason)) ||
+      !(r->effects_ = EffectsPass::Create(&reason)) ||
+      !(r->view_model_ = ViewModelPass::Create(software, &reason))) {
     if (error) *error = reason;
     return nullptr;
   }
@@ -73,6 +75,9 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   scene_->DrawBlended(stats_);
   glDepthMask(GL_TRUE);
   weather_->Draw(frame.weather, camera, matrices, time, stats_);
+  // Effects over the world, then the weapon in hand over everything 3D.
+  effects_->Draw(frame, matrices, stats_);
+  view_model_->Draw(frame, stats_);
 
   overlay_->Draw(frame.overlay, screen, frame_number, stats_);
   ReportGlErrors("frame");
