@@ -142,6 +142,21 @@ LevelMeta* BuildLevel(GameObject* missionObject, const LevelData& data, bool pla
   return meta;
 }
 
+/// The way the player faces at the start: towards the middle of the first wave (the level's
+/// action), or along +Z when the level has no enemies placed. Degrees about +Y.
+float StartYaw(const LevelData& level) {
+  glm::vec2 sum{0.0f};
+  int count = 0;
+  for (const WaveData& w : level.waves) {
+    for (glm::vec2 e : w.enemies) sum += e, ++count;
+    if (count > 0) break;
+  }
+  if (count == 0) return 0.0f;
+  const glm::vec2 d = sum / static_cast<float>(count) - level.playerStart;
+  if (glm::dot(d, d) < 1e-4f) return 0.0f;
+  return glm::degrees(std::atan2(d.x, d.y));
+}
+
 }  // namespace
 
 void BuildGameplayScene() {
@@ -188,6 +203,9 @@ void BuildGameplayScene() {
   }
 
   PlayerRig rig = BuildPlayerRig(OnGround(selected->playerStart, 0.0f));
+  // The level opens looking along the ground towards the action, the horizon in view.
+  const float startYaw = StartYaw(*selected);
+  rig.player->SetView(startYaw, 0.0f);
   rig.root->AddComponent<DesktopControls>()->input = rig.input;
   for (const auto& slot : rig.weapons->weaponOrder) {
     auto* w = slot ? slot->GetComponent<WeaponBehavior>() : nullptr;
@@ -211,8 +229,11 @@ void BuildGameplayScene() {
   // (when the stored "SupportingSoldier" allows it).
   CompanionRigOptions companionOptions;
   companionOptions.leader = rig.root;
-  CompanionRig companion =
-      BuildCompanionRig(OnGround(selected->playerStart + glm::vec2(2.0f, -1.5f)), companionOptions);
+  // It stands behind the player's right shoulder, out of the opening view.
+  const float yawRad = glm::radians(startYaw);
+  const glm::vec2 ahead(std::sin(yawRad), std::cos(yawRad)), right(ahead.y, -ahead.x);
+  CompanionRig companion = BuildCompanionRig(
+      OnGround(selected->playerStart + right * 2.0f - ahead * 1.5f), companionOptions);
   if (companion.attack) companion.attack->fireSnd = SoundClip("rifle_shot");
   companion.root->SetActive(false);
   level->ref_companion_Soldier = companion.root;

@@ -11,6 +11,7 @@
 #include "kit/fps/weapon_behavior.h"
 #include "platform/effects.h"
 #include "platform/game_object.h"
+#include "platform/rendering.h"
 #include "platform/time.h"
 
 namespace rl {
@@ -492,7 +493,10 @@ void WeaponViewModel::LateUpdate() {
   const int slot = pw ? pw->currentWeapon : -1;
   WeaponBehavior* weapon = pw ? pw->CurrentWeapon() : nullptr;
   const auto& designs = ViewModelDesigns();
-  if (!weapon || slot < 0 || slot >= static_cast<int>(designs.size()) || (player && player->dead)) {
+  // Only the player's own view holds the weapon (not a cut-scene's or the bullet's camera).
+  const bool ownView = !player || (player->camera() && player->camera() == Camera::main());
+  if (!weapon || slot < 0 || slot >= static_cast<int>(designs.size()) || (player && player->dead) ||
+      !ownView) {
     layer.layer.enabled = false;
     shownSlot_ = -1;
     return;
