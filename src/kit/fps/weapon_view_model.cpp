@@ -526,9 +526,12 @@ void WeaponViewModel::LateUpdate() {
   const WeaponBehavior* grenades = pw->Weapon(kGrenadeSlot);
   const double sinceThrow = grenades ? now - grenades->lastShotAt() : 1e9;
   const bool throwing = sinceThrow >= 0.0 && sinceThrow < kThrowTime;
-  const bool emptyGrenadeHand = slot == kGrenadeSlot && (weapon->ammo <= 0 || throwing);
-  if (!emptyGrenadeHand) {
-    for (const ViewModelPart& part : design.parts)
+  // The grenade slot's hand is busy while it throws, and empty fists show with none left.
+  const bool grenadeSlot = slot == kGrenadeSlot;
+  const ViewModelDesign& shown =
+      grenadeSlot && weapon->ammo <= 0 && !throwing ? designs[kUnarmedSlot] : design;
+  if (!(grenadeSlot && throwing)) {
+    for (const ViewModelPart& part : shown.parts)
       layer.layer.instances.push_back(
           {part.mesh, part.material, pose * (part.magazine ? magazine * part.local : part.local)});
   }
