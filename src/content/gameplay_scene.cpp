@@ -99,6 +99,9 @@ void PlayedWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta
       p.basic_speed = data.enemy.basic_speed;
       p.player_chase_speed = data.enemy.player_chase_speed;
       p.fake_chase_speed = data.enemy.fake_chase_speed;
+      // A leader and some heavies among the riflemen, in the variation's uniform.
+      p.kind = e == 1 ? SoldierKind::Leader : e % 4 == 3 ? SoldierKind::Heavy : SoldierKind::Rifleman;
+      p.look = SoldierUniform(data.variation, p.kind);
       GameObject* soldier = BuildSoldier(p, wave.waveParent->transform());
       soldier->SetActive(false);
       wave.enemiesList.push_back(soldier);
@@ -235,6 +238,8 @@ void BuildGameplayScene() {
   CompanionRig companion = BuildCompanionRig(
       OnGround(selected->playerStart + right * 2.0f - ahead * 1.5f), companionOptions);
   if (companion.attack) companion.attack->fireSnd = SoundClip("rifle_shot");
+  DressSoldier(companion.root, CompanionLook());
+  MarkCompanion(companion.root);
   companion.root->SetActive(false);
   level->ref_companion_Soldier = companion.root;
 

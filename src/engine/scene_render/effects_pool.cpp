@@ -301,8 +301,8 @@ void Explosion(const glm::vec3& at, float radius) {
   flash.life = 0.12f;
   flash.size0 = 1.2f * r;
   flash.size1 = 1.6f * r;
-  flash.c0 = {1.0f, 1.0f, 0.9f, 1.0f};
-  flash.c1 = {1.0f, 0.8f, 0.5f, 0.0f};
+  flash.c0 = {1.0f, 0.95f, 0.8f, 0.9f};
+  flash.c1 = {1.0f, 0.7f, 0.4f, 0.0f};
   for (int i = 0; i < 12; ++i) {  // the fireball
     Live& l = NewParticle();
     const glm::vec3 d = RandDir();
@@ -313,8 +313,11 @@ void Explosion(const glm::vec3& at, float radius) {
     l.life = Rand(0.45f, 0.8f);
     l.size0 = 0.35f * r;
     l.size1 = 0.6f * r;
-    l.c0 = {1.0f, 0.62f, 0.22f, 1.0f};
-    l.c1 = {0.7f, 0.18f, 0.04f, 0.0f};
+    // Half of it glows, half is dense orange flame, so the ball does not wash out to white.
+    const bool glow = i % 2 == 0;
+    l.c0 = glow ? glm::vec4(1.0f, 0.55f, 0.15f, 0.7f) : glm::vec4(1.0f, 0.5f, 0.12f, 0.95f);
+    l.c1 = glow ? glm::vec4(0.6f, 0.15f, 0.03f, 0.0f) : glm::vec4(0.35f, 0.12f, 0.05f, 0.0f);
+    l.blend = glow ? ParticleBlend::Additive : ParticleBlend::Alpha;
     l.spin0 = Rand(0.0f, 6.28f);
     l.spinRate = Rand(-2.0f, 2.0f);
   }

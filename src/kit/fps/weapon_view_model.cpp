@@ -124,9 +124,10 @@ ViewModelDesign Hands() {
   Builder b;
   b.Fist({0.0f, 0.0f, 0.0f}, {0.07f, -0.16f, -0.33f});
   b.Fist({-0.3f, 0.0f, 0.02f}, {-0.37f, -0.16f, -0.31f});
-  b.d.hip = {0.15f, -0.17f, 0.34f};
+  b.d.hip = {0.15f, -0.14f, 0.34f};
   b.d.aim = b.d.hip;
   b.d.muzzle = {0, 0, 0};
+  b.d.restTurn = {15.0f, 0.0f, 0.0f};  // fists up, ready
   return b.d;
 }
 
@@ -205,12 +206,12 @@ ViewModelDesign Shotgun() {
   b.Rod(kMetal, {0, 0.028f, 0.36f}, 0.028f, 0.48f);                    // magazine tube
   b.Box(kWood, {0, 0.024f, 0.36f}, {0.052f, 0.048f, 0.15f});           // pump grip
   for (int i = 0; i < 4; ++i) b.Box(kPolymer, {0, 0.0f, 0.31f + 0.033f * i}, {0.054f, 0.006f, 0.012f});
-  b.Box(kWood, {0, 0.0f, -0.2f}, {0.045f, 0.085f, 0.28f}, {8, 0, 0});  // wooden stock
+  b.Box(kWood, {0, 0.0f, -0.15f}, {0.045f, 0.085f, 0.18f}, {8, 0, 0});  // wooden stock
   b.Box(kWood, {0, -0.02f, -0.02f}, {0.035f, 0.08f, 0.05f}, {-18, 0, 0});  // grip
   b.Ball(kSteel, {0, 0.085f, 0.66f}, glm::vec3(0.01f));                // bead sight
   b.RightHand();
   b.LeftHand({0, 0.005f, 0.36f});
-  b.d.hip = {0.14f, -0.15f, 0.3f};
+  b.d.hip = {0.14f, -0.15f, 0.33f};
   b.d.aim = {0.0f, -0.09f, 0.24f};
   b.d.muzzle = {0, 0.065f, 0.69f};
   b.d.flashScale = 1.4f;
@@ -324,14 +325,16 @@ ViewModelDesign Knife() {
   b.Box(kSteel, {0, -0.004f, 0.235f}, {0.005f, 0.022f, 0.03f}, {-30, 0, 0});  // point
   b.Box(kWear, {0, 0.02f, 0.14f}, {0.007f, 0.004f, 0.14f});            // spine
   b.RightHand({0.0f, 0.04f, 0.0f}, 0.0f);
-  b.d.hip = {0.15f, -0.15f, 0.3f};
+  b.d.hip = {0.13f, -0.12f, 0.3f};
+  b.d.restTurn = {25.0f, -18.0f, -15.0f};  // the blade up and towards the centre
   b.d.aim = b.d.hip;
   b.d.muzzle = {0, 0, 0};
   return b.d;
 }
 
-glm::mat4 At(const glm::vec3& p, const glm::vec3& eulerDegrees) {
-  return glm::translate(glm::mat4(1.0f), p) * Turn(eulerDegrees);
+/// A place and a turn: pitch (muzzle up +), yaw (right +), roll, degrees.
+glm::mat4 At(const glm::vec3& p, const glm::vec3& turn) {
+  return glm::translate(glm::mat4(1.0f), p) * Turn({-turn.x, turn.y, turn.z});
 }
 
 float Smooth(float x) {
@@ -371,7 +374,7 @@ glm::mat4 WeaponViewModel::WeaponPose(const ViewModelDesign& design, const Weapo
   const float aimTarget = weapon.zoomed() ? 1.0f : 0.0f;
   aim_ += (aimTarget - aim_) * std::min(1.0f, dt * 12.0f);
   glm::vec3 pos = glm::mix(design.hip, design.aim, aim_);
-  glm::vec3 rot(0.0f);  // pitch (up +), yaw (left +), roll, degrees
+  glm::vec3 rot = design.restTurn * (1.0f - aim_);  // as At() reads it
   const float steady = 1.0f - 0.8f * aim_;
 
   // Idle sway.
@@ -417,7 +420,7 @@ glm::mat4 WeaponViewModel::WeaponPose(const ViewModelDesign& design, const Weapo
     const float s = sinceShot / kSwingTime;
     const float arc = std::sin(kPi * s);
     pos += glm::vec3(0.06f - 0.2f * Smooth(s), 0.05f * arc, 0.12f * arc);
-    rot += glm::vec3(-25.0f * arc, 50.0f - 100.0f * Smooth(s), -60.0f * arc);
+    rot += glm::vec3(-25.0f * arc, 50.0f - 100.0f * Smooth(s), -60.0f * arc);  // down, across
   }
 
   // Reload: the weapon dips and turns; the magazine goes out and comes back in.
@@ -426,7 +429,7 @@ glm::mat4 WeaponViewModel::WeaponPose(const ViewModelDesign& design, const Weapo
         1.0f - static_cast<float>(weapon.reloadDoneAt() - now) / weapon.reloadTime, 0.0f, 1.0f);
     const float dip = std::sin(kPi * p);
     pos += glm::vec3(-0.02f, -0.06f, 0.0f) * dip;
-    rot += glm::vec3(10.0f, 10.0f, 30.0f) * dip;
+    rot += glm::vec3(-10.0f, -10.0f, 30.0f) * dip;
   }
 
   // Drawing on a switch: the weapon comes up from below.
@@ -547,20 +550,21 @@ void WeaponViewModel::LateUpdate() {
     const float s = design.flashScale;
     const glm::mat4 at = pose * glm::translate(glm::mat4(1.0f), design.muzzle + glm::vec3(0, 0, 0.03f * s)) *
                          Turn({0, 0, 37.0f * static_cast<float>(weapon->shotsFired())});
-    flash.color = {1.0f, 0.98f, 0.85f, 1.0f};
-    layer.layer.instances.push_back(
-        {MeshKind::Sphere, flash, at * glm::scale(glm::mat4(1.0f), glm::vec3(0.045f, 0.045f, 0.07f) * s)});
-    flash.color = {1.0f, 0.7f, 0.25f, 1.0f};
-    for (int i = 0; i < 4; ++i)
-      layer.layer.instances.push_back(
-          {MeshKind::Box, flash,
-           at * Turn({0, 0, 45.0f + 90.0f * i}) * glm::translate(glm::mat4(1.0f), {0, 0.05f * s, 0.01f}) *
-               glm::scale(glm::mat4(1.0f), glm::vec3(0.018f, 0.09f, 0.01f) * s)});
-    flash.color = {1.0f, 0.85f, 0.5f, 1.0f};
-    layer.layer.instances.push_back(
-        {MeshKind::Box, flash,
-         at * glm::translate(glm::mat4(1.0f), {0, 0, 0.05f * s}) *
-             glm::scale(glm::mat4(1.0f), glm::vec3(0.025f, 0.025f, 0.1f) * s)});
+    // A white-yellow core in an orange bloom, with petals and a tongue of flame ahead.
+    auto add = [&](MeshKind mesh, const glm::vec4& color, const glm::mat4& m) {
+      flash.color = color;
+      layer.layer.instances.push_back({mesh, flash, m});
+    };
+    const auto scale = [](glm::vec3 v) { return glm::scale(glm::mat4(1.0f), v); };
+    add(MeshKind::Sphere, {1.0f, 1.0f, 0.9f, 1.0f}, at * scale(glm::vec3(0.06f, 0.06f, 0.08f) * s));
+    add(MeshKind::Sphere, {1.0f, 0.9f, 0.55f, 0.85f}, at * scale(glm::vec3(0.11f, 0.11f, 0.1f) * s));
+    for (int i = 0; i < 5; ++i)
+      add(MeshKind::Sphere, {1.0f, 0.62f, 0.22f, 0.9f},
+          at * Turn({0, 0, 72.0f * i}) * glm::translate(glm::mat4(1.0f), {0, 0.06f * s, 0.0f}) *
+              scale(glm::vec3(0.035f, 0.13f, 0.02f) * s));
+    add(MeshKind::Sphere, {1.0f, 0.85f, 0.45f, 0.9f},
+        at * glm::translate(glm::mat4(1.0f), {0, 0, 0.07f * s}) *
+            scale(glm::vec3(0.04f, 0.04f, 0.16f) * s));
   }
 }
 

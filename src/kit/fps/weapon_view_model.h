@@ -34,6 +34,7 @@ struct ViewModelDesign {
   glm::vec3 hip{0.16f, -0.19f, 0.36f};  ///< camera-space place of the grip at rest
   glm::vec3 aim{0.0f, -0.09f, 0.28f};   ///< ... when aiming down the sights
   glm::vec3 muzzle{0.0f, 0.05f, 0.5f};  ///< weapon-space end of the barrel
+  glm::vec3 restTurn{0.0f};             ///< pitch, yaw, roll (degrees) of the hold at rest
   bool scoped = false;                  ///< zooming shows the scope overlay instead
   float flashScale = 1.0f;
 };
