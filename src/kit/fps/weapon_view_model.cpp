@@ -33,9 +33,11 @@ Material Mat(glm::vec3 c, float specular = 0.0f, float shininess = 24.0f) {
   return m;
 }
 
-// The palette: gunmetal with worn edges, wood and polymer furniture, gloves and sleeves.
-const Material kMetal = Mat({0.23f, 0.25f, 0.27f}, 0.3f);
-const Material kWear = Mat({0.42f, 0.44f, 0.46f}, 0.3f);
+// The palette: gunmetal with worn edges, wood and polymer furniture, gloves and sleeves. The
+// large parts are matte (lit per vertex): the weapon covers a good part of the screen, and a
+// per-pixel highlight there costs the software rasteriser dearly. Small steel parts shine.
+const Material kMetal = Mat({0.23f, 0.25f, 0.27f});
+const Material kWear = Mat({0.42f, 0.44f, 0.46f});
 const Material kWood = Mat({0.42f, 0.26f, 0.13f});
 const Material kPolymer = Mat({0.15f, 0.155f, 0.16f});
 const Material kTan = Mat({0.5f, 0.43f, 0.3f});
