@@ -93,7 +93,9 @@ void UI_Controller::OnDestroy() {
   hooks.useTarget.UnbindOwner(this);
 }
 
-void UI_Controller::Update() {
+// The clearing runs after the frame's updates: a press made in the input phase must reach the
+// weapons and the player, whichever of them updates first, before it is taken back.
+void UI_Controller::LateUpdate() {
   InputControl* in = input();
   if (!can_Throw && in) in->grenadeHold = false;
   if (!can_Switch && in) in->mouseWheel = 0.0f;

@@ -52,7 +52,7 @@ class UI_Controller : public Component {
   void OnDisable() override;
   void OnDestroy() override;
   /// Clears the held flags, so each press reaches the kit as a one-frame pulse.
-  void Update() override;
+  void LateUpdate() override;
 
   void weapon_Fire_Hold(bool can_firee);
   void weapon_Fire_UP();

@@ -175,3 +175,30 @@ TEST_F(ViewModelTest, EffectsOffSpawnNothingAndABlastShakesTheViewByDistance) {
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST_F(ViewModelTest, ABlowMarksItsDirectionAndHealthAndAKillOutranksAHeadShot) {
+  GameObject* right = GameObject::Create("Shooter");
+  right->transform()->set_position({10, 0, 0});  // to the player's right (it faces +Z)
+  rig.player->ApplyDamage(30.0f, right->transform());
+  FightFeedback& fb = FightFeedback::Get();
+  EXPECT_NEAR(fb.hurtAngle, 90.0f, 0.5f);
+  EXPECT_NEAR(fb.health, 0.7f, 1e-4f);
+  EXPECT_DOUBLE_EQ(fb.hurtAt, Time::time());
+  Seconds(0.5);  // past the blow's short invulnerability
+  right->transform()->set_position({0, 0, -10});  // behind
+  rig.player->ApplyDamage(10.0f, right->transform());
+  EXPECT_NEAR(std::abs(fb.hurtAngle), 180.0f, 0.5f);
+
+  fb.MarkHit(FightFeedback::Hit::Kill);
+  fb.MarkHit(FightFeedback::Hit::Head);  // the same moment: the kill stays
+  EXPECT_EQ(fb.hit, FightFeedback::Hit::Kill);
+  Seconds(0.5);
+  fb.MarkHit(FightFeedback::Hit::Body);  // a new hit later shows as it is
+  EXPECT_EQ(fb.hit, FightFeedback::Hit::Body);
+}
+
+}  // namespace
+}  // namespace rl::test

@@ -28,13 +28,15 @@ void SceneRenderer::BuildFrame(RenderFrame& frame) const {
   if (overlay_) overlay_(frame.overlay);
 }
 
-void SceneRenderer::AddFightLayers(RenderFrame& frame) {
+void SceneRenderer::AddFightLayers(RenderFrame& frame) const {
   effects::AppendFrame(frame.particles, frame.ambient, frame.camera.position);
   const PlayerViewModel& hands = PlayerViewModel::Get();
   frame.view_model.enabled = hands.frame == Time::frameCount() && hands.layer.enabled;
   frame.view_model.fov_y_degrees = hands.layer.fov_y_degrees;
   if (frame.view_model.enabled)
     frame.view_model.instances.assign(hands.layer.instances.begin(), hands.layer.instances.end());
+  // Under the interface: the scope and the hit feedback never hide the timer or the counters.
+  fight_.Build(renderer_, frame.camera.viewport, frame.overlay);
 }
 
 void SceneRenderer::OnSceneUnloading() { effects::Clear(); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene_render/fight_overlay.h"
 #include "platform/render.h"
 
 namespace rl {
@@ -30,11 +31,12 @@ class SceneRenderer : public FrameService {
 
  private:
   // The effects' particles and light, and the player's first-person layer.
-  static void AddFightLayers(RenderFrame& frame);
+  void AddFightLayers(RenderFrame& frame) const;
   Renderer* renderer_;
   OverlaySource overlay_;
   RenderFrame frame_;
   bool drawEveryFrame_ = true;
+  mutable FightOverlay fight_;  // makes its pictures on first use
 };
 
 }  // namespace rl

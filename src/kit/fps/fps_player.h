@@ -115,6 +115,7 @@ class FPSPlayer : public Component {
 
  private:
   void Die();
+  void MarkHurt(const Transform* attacker);
   void BulletTimeStep(InputControl& in);
   void LookStep(InputControl& in);
   void MoveStep(InputControl& in);
