@@ -197,6 +197,12 @@ TEST_F(FightScreenshot, ASoldierAtTwentyMetresCoversEnoughPixelsToRead) {
   soldier.root->transform()->set_position({0, 0, 4});
   Frames(1);
   Shot("soldier_4m");
+  // The poses the enemy asks for, for a person to look at.
+  for (const char* state : {"ShotRifle1", "CrouchShot 0", "RunCarryRifle", "ReloadAssaultRifle"}) {
+    soldier.animator->Play(state);
+    Frames(20);
+    Shot(std::string("soldier_") + state);
+  }
 }
 
 TEST_F(FightScreenshot, AnExplosionChangesTheFrameAroundIt) {
