@@ -7,6 +7,9 @@
 // (SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.)
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -188,6 +191,14 @@ void FightFrame(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) fight.Frame();  // the effects fill up
   int particles = 0, instances = 0;
   std::int64_t frames = 0;
+  // The whole process's CPU time (every rasteriser thread too): on a busy machine the wall
+  // clock measures the neighbours, this measures the work.
+  const auto processCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  const double cpuStart = processCpu();
   for (auto _ : state) {
     fight.Frame();
     const RenderStats& s = fight.renderer->stats();
@@ -196,6 +207,8 @@ void FightFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  const double cpuPerFrame = (processCpu() - cpuStart) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+  state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1e3;
   state.counters["effect_particles"] = particles;
   state.counters["instances_drawn"] = instances;
   state.SetLabel(bare          ? "the same fight, bare: no effects, no weapon in view, plain soldiers"
