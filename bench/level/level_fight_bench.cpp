@@ -152,9 +152,9 @@ struct Fight {
       nextGrenade = world.time() + 0.5;
       const Transform* body = player->transform();
       const float side = std::fmod(static_cast<float>(world.time()) * 7.0f, 10.0f) - 5.0f;
-      ExplosiveObject::SpawnGrenade(body->position() + body->forward() * 14.0f +
-                                        body->right() * side + glm::vec3(0, 0.5f, 0),
-                                    glm::vec3(0.0f), 0.0f, 4.0f, 0.0f);
+      ExplosiveObject::SpawnGrenade(
+          body->position() + body->forward() * 14.0f + body->right() * side + glm::vec3(0, 0.5f, 0),
+          glm::vec3(0.0f), 0.0f, 4.0f, 0.0f);
     }
     world.Frame(1.0 / 60);
     window->Present();
@@ -206,17 +206,25 @@ void FightFrame(benchmark::State& state) {
     instances = s.instances_drawn + s.view_model_instances;
     ++frames;
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  const double cpuPerFrame = (processCpu() - cpuStart) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  const double cpuPerFrame =
+      (processCpu() - cpuStart) / static_cast<double>(std::max<std::int64_t>(frames, 1));
   state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1e3;
   state.counters["effect_particles"] = particles;
   state.counters["instances_drawn"] = instances;
-  state.SetLabel(bare          ? "the same fight, bare: no effects, no weapon in view, plain soldiers"
+  state.SetLabel(bare ? "the same fight, bare: no effects, no weapon in view, plain soldiers"
                  : withEffects ? "20 soldiers firing, 2 grenades/s, effects on"
                                : "20 soldiers firing, 2 grenades/s, effects off");
 }
 // 1: effects on; 0: effects off; 2: effects, the weapon in view and soldier details all off.
-BENCHMARK(FightFrame)->Arg(1)->Arg(0)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(FightFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0);
 
 }  // namespace
 }  // namespace rl

@@ -100,7 +100,9 @@ void PlayedWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta
       p.player_chase_speed = data.enemy.player_chase_speed;
       p.fake_chase_speed = data.enemy.fake_chase_speed;
       // A leader and some heavies among the riflemen, in the variation's uniform.
-      p.kind = e == 1 ? SoldierKind::Leader : e % 4 == 3 ? SoldierKind::Heavy : SoldierKind::Rifleman;
+      p.kind = e == 1       ? SoldierKind::Leader
+               : e % 4 == 3 ? SoldierKind::Heavy
+                            : SoldierKind::Rifleman;
       p.look = SoldierUniform(data.variation, p.kind);
       GameObject* soldier = BuildSoldier(p, wave.waveParent->transform());
       soldier->SetActive(false);

@@ -30,8 +30,8 @@ GameObject* FindBone(GameObject* root, std::string_view name) {
 /// A mesh on a bone: a child object named "<bone>Detail" so the figure's own parts keep
 /// their names.
 MeshRenderer* Detail(GameObject* bone, MeshKind mesh, const glm::vec4& color, const glm::vec3& at,
-            const glm::vec3& size, const glm::vec3& euler = glm::vec3(0.0f),
-            bool unlit = false) {
+                     const glm::vec3& size, const glm::vec3& euler = glm::vec3(0.0f),
+                     bool unlit = false) {
   if (!bone) return nullptr;
   GameObject* go = GameObject::Create(bone->name() + "Detail");
   go->transform()->SetParent(bone->transform(), false);
@@ -106,9 +106,11 @@ void DressSoldier(GameObject* root, const FigureLook& look, SoldierKind kind) {
 
   // The face: the eyes under the brow in shadow, and the nose. Few parts: every one is paid
   // for on every soldier in view.
-  Detail(head, MeshKind::Box, Shade(look.skin, 0.35f), {0.0f, 0.145f, 0.117f}, {0.14f, 0.03f, 0.012f});
+  Detail(head, MeshKind::Box, Shade(look.skin, 0.35f), {0.0f, 0.145f, 0.117f},
+         {0.14f, 0.03f, 0.012f});
   for (float x : {-0.045f, 0.045f})
-    Detail(head, MeshKind::Box, Rgb(0.85f, 0.83f, 0.8f), {x, 0.14f, 0.12f}, {0.028f, 0.014f, 0.01f});
+    Detail(head, MeshKind::Box, Rgb(0.85f, 0.83f, 0.8f), {x, 0.14f, 0.12f},
+           {0.028f, 0.014f, 0.01f});
   Detail(head, MeshKind::Box, skinShade, {0.0f, 0.105f, 0.125f}, {0.035f, 0.055f, 0.03f});
   g_detailList = lod ? &lod->gear : &scratch;
   if (kind == SoldierKind::Leader) {
@@ -117,10 +119,12 @@ void DressSoldier(GameObject* root, const FigureLook& look, SoldierKind kind) {
     Detail(head, MeshKind::Sphere, look.gear, {-0.02f, 0.235f, -0.005f}, {0.25f, 0.07f, 0.25f},
            {0, 0, 8});
   } else if (helmet) {
-    Detail(helmet, MeshKind::Cylinder, Shade(look.gear, 0.85f), {0, -0.04f, 0}, {0.29f, 0.008f, 0.31f});
+    Detail(helmet, MeshKind::Cylinder, Shade(look.gear, 0.85f), {0, -0.04f, 0},
+           {0.29f, 0.008f, 0.31f});
   }
   if (kind == SoldierKind::Heavy)  // a balaclava over the lower face
-    Detail(head, MeshKind::Box, Rgb(0.12f, 0.12f, 0.12f), {0.0f, 0.075f, 0.06f}, {0.205f, 0.07f, 0.13f});
+    Detail(head, MeshKind::Box, Rgb(0.12f, 0.12f, 0.12f), {0.0f, 0.075f, 0.06f},
+           {0.205f, 0.07f, 0.13f});
 
   // Vest pouches and a radio; the belt; gloves.
   for (float x : {-0.09f, 0.09f})
@@ -180,7 +184,8 @@ void MarkCompanion(GameObject* root) {
   GameObject* head = FindBone(root, "Head");
   const glm::vec4 green = Rgb(0.3f, 1.0f, 0.35f);
   // A chevron: two bars meeting in a point, floating over the helmet.
-  Detail(head, MeshKind::Box, green, {-0.06f, 0.55f, 0.0f}, {0.16f, 0.04f, 0.04f}, {0, 0, -35}, true);
+  Detail(head, MeshKind::Box, green, {-0.06f, 0.55f, 0.0f}, {0.16f, 0.04f, 0.04f}, {0, 0, -35},
+         true);
   Detail(head, MeshKind::Box, green, {0.06f, 0.55f, 0.0f}, {0.16f, 0.04f, 0.04f}, {0, 0, 35}, true);
   // An arm band in the same colour.
   Detail(FindBone(root, "LeftUpperArm"), MeshKind::Cylinder, green, {0.0f, -0.08f, 0.0f},

@@ -23,8 +23,10 @@ inline constexpr int kSoldierKindCount = 3;
 FigureLook SoldierUniform(std::string_view variation, SoldierKind kind);
 
 /// Adds the details to a soldier figure under `root` (bones found by name), in its look's
-/// colours, with a SoldierDetailLod that hides them at a distance. Nothing it adds takes hits: the body zones stay as they were.
-void DressSoldier(GameObject* root, const FigureLook& look, SoldierKind kind = SoldierKind::Rifleman);
+/// colours, with a SoldierDetailLod that hides them at a distance. Nothing it adds takes hits: the
+/// body zones stay as they were.
+void DressSoldier(GameObject* root, const FigureLook& look,
+                  SoldierKind kind = SoldierKind::Rifleman);
 
 /// Shows a soldier's details only where they can be seen: the face close up, the rest of the
 /// kit within mid range, so a crowd far away costs what the bare figures cost.

@@ -21,11 +21,10 @@ bool EnemyHitHooks::WeaponHit(GameObject& zone, float damageAmt) {
   body->Damage_Enemey(damageAmt);
   // The crosshair's hit marker: a kill outranks a head shot, which outranks a body hit.
   using Hit = FightFeedback::Hit;
-  FightFeedback::Get().MarkHit(wasAlive && soldier->ref_enemyStatus == Enemy_AI_Human::enemyStatus::death
-                                   ? Hit::Kill
-                               : body->Selected_Body_Part == Enemy_Body::Body_Type::Head
-                                   ? Hit::Head
-                                   : Hit::Body);
+  FightFeedback::Get().MarkHit(
+      wasAlive && soldier->ref_enemyStatus == Enemy_AI_Human::enemyStatus::death ? Hit::Kill
+      : body->Selected_Body_Part == Enemy_Body::Body_Type::Head                  ? Hit::Head
+                                                                                 : Hit::Body);
   return true;
 }
 

@@ -210,7 +210,7 @@ struct RenderStats {
   int particles = 0;
   int effect_particles = 0;      ///< effect quads drawn (muzzle flashes, smoke, decals, ...)
   int view_model_instances = 0;  ///< meshes of the first-person layer drawn
-  std::int64_t frames = 0;  ///< frames rendered so far
+  std::int64_t frames = 0;       ///< frames rendered so far
 };
 
 /// An RGBA8 picture, rows from the top.

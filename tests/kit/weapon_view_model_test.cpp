@@ -5,8 +5,8 @@
 
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
-#include "kit/fps/player_weapons.h"
 #include "kit/fps/kit_effects.h"
+#include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_view_model.h"
 #include "kit_fixture.h"
 #include "platform/effects.h"
@@ -44,7 +44,8 @@ class ViewModelTest : public KitTest {
 
 TEST_F(ViewModelTest, ZoomTakesTheCameraToTheWeaponsZoomAndBack) {
   ASSERT_NE(view, nullptr);
-  for (int slot : {StoreWeaponSlot(0), StoreWeaponSlot(1), StoreWeaponSlot(4), StoreWeaponSlot(5)}) {
+  for (int slot :
+       {StoreWeaponSlot(0), StoreWeaponSlot(1), StoreWeaponSlot(4), StoreWeaponSlot(5)}) {
     Select(slot);
     WeaponBehavior* w = rig.weapons->CurrentWeapon();
     ASSERT_TRUE(w->canZoom) << w->gameObject()->name();
@@ -93,7 +94,7 @@ TEST_F(ViewModelTest, AShotKicksTheWeaponBackAndShowsAFlashThatGoes) {
   rig.input->fireHold = rig.input->firePress = true;
   Frames(1);
   rig.input->fireHold = rig.input->firePress = false;
-  EXPECT_GT(Layer().instances.size(), resting);  // the muzzle flash
+  EXPECT_GT(Layer().instances.size(), resting);                          // the muzzle flash
   EXPECT_LT(Layer().instances.front().world[3].z, restPlace.z - 0.01f);  // kicked back
   Seconds(0.6);
   EXPECT_EQ(Layer().instances.size(), resting);
@@ -187,7 +188,7 @@ TEST_F(ViewModelTest, ABlowMarksItsDirectionAndHealthAndAKillOutranksAHeadShot) 
   EXPECT_NEAR(fb.hurtAngle, 90.0f, 0.5f);
   EXPECT_NEAR(fb.health, 0.7f, 1e-4f);
   EXPECT_DOUBLE_EQ(fb.hurtAt, Time::time());
-  Seconds(0.5);  // past the blow's short invulnerability
+  Seconds(0.5);                                   // past the blow's short invulnerability
   right->transform()->set_position({0, 0, -10});  // behind
   rig.player->ApplyDamage(10.0f, right->transform());
   EXPECT_NEAR(std::abs(fb.hurtAngle), 180.0f, 0.5f);

@@ -338,8 +338,8 @@ void Explosion(const glm::vec3& at, float radius) {
     l.spinRate = Rand(-0.5f, 0.5f);
     l.blend = ParticleBlend::Alpha;
   }
-  Bits(at + glm::vec3(0, 0.2f, 0), glm::vec3(0, 1, 0), 12, {0.22f, 0.19f, 0.15f, 1.0f}, 8.0f,
-       0.03f, 0.08f, 1.2f, ParticleBlend::Alpha);
+  Bits(at + glm::vec3(0, 0.2f, 0), glm::vec3(0, 1, 0), 12, {0.22f, 0.19f, 0.15f, 1.0f}, 8.0f, 0.03f,
+       0.08f, 1.2f, ParticleBlend::Alpha);
   Bits(at + glm::vec3(0, 0.2f, 0), glm::vec3(0, 1, 0), 8, {1.0f, 0.7f, 0.3f, 1.0f}, 10.0f, 0.015f,
        0.15f, 0.5f, ParticleBlend::Additive);
   AddDecal(at, glm::vec3(0, 1, 0), 0.6f * r, {0.06f, 0.05f, 0.05f, 0.85f}, ParticleShape::Splat);

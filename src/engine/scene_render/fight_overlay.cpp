@@ -24,7 +24,8 @@ Image Square(int size) {
 
 void Put(Image& im, int x, int y, glm::vec4 c) {
   std::uint8_t* p = &im.rgba[(static_cast<std::size_t>(y) * im.width + x) * 4];
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f);
+  for (int i = 0; i < 4; ++i)
+    p[i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f);
 }
 
 OverlayQuad Quad(Rect r, glm::vec4 color, SpriteId sprite = kNoSprite) {
@@ -47,8 +48,8 @@ void FightOverlay::MakeSprites(Renderer& renderer) {
       const float r = std::sqrt(dx * dx + dy * dy);
       float a = std::clamp((r - 0.96f) / 0.02f, 0.0f, 1.0f);  // outside the lens
       const bool cross = (std::abs(dx) < 0.003f || std::abs(dy) < 0.003f) && r < 0.96f;
-      const bool post = (std::abs(dx) < 0.012f && dy > 0.12f) ||
-                        (std::abs(dy) < 0.012f && std::abs(dx) > 0.12f);
+      const bool post =
+          (std::abs(dx) < 0.012f && dy > 0.12f) || (std::abs(dy) < 0.012f && std::abs(dx) > 0.12f);
       if (cross || (post && r < 0.96f)) a = 0.9f;
       if (r > 0.9f && r < 0.96f) a = std::max(a, 0.5f * (r - 0.9f) / 0.06f);
       Put(scope, x, y, {0.0f, 0.0f, 0.0f, a});
@@ -84,8 +85,10 @@ void FightOverlay::Build(Renderer* renderer, glm::ivec2 screen, std::vector<Over
   // The low-health vignette, pulsing a little; and a short flash of it on every blow.
   const float low = std::clamp((0.35f - fb.health) / 0.35f, 0.0f, 1.0f);
   const float sinceHurt = static_cast<float>(now - fb.hurtAt);
-  const float blow = sinceHurt >= 0.0f && sinceHurt < 0.3f ? 0.5f * (1.0f - sinceHurt / 0.3f) : 0.0f;
-  const float vignette = std::min(1.0f, low * (0.75f + 0.25f * std::sin(static_cast<float>(now) * 5.0f)) + blow);
+  const float blow =
+      sinceHurt >= 0.0f && sinceHurt < 0.3f ? 0.5f * (1.0f - sinceHurt / 0.3f) : 0.0f;
+  const float vignette =
+      std::min(1.0f, low * (0.75f + 0.25f * std::sin(static_cast<float>(now) * 5.0f)) + blow);
   if (vignette > 0.01f) out.push_back(Quad({0, 0, w, h}, {1, 1, 1, vignette}, vignette_));
 
   // The scope: the lens as tall as the screen, black on either side of it.
@@ -106,7 +109,8 @@ void FightOverlay::Build(Renderer* renderer, glm::ivec2 screen, std::vector<Over
       const float a = (fb.hurtAngle + 6.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
       const glm::vec2 at = centre + glm::vec2(std::sin(a), -std::cos(a)) * ring;
       const float s = 14.0f - 2.5f * static_cast<float>(std::abs(i));
-      out.push_back(Quad({at.x - s, at.y - s, 2 * s, 2 * s}, {0.9f, 0.08f, 0.05f, 0.85f * fade}, dot_));
+      out.push_back(
+          Quad({at.x - s, at.y - s, 2 * s, 2 * s}, {0.9f, 0.08f, 0.05f, 0.85f * fade}, dot_));
     }
   }
 
@@ -117,8 +121,10 @@ void FightOverlay::Build(Renderer* renderer, glm::ivec2 screen, std::vector<Over
     const float fade = 1.0f - static_cast<float>(sinceHit / kHitMarkerTime);
     glm::vec4 c{1, 1, 1, fade};
     float reach = 14.0f, size = 3.0f;
-    if (fb.hit == FightFeedback::Hit::Head) c = {1.0f, 0.6f, 0.1f, fade}, reach = 17.0f, size = 4.0f;
-    if (fb.hit == FightFeedback::Hit::Kill) c = {1.0f, 0.12f, 0.08f, fade}, reach = 20.0f, size = 5.0f;
+    if (fb.hit == FightFeedback::Hit::Head)
+      c = {1.0f, 0.6f, 0.1f, fade}, reach = 17.0f, size = 4.0f;
+    if (fb.hit == FightFeedback::Hit::Kill)
+      c = {1.0f, 0.12f, 0.08f, fade}, reach = 20.0f, size = 5.0f;
     for (int sx : {-1, 1})
       for (int sy : {-1, 1})
         for (int k = 0; k < 3; ++k) {  // three steps along the diagonal make each tick

@@ -209,10 +209,10 @@ void FPSPlayer::CameraStep() {
     // A blast's shock: quick uneven turns that die away with the shake.
     const float t = static_cast<float>(Time::time());
     const float a = shake_ * shake_ * 2.5f;
-    cam->localRotation = cam->localRotation *
-                         glm::angleAxis(glm::radians(a * std::sin(t * 47.0f)), glm::vec3(1, 0, 0)) *
-                         glm::angleAxis(glm::radians(a * std::sin(t * 31.0f + 1.7f)),
-                                        glm::vec3(0, 0, 1));
+    cam->localRotation =
+        cam->localRotation *
+        glm::angleAxis(glm::radians(a * std::sin(t * 47.0f)), glm::vec3(1, 0, 0)) *
+        glm::angleAxis(glm::radians(a * std::sin(t * 31.0f + 1.7f)), glm::vec3(0, 0, 1));
     cam->localPosition.y += 0.03f * shake_ * std::sin(t * 39.0f);
     shake_ = std::max(0.0f, shake_ - 1.4f * Time::deltaTime());
   }

@@ -68,16 +68,19 @@ struct Builder {
   }
   /// A box of `size` centred at `c`, turned by `euler` (degrees).
   void Box(const Material& m, glm::vec3 c, glm::vec3 size, glm::vec3 euler = glm::vec3(0.0f)) {
-    Add(MeshKind::Box, m, glm::translate(glm::mat4(1.0f), c) * Turn(euler) * glm::scale(glm::mat4(1.0f), size));
+    Add(MeshKind::Box, m,
+        glm::translate(glm::mat4(1.0f), c) * Turn(euler) * glm::scale(glm::mat4(1.0f), size));
   }
   /// A cylinder along Z (or turned by euler) of diameter `dia` and length `len`, centred at `c`.
-  void Rod(const Material& m, glm::vec3 c, float dia, float len, glm::vec3 euler = glm::vec3(0.0f)) {
+  void Rod(const Material& m, glm::vec3 c, float dia, float len,
+           glm::vec3 euler = glm::vec3(0.0f)) {
     Add(MeshKind::Cylinder, m,
         glm::translate(glm::mat4(1.0f), c) * Turn(euler) * Turn({90, 0, 0}) *
             glm::scale(glm::mat4(1.0f), {dia, len * 0.5f, dia}));
   }
   void Ball(const Material& m, glm::vec3 c, glm::vec3 size) {
-    Add(MeshKind::Sphere, m, glm::translate(glm::mat4(1.0f), c) * glm::scale(glm::mat4(1.0f), size));
+    Add(MeshKind::Sphere, m,
+        glm::translate(glm::mat4(1.0f), c) * glm::scale(glm::mat4(1.0f), size));
   }
   /// A capsule from `a` to `b` of diameter `dia` (forearms, fingers).
   void Limb(const Material& m, glm::vec3 a, glm::vec3 b, float dia) {
@@ -97,17 +100,22 @@ struct Builder {
   void RightHand(glm::vec3 at = glm::vec3(0.0f), float tilt = -15.0f) {
     Box(kGlove, at + glm::vec3(0.004f, -0.045f, -0.005f), {0.05f, 0.085f, 0.075f}, {tilt, 0, 0});
     Box(kPad, at + glm::vec3(0.027f, -0.04f, 0.0f), {0.008f, 0.07f, 0.05f}, {tilt, 0, 0});
-    Limb(kGlove, at + glm::vec3(-0.022f, -0.01f, 0.0f), at + glm::vec3(-0.02f, 0.01f, 0.04f), 0.022f);
-    Limb(kGlove, at + glm::vec3(0.01f, -0.08f, -0.03f), at + glm::vec3(0.03f, -0.12f, -0.1f), 0.06f);
-    Limb(kSleeve, at + glm::vec3(0.03f, -0.12f, -0.1f), at + glm::vec3(0.08f, -0.22f, -0.42f), 0.085f);
+    Limb(kGlove, at + glm::vec3(-0.022f, -0.01f, 0.0f), at + glm::vec3(-0.02f, 0.01f, 0.04f),
+         0.022f);
+    Limb(kGlove, at + glm::vec3(0.01f, -0.08f, -0.03f), at + glm::vec3(0.03f, -0.12f, -0.1f),
+         0.06f);
+    Limb(kSleeve, at + glm::vec3(0.03f, -0.12f, -0.1f), at + glm::vec3(0.08f, -0.22f, -0.42f),
+         0.085f);
   }
   /// The left glove under the fore-end at `at`, the forearm going back, down and left.
   void LeftHand(glm::vec3 at) {
     Box(kGlove, at + glm::vec3(-0.005f, -0.028f, 0.0f), {0.065f, 0.035f, 0.085f});
     Box(kGlove, at + glm::vec3(-0.035f, -0.005f, 0.0f), {0.018f, 0.05f, 0.08f});
     Box(kPad, at + glm::vec3(0.03f, -0.0f, 0.01f), {0.014f, 0.04f, 0.06f});
-    Limb(kGlove, at + glm::vec3(-0.01f, -0.04f, -0.02f), at + glm::vec3(-0.05f, -0.09f, -0.1f), 0.058f);
-    Limb(kSleeve, at + glm::vec3(-0.05f, -0.09f, -0.1f), at + glm::vec3(-0.2f, -0.2f, -0.38f), 0.085f);
+    Limb(kGlove, at + glm::vec3(-0.01f, -0.04f, -0.02f), at + glm::vec3(-0.05f, -0.09f, -0.1f),
+         0.058f);
+    Limb(kSleeve, at + glm::vec3(-0.05f, -0.09f, -0.1f), at + glm::vec3(-0.2f, -0.2f, -0.38f),
+         0.085f);
   }
   /// A glove closed to a fist at `at`, with its forearm running back towards `elbow`.
   void Fist(glm::vec3 at, glm::vec3 elbow) {
@@ -135,12 +143,12 @@ ViewModelDesign Hands() {
 
 ViewModelDesign Pistol() {
   Builder b;
-  b.Box(kMetal, {0, 0.055f, 0.06f}, {0.032f, 0.036f, 0.19f});         // slide
-  b.Box(kWear, {0, 0.074f, 0.06f}, {0.02f, 0.004f, 0.18f});           // its worn top edge
-  b.Box(kPolymer, {0, 0.025f, 0.045f}, {0.03f, 0.026f, 0.15f});       // frame
+  b.Box(kMetal, {0, 0.055f, 0.06f}, {0.032f, 0.036f, 0.19f});                // slide
+  b.Box(kWear, {0, 0.074f, 0.06f}, {0.02f, 0.004f, 0.18f});                  // its worn top edge
+  b.Box(kPolymer, {0, 0.025f, 0.045f}, {0.03f, 0.026f, 0.15f});              // frame
   b.Box(kPolymer, {0, -0.03f, -0.01f}, {0.03f, 0.1f, 0.045f}, {-14, 0, 0});  // grip
-  b.Box(kPolymer, {0, 0.0f, 0.05f}, {0.008f, 0.025f, 0.05f});         // trigger guard
-  b.Rod(kWear, {0, 0.05f, 0.158f}, 0.014f, 0.01f);                    // muzzle
+  b.Box(kPolymer, {0, 0.0f, 0.05f}, {0.008f, 0.025f, 0.05f});                // trigger guard
+  b.Rod(kWear, {0, 0.05f, 0.158f}, 0.014f, 0.01f);                           // muzzle
   b.Sights(0.073f, -0.02f, 0.14f);
   b.mag = true;
   b.Box(kMetal, {0, -0.085f, -0.018f}, {0.026f, 0.012f, 0.04f}, {-14, 0, 0});  // magazine base
@@ -156,18 +164,19 @@ ViewModelDesign Pistol() {
 
 ViewModelDesign AssaultRifle() {
   Builder b;
-  b.Box(kMetal, {0, 0.045f, 0.06f}, {0.05f, 0.065f, 0.3f});            // receiver
-  b.Box(kWear, {0.026f, 0.05f, 0.06f}, {0.003f, 0.05f, 0.28f});        // worn side edge
-  b.Box(kMetal, {0, 0.095f, 0.06f}, {0.022f, 0.014f, 0.26f});          // carry rail
-  for (int i = 0; i < 5; ++i) b.Box(kWear, {0, 0.104f, -0.03f + 0.045f * i}, {0.026f, 0.006f, 0.02f});
-  b.Box(kPolymer, {0, 0.045f, 0.31f}, {0.058f, 0.058f, 0.2f});         // hand guard
-  b.Rod(kMetal, {0, 0.05f, 0.5f}, 0.02f, 0.2f);                        // barrel
-  b.Rod(kWear, {0, 0.05f, 0.615f}, 0.028f, 0.04f);                     // flash hider
-  b.Box(kMetal, {0, 0.085f, 0.45f}, {0.008f, 0.05f, 0.012f});          // front sight post
-  b.Box(kPolymer, {0, 0.02f, -0.2f}, {0.045f, 0.075f, 0.24f});         // stock
+  b.Box(kMetal, {0, 0.045f, 0.06f}, {0.05f, 0.065f, 0.3f});      // receiver
+  b.Box(kWear, {0.026f, 0.05f, 0.06f}, {0.003f, 0.05f, 0.28f});  // worn side edge
+  b.Box(kMetal, {0, 0.095f, 0.06f}, {0.022f, 0.014f, 0.26f});    // carry rail
+  for (int i = 0; i < 5; ++i)
+    b.Box(kWear, {0, 0.104f, -0.03f + 0.045f * i}, {0.026f, 0.006f, 0.02f});
+  b.Box(kPolymer, {0, 0.045f, 0.31f}, {0.058f, 0.058f, 0.2f});                   // hand guard
+  b.Rod(kMetal, {0, 0.05f, 0.5f}, 0.02f, 0.2f);                                  // barrel
+  b.Rod(kWear, {0, 0.05f, 0.615f}, 0.028f, 0.04f);                               // flash hider
+  b.Box(kMetal, {0, 0.085f, 0.45f}, {0.008f, 0.05f, 0.012f});                    // front sight post
+  b.Box(kPolymer, {0, 0.02f, -0.2f}, {0.045f, 0.075f, 0.24f});                   // stock
   b.Box(kPolymer, {0, -0.025f, -0.005f}, {0.032f, 0.09f, 0.042f}, {-20, 0, 0});  // pistol grip
   b.mag = true;
-  b.Box(kMetal, {0, -0.035f, 0.13f}, {0.03f, 0.1f, 0.06f}, {12, 0, 0});   // curved magazine,
+  b.Box(kMetal, {0, -0.035f, 0.13f}, {0.03f, 0.1f, 0.06f}, {12, 0, 0});     // curved magazine,
   b.Box(kMetal, {0, -0.115f, 0.155f}, {0.03f, 0.08f, 0.058f}, {28, 0, 0});  // in two bends
   b.mag = false;
   b.RightHand();
@@ -180,13 +189,13 @@ ViewModelDesign AssaultRifle() {
 
 ViewModelDesign Smg() {
   Builder b;
-  b.Box(kPolymer, {0, 0.045f, 0.06f}, {0.045f, 0.06f, 0.24f});         // receiver
-  b.Box(kMetal, {0, 0.08f, 0.06f}, {0.03f, 0.012f, 0.2f});             // top cover
-  b.Rod(kMetal, {0, 0.05f, 0.23f}, 0.022f, 0.1f);                      // short barrel
+  b.Box(kPolymer, {0, 0.045f, 0.06f}, {0.045f, 0.06f, 0.24f});                  // receiver
+  b.Box(kMetal, {0, 0.08f, 0.06f}, {0.03f, 0.012f, 0.2f});                      // top cover
+  b.Rod(kMetal, {0, 0.05f, 0.23f}, 0.022f, 0.1f);                               // short barrel
   b.Box(kPolymer, {0, -0.025f, -0.005f}, {0.03f, 0.085f, 0.04f}, {-16, 0, 0});  // grip
-  b.Box(kMetal, {0.0f, 0.06f, -0.17f}, {0.012f, 0.012f, 0.2f});        // folding stock: rods
+  b.Box(kMetal, {0.0f, 0.06f, -0.17f}, {0.012f, 0.012f, 0.2f});  // folding stock: rods
   b.Box(kMetal, {0.0f, 0.01f, -0.17f}, {0.012f, 0.012f, 0.2f});
-  b.Box(kPolymer, {0, 0.035f, -0.27f}, {0.035f, 0.08f, 0.015f});       // and its butt plate
+  b.Box(kPolymer, {0, 0.035f, -0.27f}, {0.035f, 0.08f, 0.015f});  // and its butt plate
   b.Sights(0.086f, -0.02f, 0.16f);
   b.mag = true;
   b.Box(kMetal, {0, -0.06f, 0.12f}, {0.028f, 0.17f, 0.04f}, {4, 0, 0});  // straight magazine
@@ -202,15 +211,16 @@ ViewModelDesign Smg() {
 
 ViewModelDesign Shotgun() {
   Builder b;
-  b.Box(kMetal, {0, 0.045f, 0.04f}, {0.05f, 0.07f, 0.2f});             // receiver
-  b.Rod(kMetal, {0, 0.065f, 0.4f}, 0.032f, 0.56f);                     // long barrel
+  b.Box(kMetal, {0, 0.045f, 0.04f}, {0.05f, 0.07f, 0.2f});  // receiver
+  b.Rod(kMetal, {0, 0.065f, 0.4f}, 0.032f, 0.56f);          // long barrel
   b.Rod(kWear, {0, 0.065f, 0.68f}, 0.036f, 0.015f);
-  b.Rod(kMetal, {0, 0.028f, 0.36f}, 0.028f, 0.48f);                    // magazine tube
-  b.Box(kWood, {0, 0.024f, 0.36f}, {0.052f, 0.048f, 0.15f});           // pump grip
-  for (int i = 0; i < 4; ++i) b.Box(kPolymer, {0, 0.0f, 0.31f + 0.033f * i}, {0.054f, 0.006f, 0.012f});
-  b.Box(kWood, {0, 0.0f, -0.15f}, {0.045f, 0.085f, 0.18f}, {8, 0, 0});  // wooden stock
+  b.Rod(kMetal, {0, 0.028f, 0.36f}, 0.028f, 0.48f);           // magazine tube
+  b.Box(kWood, {0, 0.024f, 0.36f}, {0.052f, 0.048f, 0.15f});  // pump grip
+  for (int i = 0; i < 4; ++i)
+    b.Box(kPolymer, {0, 0.0f, 0.31f + 0.033f * i}, {0.054f, 0.006f, 0.012f});
+  b.Box(kWood, {0, 0.0f, -0.15f}, {0.045f, 0.085f, 0.18f}, {8, 0, 0});     // wooden stock
   b.Box(kWood, {0, -0.02f, -0.02f}, {0.035f, 0.08f, 0.05f}, {-18, 0, 0});  // grip
-  b.Ball(kSteel, {0, 0.085f, 0.66f}, glm::vec3(0.01f));                // bead sight
+  b.Ball(kSteel, {0, 0.085f, 0.66f}, glm::vec3(0.01f));                    // bead sight
   b.RightHand();
   b.LeftHand({0, 0.005f, 0.36f});
   b.d.hip = {0.14f, -0.15f, 0.33f};
@@ -221,23 +231,23 @@ ViewModelDesign Shotgun() {
 }
 
 void Scope(Builder& b, float y, float z, float dia, float len) {
-  b.Rod(kPolymer, {0, y, z}, dia, len);                                // tube
-  b.Rod(kPolymer, {0, y, z + len * 0.5f}, dia * 1.35f, len * 0.25f);   // objective bell
-  b.Rod(kPolymer, {0, y, z - len * 0.5f}, dia * 1.2f, len * 0.18f);    // eyepiece
+  b.Rod(kPolymer, {0, y, z}, dia, len);                               // tube
+  b.Rod(kPolymer, {0, y, z + len * 0.5f}, dia * 1.35f, len * 0.25f);  // objective bell
+  b.Rod(kPolymer, {0, y, z - len * 0.5f}, dia * 1.2f, len * 0.18f);   // eyepiece
   b.Rod(kLens, {0, y, z + len * 0.63f}, dia * 1.2f, 0.004f);
   b.Box(kMetal, {0, y - dia * 0.6f, z - len * 0.25f}, {dia * 0.8f, dia * 0.7f, 0.02f});  // rings
   b.Box(kMetal, {0, y - dia * 0.6f, z + len * 0.25f}, {dia * 0.8f, dia * 0.7f, 0.02f});
-  b.Rod(kMetal, {0, y + dia * 0.6f, z}, 0.018f, 0.02f, {-90, 0, 0});   // turret
+  b.Rod(kMetal, {0, y + dia * 0.6f, z}, 0.018f, 0.02f, {-90, 0, 0});  // turret
 }
 
 ViewModelDesign SniperRifle() {
   Builder b;
-  b.Box(kWood, {0, 0.02f, 0.05f}, {0.052f, 0.06f, 0.7f});              // long wooden stock
-  b.Box(kWood, {0, -0.005f, -0.28f}, {0.045f, 0.1f, 0.2f});            // butt
-  b.Box(kMetal, {0, 0.06f, 0.04f}, {0.044f, 0.04f, 0.26f});            // receiver
-  b.Rod(kMetal, {0, 0.06f, 0.55f}, 0.02f, 0.5f);                       // long barrel
+  b.Box(kWood, {0, 0.02f, 0.05f}, {0.052f, 0.06f, 0.7f});                    // long wooden stock
+  b.Box(kWood, {0, -0.005f, -0.28f}, {0.045f, 0.1f, 0.2f});                  // butt
+  b.Box(kMetal, {0, 0.06f, 0.04f}, {0.044f, 0.04f, 0.26f});                  // receiver
+  b.Rod(kMetal, {0, 0.06f, 0.55f}, 0.02f, 0.5f);                             // long barrel
   b.Limb(kMetal, {0.025f, 0.065f, -0.05f}, {0.07f, 0.05f, -0.06f}, 0.012f);  // bolt handle,
-  b.Ball(kWear, {0.075f, 0.048f, -0.062f}, glm::vec3(0.022f));                // its knob
+  b.Ball(kWear, {0.075f, 0.048f, -0.062f}, glm::vec3(0.022f));               // its knob
   Scope(b, 0.115f, 0.05f, 0.04f, 0.3f);
   b.mag = true;
   b.Box(kMetal, {0, -0.02f, 0.08f}, {0.035f, 0.05f, 0.07f});
@@ -254,15 +264,15 @@ ViewModelDesign SniperRifle() {
 
 ViewModelDesign HeavySniper() {
   Builder b;
-  b.Box(kTan, {0, 0.045f, 0.06f}, {0.07f, 0.085f, 0.36f});             // big receiver
-  b.Box(kMetal, {0, 0.094f, 0.06f}, {0.03f, 0.012f, 0.34f});           // rail
-  b.Rod(kMetal, {0, 0.06f, 0.58f}, 0.034f, 0.68f);                     // heavy barrel
-  b.Box(kMetal, {0, 0.06f, 0.94f}, {0.07f, 0.045f, 0.09f});            // muzzle brake
-  b.Box(kPolymer, {0, 0.06f, 0.94f}, {0.072f, 0.012f, 0.05f});         // its ports
-  b.Box(kTan, {0, 0.01f, -0.22f}, {0.05f, 0.1f, 0.16f});               // skeleton stock
+  b.Box(kTan, {0, 0.045f, 0.06f}, {0.07f, 0.085f, 0.36f});      // big receiver
+  b.Box(kMetal, {0, 0.094f, 0.06f}, {0.03f, 0.012f, 0.34f});    // rail
+  b.Rod(kMetal, {0, 0.06f, 0.58f}, 0.034f, 0.68f);              // heavy barrel
+  b.Box(kMetal, {0, 0.06f, 0.94f}, {0.07f, 0.045f, 0.09f});     // muzzle brake
+  b.Box(kPolymer, {0, 0.06f, 0.94f}, {0.072f, 0.012f, 0.05f});  // its ports
+  b.Box(kTan, {0, 0.01f, -0.22f}, {0.05f, 0.1f, 0.16f});        // skeleton stock
   b.Box(kPolymer, {0, 0.01f, -0.31f}, {0.052f, 0.11f, 0.02f});
   b.Box(kPolymer, {0, -0.025f, -0.005f}, {0.034f, 0.09f, 0.045f}, {-16, 0, 0});
-  b.Limb(kMetal, {0.015f, 0.03f, 0.55f}, {0.06f, -0.14f, 0.62f}, 0.014f);   // bipod legs
+  b.Limb(kMetal, {0.015f, 0.03f, 0.55f}, {0.06f, -0.14f, 0.62f}, 0.014f);  // bipod legs
   b.Limb(kMetal, {-0.015f, 0.03f, 0.55f}, {-0.06f, -0.14f, 0.62f}, 0.014f);
   Scope(b, 0.14f, 0.07f, 0.05f, 0.34f);
   b.mag = true;
@@ -280,18 +290,18 @@ ViewModelDesign HeavySniper() {
 
 ViewModelDesign MachineGun() {
   Builder b;
-  b.Box(kMetal, {0, 0.045f, 0.08f}, {0.075f, 0.095f, 0.36f});          // receiver
+  b.Box(kMetal, {0, 0.045f, 0.08f}, {0.075f, 0.095f, 0.36f});  // receiver
   b.Box(kWear, {0, 0.094f, 0.08f}, {0.06f, 0.006f, 0.34f});
-  b.Rod(kPolymer, {0, 0.055f, 0.42f}, 0.055f, 0.3f);                   // barrel jacket
+  b.Rod(kPolymer, {0, 0.055f, 0.42f}, 0.055f, 0.3f);  // barrel jacket
   for (int i = 0; i < 5; ++i) b.Rod(kMetal, {0, 0.055f, 0.3f + 0.055f * i}, 0.058f, 0.012f);
-  b.Rod(kMetal, {0, 0.055f, 0.66f}, 0.034f, 0.2f);                     // heavy barrel
-  b.Box(kMetal, {0, 0.12f, 0.1f}, {0.02f, 0.05f, 0.12f});              // carry handle
-  b.Box(kPolymer, {0, 0.02f, -0.22f}, {0.05f, 0.09f, 0.24f});          // stock
+  b.Rod(kMetal, {0, 0.055f, 0.66f}, 0.034f, 0.2f);             // heavy barrel
+  b.Box(kMetal, {0, 0.12f, 0.1f}, {0.02f, 0.05f, 0.12f});      // carry handle
+  b.Box(kPolymer, {0, 0.02f, -0.22f}, {0.05f, 0.09f, 0.24f});  // stock
   b.Box(kPolymer, {0, -0.025f, -0.005f}, {0.034f, 0.09f, 0.045f}, {-16, 0, 0});
   b.Limb(kMetal, {0.015f, 0.03f, 0.6f}, {0.04f, 0.0f, 0.8f}, 0.014f);  // bipod, folded
   b.Limb(kMetal, {-0.015f, 0.03f, 0.6f}, {-0.04f, 0.0f, 0.8f}, 0.014f);
   b.mag = true;
-  b.Box(kOlive, {-0.03f, -0.06f, 0.15f}, {0.12f, 0.12f, 0.13f});       // box magazine
+  b.Box(kOlive, {-0.03f, -0.06f, 0.15f}, {0.12f, 0.12f, 0.13f});  // box magazine
   b.Box(kPolymer, {-0.03f, 0.0f, 0.15f}, {0.124f, 0.01f, 0.134f});
   b.mag = false;
   b.RightHand();
@@ -305,12 +315,13 @@ ViewModelDesign MachineGun() {
 
 ViewModelDesign Grenade() {
   Builder b;
-  b.Ball(kOlive, {0, 0.03f, 0.03f}, {0.062f, 0.072f, 0.062f});         // ribbed body
+  b.Ball(kOlive, {0, 0.03f, 0.03f}, {0.062f, 0.072f, 0.062f});  // ribbed body
   for (int i = 0; i < 3; ++i)
-    b.Rod(kPolymer, {0, 0.012f + 0.018f * i, 0.03f}, 0.064f - 0.004f * std::abs(i - 1), 0.004f, {-90, 0, 0});
-  b.Rod(kMetal, {0, 0.072f, 0.03f}, 0.024f, 0.02f, {-90, 0, 0});       // fuse head
+    b.Rod(kPolymer, {0, 0.012f + 0.018f * i, 0.03f}, 0.064f - 0.004f * std::abs(i - 1), 0.004f,
+          {-90, 0, 0});
+  b.Rod(kMetal, {0, 0.072f, 0.03f}, 0.024f, 0.02f, {-90, 0, 0});           // fuse head
   b.Box(kMetal, {0.0f, 0.05f, 0.0f}, {0.014f, 0.07f, 0.006f}, {0, 0, 0});  // lever
-  b.Rod(kSteel, {0.025f, 0.078f, 0.03f}, 0.028f, 0.004f, {0, 0, 90});  // pin ring
+  b.Rod(kSteel, {0.025f, 0.078f, 0.03f}, 0.028f, 0.004f, {0, 0, 90});      // pin ring
   b.RightHand({0.0f, 0.0f, 0.0f}, 0.0f);
   b.d.hip = {0.15f, -0.14f, 0.3f};
   b.d.aim = b.d.hip;
@@ -320,12 +331,13 @@ ViewModelDesign Grenade() {
 
 ViewModelDesign Knife() {
   Builder b;
-  b.Box(kPolymer, {0, 0.0f, 0.0f}, {0.03f, 0.034f, 0.11f});            // handle
-  for (int i = 0; i < 3; ++i) b.Box(kGlove, {0, 0.018f, -0.03f + 0.03f * i}, {0.032f, 0.004f, 0.008f});
-  b.Box(kMetal, {0, 0.0f, 0.06f}, {0.06f, 0.014f, 0.014f});            // guard
-  b.Box(kSteel, {0, 0.004f, 0.145f}, {0.006f, 0.03f, 0.16f});          // blade
+  b.Box(kPolymer, {0, 0.0f, 0.0f}, {0.03f, 0.034f, 0.11f});  // handle
+  for (int i = 0; i < 3; ++i)
+    b.Box(kGlove, {0, 0.018f, -0.03f + 0.03f * i}, {0.032f, 0.004f, 0.008f});
+  b.Box(kMetal, {0, 0.0f, 0.06f}, {0.06f, 0.014f, 0.014f});                   // guard
+  b.Box(kSteel, {0, 0.004f, 0.145f}, {0.006f, 0.03f, 0.16f});                 // blade
   b.Box(kSteel, {0, -0.004f, 0.235f}, {0.005f, 0.022f, 0.03f}, {-30, 0, 0});  // point
-  b.Box(kWear, {0, 0.02f, 0.14f}, {0.007f, 0.004f, 0.14f});            // spine
+  b.Box(kWear, {0, 0.02f, 0.14f}, {0.007f, 0.004f, 0.14f});                   // spine
   b.RightHand({0.0f, 0.04f, 0.0f}, 0.0f);
   b.d.hip = {0.13f, -0.12f, 0.3f};
   b.d.restTurn = {25.0f, -18.0f, -15.0f};  // the blade up and towards the centre
@@ -436,8 +448,8 @@ glm::mat4 WeaponViewModel::WeaponPose(const ViewModelDesign& design, const Weapo
 
   // Drawing on a switch: the weapon comes up from below.
   if (pw && pw->switching() && pw->switchTime > 0.0f) {
-    const float left = std::clamp(static_cast<float>(pw->switchDoneAt() - now) / pw->switchTime,
-                                  0.0f, 1.0f);
+    const float left =
+        std::clamp(static_cast<float>(pw->switchDoneAt() - now) / pw->switchTime, 0.0f, 1.0f);
     pos.y -= 0.25f * left * left;
     rot.x -= 50.0f * left;
   }
@@ -524,8 +536,10 @@ void WeaponViewModel::LateUpdate() {
   if (weapon->reloading() && weapon->reloadTime > 0.0f) {
     const float p = std::clamp(
         1.0f - static_cast<float>(weapon->reloadDoneAt() - now) / weapon->reloadTime, 0.0f, 1.0f);
-    const float out = p < 0.15f ? 0.0f : p < 0.4f ? Smooth((p - 0.15f) / 0.25f)
-                                       : p < 0.6f ? 1.0f : 1.0f - Smooth((p - 0.6f) / 0.25f);
+    const float out = p < 0.15f  ? 0.0f
+                      : p < 0.4f ? Smooth((p - 0.15f) / 0.25f)
+                      : p < 0.6f ? 1.0f
+                                 : 1.0f - Smooth((p - 0.6f) / 0.25f);
     magazine = glm::translate(glm::mat4(1.0f), glm::vec3(-0.02f, -0.28f, -0.02f) * out);
   }
   const WeaponBehavior* grenades = pw->Weapon(kGrenadeSlot);
@@ -550,8 +564,9 @@ void WeaponViewModel::LateUpdate() {
     flash.emissive = 1.0f;
     flash.specular = 0.0f;
     const float s = design.flashScale;
-    const glm::mat4 at = pose * glm::translate(glm::mat4(1.0f), design.muzzle + glm::vec3(0, 0, 0.03f * s)) *
-                         Turn({0, 0, 37.0f * static_cast<float>(weapon->shotsFired())});
+    const glm::mat4 at =
+        pose * glm::translate(glm::mat4(1.0f), design.muzzle + glm::vec3(0, 0, 0.03f * s)) *
+        Turn({0, 0, 37.0f * static_cast<float>(weapon->shotsFired())});
     // A white-yellow core in an orange bloom, with petals and a tongue of flame ahead.
     auto add = [&](MeshKind mesh, const glm::vec4& color, const glm::mat4& m) {
       flash.color = color;
@@ -559,7 +574,8 @@ void WeaponViewModel::LateUpdate() {
     };
     const auto scale = [](glm::vec3 v) { return glm::scale(glm::mat4(1.0f), v); };
     add(MeshKind::Sphere, {1.0f, 1.0f, 0.9f, 1.0f}, at * scale(glm::vec3(0.06f, 0.06f, 0.08f) * s));
-    add(MeshKind::Sphere, {1.0f, 0.9f, 0.55f, 0.85f}, at * scale(glm::vec3(0.11f, 0.11f, 0.1f) * s));
+    add(MeshKind::Sphere, {1.0f, 0.9f, 0.55f, 0.85f},
+        at * scale(glm::vec3(0.11f, 0.11f, 0.1f) * s));
     for (int i = 0; i < 5; ++i)
       add(MeshKind::Sphere, {1.0f, 0.62f, 0.22f, 0.9f},
           at * Turn({0, 0, 72.0f * i}) * glm::translate(glm::mat4(1.0f), {0, 0.06f * s, 0.0f}) *

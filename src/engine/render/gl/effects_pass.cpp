@@ -7,8 +7,7 @@ namespace rl {
 
 std::unique_ptr<EffectsPass> EffectsPass::Create(std::string* error) {
   std::unique_ptr<EffectsPass> pass(new EffectsPass());
-  pass->program_ =
-      BuildProgram("effects", shaders::kEffectVertex, shaders::kEffectFragment, error);
+  pass->program_ = BuildProgram("effects", shaders::kEffectVertex, shaders::kEffectFragment, error);
   if (!pass->program_) return nullptr;
   const GlProgram& p = pass->program_;
   pass->view_projection_ = UniformLocation(p, "u_view_projection");
@@ -39,8 +38,7 @@ std::unique_ptr<EffectsPass> EffectsPass::Create(std::string* error) {
   return pass;
 }
 
-void EffectsPass::Draw(const RenderFrame& frame, const CameraMatrices& camera,
-                       RenderStats& stats) {
+void EffectsPass::Draw(const RenderFrame& frame, const CameraMatrices& camera, RenderStats& stats) {
   if (frame.particles.empty()) return;
   data_.clear();
   int alpha_count = 0;

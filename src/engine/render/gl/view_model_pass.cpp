@@ -6,8 +6,7 @@
 
 namespace rl {
 
-std::unique_ptr<ViewModelPass> ViewModelPass::Create(bool software_rasterizer,
-                                                     std::string* error) {
+std::unique_ptr<ViewModelPass> ViewModelPass::Create(bool software_rasterizer, std::string* error) {
   std::unique_ptr<ViewModelPass> pass(new ViewModelPass());
   pass->meshes_ = ScenePass::Create(software_rasterizer, error);
   if (!pass->meshes_) return nullptr;
