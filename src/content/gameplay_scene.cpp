@@ -212,9 +212,13 @@ void BuildGameplayScene() {
   const float startYaw = StartYaw(*selected);
   rig.player->SetView(startYaw, 0.0f);
   rig.root->AddComponent<DesktopControls>()->input = rig.input;
-  for (const auto& slot : rig.weapons->weaponOrder) {
+  const std::vector<WeaponSpec>& specs = DefaultWeaponSpecs();
+  for (std::size_t i = 0; i < rig.weapons->weaponOrder.size(); ++i) {
+    const auto& slot = rig.weapons->weaponOrder[i];
     auto* w = slot ? slot->GetComponent<WeaponBehavior>() : nullptr;
     if (!w) continue;
+    // Each weapon's own shot (the rig leaves clips to the scene).
+    if (i < specs.size() && !specs[i].fireClip.empty()) w->fireSnd = SoundClip(specs[i].fireClip);
     w->reloadSnd = SoundClip("reload");
     w->noAmmoSnd = SoundClip("empty_click");
   }
