@@ -5,8 +5,15 @@
 
 namespace rl {
 
+namespace {
+constexpr float kTracerReach = 40.0f;  // metres a soldier's tracer is drawn along its aim
+}  // namespace
+
 void MuzzleFlash::OnEnable() {
-  effects::MuzzleFlash(transform()->position(), transform()->forward(), 0.8f);
+  // The flash with its light, and the round's tracer along the barrel.
+  const glm::vec3 at = transform()->position(), ahead = transform()->forward();
+  effects::MuzzleFlash(at, ahead, 0.8f);
+  effects::Tracer(at, at + ahead * kTracerReach);
   CancelInvoke("Hide");
   Invoke("Hide", showTime);
 }
