@@ -80,6 +80,11 @@ void PlayedWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta
       p.basic_speed = data.enemy.basic_speed;
       p.player_chase_speed = data.enemy.player_chase_speed;
       p.fake_chase_speed = data.enemy.fake_chase_speed;
+      // A leader and some heavies among the riflemen, in the variation's uniform.
+      p.kind = e == 1       ? SoldierKind::Leader
+               : e % 4 == 3 ? SoldierKind::Heavy
+                            : SoldierKind::Rifleman;
+      p.look = SoldierUniform(data.variation, p.kind);
       const EnemyKind kind =
           e < data.waves[w].kinds.size() ? data.waves[w].kinds[e] : EnemyKind::Soldier;
       GameObject* soldier = BuildWaveEnemy(kind, p, wave.waveParent->transform());
@@ -124,6 +129,21 @@ LevelMeta* BuildLevel(GameObject* missionObject, const LevelData& data, bool pla
     DataOnlyWaves(go, data, meta);
   }
   return meta;
+}
+
+/// The way the player faces at the start: towards the middle of the first wave (the level's
+/// action), or along +Z when the level has no enemies placed. Degrees about +Y.
+float StartYaw(const LevelData& level) {
+  glm::vec2 sum{0.0f};
+  int count = 0;
+  for (const WaveData& w : level.waves) {
+    for (glm::vec2 e : w.enemies) sum += e, ++count;
+    if (count > 0) break;
+  }
+  if (count == 0) return 0.0f;
+  const glm::vec2 d = sum / static_cast<float>(count) - level.playerStart;
+  if (glm::dot(d, d) < 1e-4f) return 0.0f;
+  return glm::degrees(std::atan2(d.x, d.y));
 }
 
 }  // namespace
@@ -172,10 +192,17 @@ void BuildGameplayScene() {
   }
 
   PlayerRig rig = BuildPlayerRig(OnGround(selected->playerStart, 0.0f));
+  // The level opens looking along the ground towards the action, the horizon in view.
+  const float startYaw = StartYaw(*selected);
+  rig.player->SetView(startYaw, 0.0f);
   rig.root->AddComponent<DesktopControls>()->input = rig.input;
-  for (const auto& slot : rig.weapons->weaponOrder) {
+  const std::vector<WeaponSpec>& specs = DefaultWeaponSpecs();
+  for (std::size_t i = 0; i < rig.weapons->weaponOrder.size(); ++i) {
+    const auto& slot = rig.weapons->weaponOrder[i];
     auto* w = slot ? slot->GetComponent<WeaponBehavior>() : nullptr;
     if (!w) continue;
+    // Each weapon's own shot (the rig leaves clips to the scene).
+    if (i < specs.size() && !specs[i].fireClip.empty()) w->fireSnd = SoundClip(specs[i].fireClip);
     w->reloadSnd = SoundClip("reload");
     w->noAmmoSnd = SoundClip("empty_click");
   }
@@ -196,9 +223,14 @@ void BuildGameplayScene() {
   // (when the stored "SupportingSoldier" allows it).
   CompanionRigOptions companionOptions;
   companionOptions.leader = rig.root;
-  CompanionRig companion =
-      BuildCompanionRig(OnGround(selected->playerStart + glm::vec2(2.0f, -1.5f)), companionOptions);
+  // It stands behind the player's right shoulder, out of the opening view.
+  const float yawRad = glm::radians(startYaw);
+  const glm::vec2 ahead(std::sin(yawRad), std::cos(yawRad)), right(ahead.y, -ahead.x);
+  CompanionRig companion = BuildCompanionRig(
+      OnGround(selected->playerStart + right * 2.0f - ahead * 1.5f), companionOptions);
   if (companion.attack) companion.attack->fireSnd = SoundClip("rifle_shot");
+  DressSoldier(companion.root, CompanionLook());
+  MarkCompanion(companion.root);
   companion.root->SetActive(false);
   level->ref_companion_Soldier = companion.root;
 

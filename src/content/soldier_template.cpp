@@ -111,6 +111,7 @@ GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
   options.look = params.look;
   FigureBuild figure = BuildFigure(FigureKind::Soldier, parent, options);
   GameObject* root = figure.root;
+  DressSoldier(root, params.look ? *params.look : DefaultLook(FigureKind::Soldier), params.kind);
   root->set_tag("Enemy");
   root->transform()->set_position(params.position);
   root->transform()->set_eulerAngles({0.0f, params.yawDegrees, 0.0f});

@@ -17,6 +17,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/soldier_look.h"
 #include "enemies/enemy_ai_human.h"
 #include "platform/figures.h"
 
@@ -48,6 +49,8 @@ struct SoldierParams {
 
   /// Its colours; the soldier's own when unset.
   std::optional<FigureLook> look;
+  /// Its kit (helmet or beret, armour), see soldier_look.h.
+  SoldierKind kind = SoldierKind::Rifleman;
 };
 
 /// Adds the self-hiding muzzle flash (hidden) in front of a soldier figure's muzzle.

@@ -289,7 +289,7 @@ void Enemy_AI_Human::ShootPlayer() {
   Scene_Controller* level = CurrentLevel();
   FPSPlayer* player = level ? level->ref_FPSPlayer.get() : nullptr;
   if (!player) return;
-  player->ApplyDamage(PlayerShotDamage(Game_Controller::Instance()->selected_Level), nullptr,
+  player->ApplyDamage(PlayerShotDamage(Game_Controller::Instance()->selected_Level), transform(),
                       false);
 }
 

@@ -1,8 +1,10 @@
 #include "enemies/enemy_hit_hooks.h"
 
+#include "enemies/enemy_ai_human.h"
 #include "enemies/enemy_body.h"
 #include "enemies/hit_relay.h"
 #include "kit/kit_hooks.h"
+#include "platform/effects.h"
 #include "platform/game_object.h"
 
 namespace rl {
@@ -20,8 +22,17 @@ bool Relay(GameObject& zone, float amount) {
 
 bool EnemyHitHooks::WeaponHit(GameObject& zone, float damageAmt) {
   Enemy_Body* body = ZoneOf(zone);
-  if (body) body->Damage_Enemey(damageAmt);
-  return body != nullptr || Relay(zone, damageAmt);
+  if (!body) return Relay(zone, damageAmt);
+  const Enemy_AI_Human* soldier = body->receiver();
+  const bool wasAlive = soldier && soldier->ref_enemyStatus != Enemy_AI_Human::enemyStatus::death;
+  body->Damage_Enemey(damageAmt);
+  // The crosshair's hit marker: a kill outranks a head shot, which outranks a body hit.
+  using Hit = FightFeedback::Hit;
+  FightFeedback::Get().MarkHit(
+      wasAlive && soldier->ref_enemyStatus == Enemy_AI_Human::enemyStatus::death ? Hit::Kill
+      : body->Selected_Body_Part == Enemy_Body::Body_Type::Head                  ? Hit::Head
+                                                                                 : Hit::Body);
+  return true;
 }
 
 bool EnemyHitHooks::ArrowHit(GameObject& zone, float amount) {

@@ -1,10 +1,19 @@
 #include "enemies/muzzle_flash.h"
 
+#include "platform/effects.h"
 #include "platform/game_object.h"
 
 namespace rl {
 
+namespace {
+constexpr float kTracerReach = 40.0f;  // metres a soldier's tracer is drawn along its aim
+}  // namespace
+
 void MuzzleFlash::OnEnable() {
+  // The flash with its light, and the round's tracer along the barrel.
+  const glm::vec3 at = transform()->position(), ahead = transform()->forward();
+  effects::MuzzleFlash(at, ahead, 0.8f);
+  effects::Tracer(at, at + ahead * kTracerReach);
   CancelInvoke("Hide");
   Invoke("Hide", showTime);
 }

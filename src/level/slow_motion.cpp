@@ -37,7 +37,9 @@ void Camera_CrossAlerter::Colour(bool alert) {
 
 void Camera_CrossAlerter::Update() {
   Colour(false);
-  FireHold(false);
+  // Only fire this alert started is released: releasing every frame would also cancel the
+  // player's own fire button and mouse, and no shot would ever leave the gun.
+  ReleaseAutoFire();
   Camera* cam = Camera::main();
   RaycastHit hit;
   if (!cam || !Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), hit, kReach)) return;
@@ -48,8 +50,19 @@ void Camera_CrossAlerter::Update() {
     ChangeCrossAndFire2();
   } else {
     Colour(false);
-    FireHold(false);
+    ReleaseAutoFire();
   }
+}
+
+void Camera_CrossAlerter::ReleaseAutoFire() {
+  if (!autoFiring_) return;
+  autoFiring_ = false;
+  FireHold(false);
+}
+
+void Camera_CrossAlerter::AutoFire() {
+  autoFiring_ = true;
+  FireHold(true);
 }
 
 void Camera_CrossAlerter::ChangeCrossAndFire() {
@@ -57,13 +70,13 @@ void Camera_CrossAlerter::ChangeCrossAndFire() {
   Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
   if (!sc || stopfire || !ScopeUp(sc)) return;
   if (sc->isSlowMotion) isLastShoot = true;
-  FireHold(true);
+  AutoFire();
 }
 
 void Camera_CrossAlerter::ChangeCrossAndFire2() {
   Colour(true);
   Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
-  if (sc && ScopeUp(sc)) FireHold(true);
+  if (sc && ScopeUp(sc)) AutoFire();
 }
 
 void Camera_CrossAlerter::Describe(TypeBuilder<Camera_CrossAlerter>& t) {

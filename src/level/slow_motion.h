@@ -31,6 +31,9 @@ class Camera_CrossAlerter : public Component {
 
  private:
   void Colour(bool alert);
+  void AutoFire();
+  void ReleaseAutoFire();
+  bool autoFiring_ = false;  // the fire held now was started by this alert
 };
 
 /// Slows the game's own time for a stretch of real time.

@@ -135,6 +135,41 @@ struct Weather {
 };
 
 // ---------------------------------------------------------------------------
+// First-person layer and effects
+
+/// What the player holds: meshes placed in camera space (x right, y up, z ahead, metres),
+/// drawn after the world in a depth range of their own and with their own field of view, so
+/// they never sink into a wall the player stands against and keep their shape when zooming.
+struct ViewModelLayer {
+  bool enabled = false;
+  float fov_y_degrees = 55.0f;
+  std::vector<MeshInstance> instances;  ///< `world` is camera space here
+};
+
+enum class ParticleBlend : std::uint8_t { Additive, Alpha };
+
+/// The picture a particle quad draws.
+enum class ParticleShape : std::uint8_t {
+  Soft,   ///< a round blob fading to its edge: fire, smoke, dust, blood, flashes
+  Star,   ///< a bright core with petals: muzzle flashes
+  Hole,   ///< a dark disc with a lighter rim: bullet holes
+  Splat,  ///< an uneven blot: scorch marks, blood on the ground
+};
+
+/// One quad of an effect. It faces the camera, or lies along `stretch` (a streak from
+/// position - stretch to position + stretch), or lies flat on a surface facing `normal`.
+struct Particle {
+  glm::vec3 position{0.0f};
+  float size = 0.1f;  ///< half width, metres
+  glm::vec4 color{1.0f};
+  glm::vec3 stretch{0.0f};
+  glm::vec3 normal{0.0f};
+  float spin = 0.0f;  ///< turn about the view (or the normal), radians
+  ParticleBlend blend = ParticleBlend::Additive;
+  ParticleShape shape = ParticleShape::Soft;
+};
+
+// ---------------------------------------------------------------------------
 // 2D overlay
 
 /// Names a registered sprite; kNoSprite draws a solid quad.
@@ -202,11 +237,15 @@ struct RenderFrame {
   Weather weather;
   std::vector<MeshInstance> instances;
   std::vector<OverlayItem> overlay;
+  ViewModelLayer view_model;        ///< drawn over the world, under the overlay
+  std::vector<Particle> particles;  ///< drawn after the world's blended meshes
 
   /// Empties the lists but keeps their memory, for reuse next frame.
   void ClearLists() {
     instances.clear();
     overlay.clear();
+    view_model.instances.clear();
+    particles.clear();
   }
 };
 
@@ -220,7 +259,9 @@ struct RenderStats {
   int overlay_items = 0;
   int overlay_batches = 0;
   int particles = 0;
-  std::int64_t frames = 0;  ///< frames rendered so far
+  int effect_particles = 0;      ///< effect quads drawn (muzzle flashes, smoke, decals, ...)
+  int view_model_instances = 0;  ///< meshes of the first-person layer drawn
+  std::int64_t frames = 0;       ///< frames rendered so far
 };
 
 /// An RGBA8 picture, rows from the top.

@@ -3,7 +3,9 @@
 // scene's own controls with physics and navigation installed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "content/level_data.h"
@@ -15,6 +17,8 @@
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
 #include "kit/fps/fps_player.h"
+#include "kit/fps/player_weapons.h"
+#include "kit/fps/weapon_behavior.h"
 #include "kit/kit_hooks.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
@@ -105,6 +109,39 @@ class TaskSceneTest : public ::testing::Test {
   GameObject* player_ = nullptr;
   const LevelData* data_ = nullptr;
 };
+
+TEST_F(TaskSceneTest, TheLevelOpensLookingAtTheFirstWaveWithTheCompanionBehindAndArmed) {
+  Play(1, 1);
+  const FPSPlayer* body = player_->GetComponent<FPSPlayer>();
+  EXPECT_EQ(body->pitch(), 0.0f);  // the horizon in view
+  glm::vec2 centre{0.0f};
+  for (glm::vec2 e : data_->waves[0].enemies) centre += e;
+  centre /= static_cast<float>(data_->waves[0].enemies.size());
+  const glm::vec2 to = centre - data_->playerStart;
+  const float bearing = glm::degrees(std::atan2(to.x, to.y));
+  const float off = std::fmod(body->yaw() - bearing + 540.0f, 360.0f) - 180.0f;
+  EXPECT_NEAR(off, 0.0f, 1.0f) << "facing the first wave";
+
+  const Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  const GameObject* companion = sc->ref_companion_Soldier.get();
+  ASSERT_NE(companion, nullptr);
+  const glm::vec3 toCompanion =
+      companion->transform()->position() - player_->transform()->position();
+  EXPECT_LT(glm::dot(toCompanion, player_->transform()->forward()), 0.0f)
+      << "the companion stands behind, out of the opening view";
+
+  // Every gun fires with its own kind of shot.
+  const auto* weapons = player_->GetComponentInChildren<PlayerWeapons>(true);
+  ASSERT_NE(weapons, nullptr);
+  std::set<const void*> shots;
+  for (int slot = kFirstStoreSlot; slot < kFirstStoreSlot + kStoreWeaponCount; ++slot) {
+    const WeaponBehavior* w = weapons->Weapon(slot);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->fireSnd) << "slot " << slot;
+    shots.insert(w->fireSnd.get());
+  }
+  EXPECT_GE(shots.size(), 4u);  // pistol, rifle, shotgun, sniper
+}
 
 TEST_F(TaskSceneTest, TheHostageIsRevealedWithTheLevelFreedAtItsSpotAndRunsToSafety) {
   Play(1, 4);

@@ -29,6 +29,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
 #include "level/flow_controller.h"
+#include "kit/fps/fps_player.h"
 #include "platform/log.h"
 #include "platform/physics_components.h"
 #include "platform/prefs.h"
@@ -99,7 +100,7 @@ std::vector<Look> Sixteen() {
 }
 
 struct Shot {
-  Image plain, shadowed;
+  Image plain, unshadowed, shadowed, up;  // up: the view pitched up at the sky
   Sky sky;
   glm::vec2 shadow_pixel{-1.0f};  // where the plate's shadow falls, in picture pixels
 };
@@ -130,6 +131,18 @@ Shot Render(const Look& look, std::string& error) {
     for (int i = 0; i < 20; ++i) world.Frame(1.0 / 60);
     shot.plain = d.renderer->CaptureFrame();
     shot.sky = RenderSettings::sky;
+    // The sky itself, looking up over whatever stands in front of the start.
+    FPSPlayer* player = nullptr;
+    for (GameObject* go : detail::AllLiveObjects())
+      if (!player) player = go->GetComponent<FPSPlayer>();
+    if (player) {
+      const float yaw = player->yaw(), pitch = player->pitch();
+      player->SetView(yaw, 40.0f);
+      for (int i = 0; i < 2; ++i) world.Frame(1.0 / 60);
+      shot.up = d.renderer->CaptureFrame();
+      player->SetView(yaw, pitch);
+      for (int i = 0; i < 2; ++i) world.Frame(1.0 / 60);
+    }
 
     // The plate: its shadow lands 7 m ahead of the camera, on the ground there.
     Camera* cam = Camera::main();
@@ -141,6 +154,10 @@ Shot Render(const Look& look, std::string& error) {
       ahead = glm::normalize(ahead);
       const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), ahead);
       Physics::SyncTransforms();
+      // Rain and snow fall on the renderer's own clock: the shadow is judged without them.
+      RenderSettings::weather.kind = WeatherKind::None;
+      for (int i = 0; i < 2; ++i) world.Frame(1.0 / 60);
+      shot.unshadowed = d.renderer->CaptureFrame();
       // The first open patch of ground ahead that the camera sees.
       glm::vec3 target{0.0f};
       bool found = false;
@@ -225,14 +242,15 @@ TEST(WorldLook, EachOfTheSixteenLooksShowsItsPlaceSkyAndShadow) {
       continue;
     }
     if (look.environment == "land") open_luma[look.variation] = luma;
-    seen[look.variation + "/" + look.environment] = MeanOf(shot.plain, 300, 95, 1000, 140);
+    ASSERT_EQ(shot.up.width, 1280) << "no view of the sky";
+    seen[look.variation + "/" + look.environment] = MeanOf(shot.up, 300, 95, 1000, 140);
 
     // The plate's shadow darkens the ground where it must fall.
     ASSERT_GE(shot.shadow_pixel.x, 20.0f);
     ASSERT_LE(shot.shadow_pixel.x, 1260.0f);
     const int sx = static_cast<int>(shot.shadow_pixel.x), sy = static_cast<int>(shot.shadow_pixel.y);
     ASSERT_TRUE(sy > 10 && sy < 710) << "shadow off screen at row " << sy;
-    const float before = Luma(MeanOf(shot.plain, sx - 6, sy - 3, sx + 6, sy + 3));
+    const float before = Luma(MeanOf(shot.unshadowed, sx - 6, sy - 3, sx + 6, sy + 3));
     const float after = Luma(MeanOf(shot.shadowed, sx - 6, sy - 3, sx + 6, sy + 3));
     EXPECT_LT(after, before * 0.9f) << "no shadow under the plate at (" << sx << ", " << sy
                                     << "): " << before << " -> " << after;

@@ -14,6 +14,34 @@ namespace {
 
 using Panel = ControlsTest;
 
+/// Reads the kit's zoom and jump presses in its Update, as the weapons and the player do.
+class PressReader : public Component {
+  RL_COMPONENT(PressReader)
+ public:
+  Ref<InputControl> input;
+  bool sawZoom = false, sawJump = false;
+  void Update() override {
+    if (InputControl* in = input.get()) {
+      sawZoom |= in->zoomPress;
+      sawJump |= in->jumpPress;
+    }
+  }
+  static void Describe(TypeBuilder<PressReader>&) {}
+};
+RL_REGISTER(PressReader);
+
+TEST_F(Panel, APressReachesWhatUpdatesAfterThePanelBeforeItIsCleared) {
+  auto* reader = GameObject::Create("Reader")->AddComponent<PressReader>();
+  reader->input = input;
+  Frame();  // the reader starts
+  panel->weapon_Zoom_Down();
+  panel->Jump_Pressed();
+  Frame();
+  EXPECT_TRUE(reader->sawZoom);
+  EXPECT_TRUE(reader->sawJump);
+  EXPECT_FALSE(input->zoomPress || input->jumpPress);  // and gone after the frame
+}
+
 TEST_F(Panel, HeldButtonsPulseForOneFrameButFireStaysAsSet) {
   panel->Jump_Pressed();
   panel->weapon_Zoom_Down();

@@ -69,6 +69,20 @@ TEST_F(Crosshair, MetalFiresEvenWithStopfireButNotWithoutTheScope) {
   EXPECT_FALSE(input->fireHold);
 }
 
+TEST_F(Crosshair, ThePlayersOwnFireIsNotCancelledButAutoFireIsReleased) {
+  panel->weapon_Fire_Hold(true);  // the fire button, with nothing under the crosshair
+  Frame();
+  Frame();
+  EXPECT_TRUE(input->fireHold);
+  panel->weapon_Fire_Hold(false);
+  GameObject* enemy = Target("Enemy", "Enemy", 20);
+  Frame();
+  EXPECT_TRUE(input->fireHold);  // the alert fires on the enemy...
+  GameObject::DestroyImmediate(enemy);
+  Frame();
+  EXPECT_FALSE(input->fireHold);  // ...and lets go when it is gone
+}
+
 TEST_F(Crosshair, SlowMotionTimersRunOnRealTime) {
   auto* delay = GameObject::Create("Slow")->AddComponent<CamSlowMotionDelay>();
   delay->StartSlowMotionDelay(2.0f);

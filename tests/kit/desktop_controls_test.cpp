@@ -94,9 +94,18 @@ TEST_F(DesktopTest, ButtonsGoToThePanelsHandlersWhenTheGameTakesThem) {
   EXPECT_FALSE(rig.input->reloadPress);  // the kit wrote nothing of its own
 }
 
+TEST_F(DesktopTest, MouseMotionRightAfterTheCaptureIsNotALook) {
+  // The jump of the pointer when play takes the mouse (and its way to the start button).
+  In().InjectMouseMove({640, 700});
+  Frames(1);
+  EXPECT_EQ(rig.player->pitch(), 0.0f);
+  EXPECT_EQ(rig.player->yaw(), 0.0f);
+}
+
 TEST_F(DesktopTest, MouseLooksOnlyWhileCapturedAndThePauseReleasesIt) {
   ASSERT_FALSE(captures.empty());
   EXPECT_TRUE(captures.back());
+  Frames(3);  // the capture settles
   In().InjectMouseMove({100, 100});
   Frames(1);
   const float yaw0 = rig.player->yaw(), pitch0 = rig.player->pitch();

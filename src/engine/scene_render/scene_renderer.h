@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene_render/fight_overlay.h"
 #include "platform/render.h"
 
 namespace rl {
@@ -25,12 +26,17 @@ class SceneRenderer : public FrameService {
 
   void OnRender() override;
   void OnSceneLoaded(const SceneInfo&) override {}
+  /// Effects of the scene going away do not follow into the next one.
+  void OnSceneUnloading() override;
 
  private:
+  // The effects' particles and light, and the player's first-person layer.
+  void AddFightLayers(RenderFrame& frame) const;
   Renderer* renderer_;
   OverlaySource overlay_;
   RenderFrame frame_;
   bool drawEveryFrame_ = true;
+  mutable FightOverlay fight_;  // makes its pictures on first use
 };
 
 }  // namespace rl

@@ -64,6 +64,9 @@ void DesktopControls::CaptureStep() {
   if (want == captured_) return;
   captured_ = want;
   KitHooks::Get().mouseCapture(want);
+  // Taking the mouse warps the pointer, and the pointer's way to the button that started play
+  // arrives as motion too: neither is the player looking, so the first frames are not read.
+  if (want) settleFrames_ = kCaptureSettleFrames;
 }
 
 void DesktopControls::MovementStep(InputControl& in) {
@@ -88,7 +91,9 @@ void DesktopControls::MovementStep(InputControl& in) {
 }
 
 void DesktopControls::LookStep(InputControl& in) {
-  if (captured_) {
+  if (captured_ && settleFrames_ > 0) {
+    --settleFrames_;
+  } else if (captured_) {
     const glm::vec2 d = Input::mouseDelta() * mouseLookScale;
     in.lookX += d.x;
     in.lookY += invertMouseY ? d.y : -d.y;  // the mouse's y grows downwards

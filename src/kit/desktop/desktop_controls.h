@@ -66,6 +66,8 @@ class DesktopControls : public Component, public InputFeeder {
 
   std::uint32_t pulses_ = 0;
   bool captured_ = false;
+  static constexpr int kCaptureSettleFrames = 3;
+  int settleFrames_ = 0;  // frames whose mouse motion is dropped after the capture starts
   bool fireDown_ = false;
   bool zoomDown_ = false;
   bool padMoved_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,6 +13,7 @@
 #include "kit/fps/weapon_behavior.h"
 #include "kit/kit_hooks.h"
 #include "kit/kit_layers.h"
+#include "platform/effects.h"
 #include "platform/game_object.h"
 #include "platform/physics_components.h"
 #include "platform/rendering.h"
@@ -29,6 +31,7 @@ constexpr float kRecoilRecovery = 8.0f;
 // ---------------------------------------------------------------------------------- set-up
 
 void FPSPlayer::Start() {
+  FightFeedback::Get().health = maximumHitPoints > 0.0f ? hitPoints / maximumHitPoints : 0.0f;
   if (!input) input = gameObject()->GetComponent<InputControl>();
   if (!playerWeapons) playerWeapons = gameObject()->GetComponentInChildren<PlayerWeapons>(true);
   if (!cameraObject)
@@ -60,21 +63,38 @@ void FPSPlayer::SetView(float yawDegrees, float pitchDegrees) {
 
 // ---------------------------------------------------------------------------------- health
 
-void FPSPlayer::ApplyDamage(float damage, Transform* /*attacker*/, bool /*isMeleeAttack*/) {
+void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool /*isMeleeAttack*/) {
   if (dead || invulnerable || damage <= 0.0f) return;
   if (Time::time() < invulnerableUntil_) return;
   // The kit's own reduction: the gear absorbs its share of the blow.
   const float amount = damage * (1.0f - std::clamp(damageReduction, 0.0f, 1.0f));
   if (amount <= 0.0f) return;
   hitPoints = std::max(0.0f, hitPoints - amount);
+  MarkHurt(attacker);
   KitHooks::Get().playerDamaged(amount);
   invulnerableUntil_ = Time::time() + invulnerabilityTime;
   if (hitPoints <= 0.0f) Die();
 }
 
+void FPSPlayer::MarkHurt(const Transform* attacker) {
+  FightFeedback& screen = FightFeedback::Get();
+  screen.health = maximumHitPoints > 0.0f ? hitPoints / maximumHitPoints : 0.0f;
+  if (!attacker) {
+    screen.MarkHurt(std::numeric_limits<float>::quiet_NaN());  // a blow from nowhere in view
+    return;
+  }
+  // Degrees clockwise from straight ahead, as the screen shows it (the world is left-handed:
+  // +X is to the right of +Z).
+  const glm::vec3 to = attacker->position() - transform()->position();
+  const float bearing = glm::degrees(std::atan2(to.x, to.z));
+  float rel = std::fmod(bearing - yaw_ + 540.0f, 360.0f) - 180.0f;
+  screen.MarkHurt(rel);
+}
+
 void FPSPlayer::HealPlayer(float healAmt, bool /*isHungerThirst*/) {
   if (dead || healAmt <= 0.0f) return;
   hitPoints = std::min(maximumHitPoints, hitPoints + healAmt);
+  FightFeedback::Get().health = maximumHitPoints > 0.0f ? hitPoints / maximumHitPoints : 0.0f;
 }
 
 void FPSPlayer::Die() {
@@ -174,6 +194,8 @@ void FPSPlayer::MoveStep(InputControl& in) {
     bobPhase_ = 0.0f;
 }
 
+void FPSPlayer::AddShake(float amount) { shake_ = std::clamp(shake_ + amount, 0.0f, 1.0f); }
+
 void FPSPlayer::CameraStep() {
   GameObject* camObj = cameraObject.get();
   if (!camObj) return;
@@ -183,6 +205,17 @@ void FPSPlayer::CameraStep() {
   const float viewPitch = std::clamp(pitch_ + recoil_, minimumPitch, maximumPitch);
   // The camera looks along +Z; a positive pitch looks up, which is a turn about -X.
   cam->localRotation = glm::angleAxis(glm::radians(-viewPitch), glm::vec3(1, 0, 0));
+  if (shake_ > 0.0f) {
+    // A blast's shock: quick uneven turns that die away with the shake.
+    const float t = static_cast<float>(Time::time());
+    const float a = shake_ * shake_ * 2.5f;
+    cam->localRotation =
+        cam->localRotation *
+        glm::angleAxis(glm::radians(a * std::sin(t * 47.0f)), glm::vec3(1, 0, 0)) *
+        glm::angleAxis(glm::radians(a * std::sin(t * 31.0f + 1.7f)), glm::vec3(0, 0, 1));
+    cam->localPosition.y += 0.03f * shake_ * std::sin(t * 39.0f);
+    shake_ = std::max(0.0f, shake_ - 1.4f * Time::deltaTime());
+  }
 
   if (Camera* c = camObj->GetComponent<Camera>()) {
     float target = normalFov;

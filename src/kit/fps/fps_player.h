@@ -88,6 +88,10 @@ class FPSPlayer : public Component {
   void UpdateHitTime();
   /// Kicks the view upwards (a weapon's recoil), in degrees; it settles back by itself.
   void AddRecoil(float degrees);
+  /// Shakes the view (a blast's shock wave): 1 is a blast at the player's feet; it dies away
+  /// within a second.
+  void AddShake(float amount);
+  float shake() const { return shake_; }
 
   bool hitMarkerShowing() const;
   /// The view's yaw (body) and pitch (camera), degrees.
@@ -111,6 +115,7 @@ class FPSPlayer : public Component {
 
  private:
   void Die();
+  void MarkHurt(const Transform* attacker);
   void BulletTimeStep(InputControl& in);
   void LookStep(InputControl& in);
   void MoveStep(InputControl& in);
@@ -122,6 +127,7 @@ class FPSPlayer : public Component {
   float yaw_ = 0.0f;
   float pitch_ = 0.0f;
   float recoil_ = 0.0f;
+  float shake_ = 0.0f;
   double invulnerableUntil_ = -1.0;
   double hitMarkerUntil_ = -1.0;
   bool bulletTimeOn_ = false;

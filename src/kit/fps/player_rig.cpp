@@ -3,6 +3,7 @@
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/player_weapons.h"
+#include "kit/fps/weapon_view_model.h"
 #include "kit/kit_layers.h"
 #include "platform/audio_source.h"
 #include "platform/game_object.h"
@@ -91,6 +92,7 @@ PlayerRig BuildPlayerRig(const glm::vec3& feet, const std::vector<WeaponSpec>& w
   GameObject* list = GameObject::Create("FPS Weapons");
   list->transform()->SetParent(cam->transform(), false);
   rig.weapons = list->AddComponent<PlayerWeapons>();
+  list->AddComponent<WeaponViewModel>()->weapons = rig.weapons;
   for (const WeaponSpec& s : specs) {
     GameObject* w = GameObject::Create(s.name);
     w->set_layer(kPlayerLayer);

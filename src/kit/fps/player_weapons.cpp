@@ -109,6 +109,7 @@ bool PlayerWeapons::ThrowGrenade() {
                              (player ? player->velocity() : glm::vec3(0.0f));
   ExplosiveObject::SpawnGrenade(from, velocity, g->damage, g->range, g->fuseTime);
   --g->ammo;
+  g->MarkThrown();
   nextThrowAt_ = Time::time() + kThrowRecovery;
   return true;
 }

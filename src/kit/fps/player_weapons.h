@@ -40,6 +40,8 @@ class PlayerWeapons : public Component {
   WeaponBehavior* CurrentWeapon() const { return Weapon(currentWeapon); }
   int slotCount() const { return static_cast<int>(weaponOrder.size()); }
   bool switching() const;
+  /// Game time the weapon being drawn is up.
+  double switchDoneAt() const { return switchDoneAt_; }
 
   /// Sets availability from the game: for every slot i + 1 that exists, store weapon i owned
   /// makes it owned; an active grenade pack puts 5 grenades in the grenade slot.

@@ -144,7 +144,9 @@ bool WeaponBehavior::FireOneShot() {
   damageAmt = damage;
   ShootRays(player);
   if (player) player->AddRecoil(zoomed_ ? recoil * 0.5f : recoil);
+  lastShotAt_ = Time::time();
   Flash();
+  EjectShell(player);
   PlayClip(fireSnd);
   return true;
 }
@@ -161,17 +163,27 @@ void WeaponBehavior::ShootRays(FPSPlayer* player) {
     const glm::vec3 dir = Spread(centre.direction, cone);
     const auto hit = kit::CastRay(centre.origin, dir, range, kShotMask);
     const glm::vec3 end = hit ? hit->point : centre.origin + dir * range;
-    if (effects) kit::SpawnTracer(muzzle, end);
+    if (effects && automatic()) kit::SpawnTracer(muzzle, end);
     if (!hit) continue;
     if (hit->object->layer() == kNpcHitLayer)
       hitZone |= hooks.weaponHit.CallOr(false, *hit->object, damageAmt);
     kit::PushBody(*hit, dir * force);
-    if (effects) kit::SpawnSpark(hit->point, hit->normal);
+    if (effects) kit::SpawnImpact(hit->point, hit->normal, hit->object);
   }
   if (hitZone && player) player->UpdateHitTime();
 }
 
+void WeaponBehavior::EjectShell(FPSPlayer* player) {
+  if (!effects) return;
+  Camera* cam = player ? player->camera() : Camera::main();
+  if (!cam) return;
+  const Transform& view = *cam->transform();
+  effects::Shell(view.position() + view.forward() * 0.35f + view.right() * 0.2f - view.up() * 0.1f,
+                 view.right() * 0.9f + view.forward() * 0.2f);
+}
+
 void WeaponBehavior::Swing(FPSPlayer* player) {
+  lastShotAt_ = Time::time();
   Camera* cam = player ? player->camera() : Camera::main();
   if (!cam) return;
   damageAmt = damage;
@@ -213,6 +225,8 @@ void WeaponBehavior::EmptyGun() {
 
 void WeaponBehavior::FireManually() {}
 
+void WeaponBehavior::MarkThrown() { lastShotAt_ = Time::time(); }
+
 float WeaponBehavior::CurrentSpread(const FPSPlayer* player) const {
   if (zoomed_) return zoomSpread;
   const bool moving = player && player->moveSpeed() > 0.5f;
@@ -233,7 +247,7 @@ void WeaponBehavior::Flash() {
   PlayerWeapons* pw = weapons_.get();
   FPSPlayer* player = pw ? pw->fpsPlayer.get() : nullptr;
   if (Camera* cam = player ? player->camera() : Camera::main())
-    kit::SpawnMuzzleGlow(MuzzlePoint(*cam->transform()));
+    kit::SpawnMuzzleGlow(MuzzlePoint(*cam->transform()), cam->transform()->forward());
 }
 
 void WeaponBehavior::Describe(TypeBuilder<WeaponBehavior>& t) {

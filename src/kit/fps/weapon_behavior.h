@@ -87,6 +87,14 @@ class WeaponBehavior : public Component {
   bool zoomed() const { return zoomed_; }
   /// Shots fired since the weapon was created (every ray batch counts once).
   int shotsFired() const { return shotsFired_; }
+  /// Game time of the last shot, swing or throw (negative before the first).
+  double lastShotAt() const { return lastShotAt_; }
+  /// Game time the running reload ends.
+  double reloadDoneAt() const { return reloadDoneAt_; }
+  /// Fires fast enough to count as automatic (tracers show its stream of shots).
+  bool automatic() const { return kind == WeaponKind::Gun && fireRate <= 0.12f; }
+  /// Marks a throw (the grenade slot's throw is made by the weapon list).
+  void MarkThrown();
 
   // --- operations
   /// Starts a reload when the magazine is not full and there is a reserve. With no reserve and
@@ -112,6 +120,7 @@ class WeaponBehavior : public Component {
   void EmptyGun();
   void ShootRays(FPSPlayer* player);
   void Swing(FPSPlayer* player);
+  void EjectShell(FPSPlayer* player);
   void Throw(FPSPlayer* player);
   void PlayClip(const ClipPtr& clip);
   void Flash();
@@ -129,6 +138,7 @@ class WeaponBehavior : public Component {
   bool zoomed_ = false;
   int burstLeft_ = 0;
   int shotsFired_ = 0;
+  double lastShotAt_ = -1e9;
 };
 
 }  // namespace rl

@@ -36,7 +36,10 @@ bool NPCAttack::FireOneShot() {
   if (audio_ && fireSnd) audio_->PlayOneShot(fireSnd);
   const GameObject* self = transform()->root()->gameObject();
   const auto hit = kit::CastRay(origin, dir, range, kShotMask, self);
-  if (effects) kit::SpawnTracer(origin, hit ? hit->point : origin + dir * range);
+  if (effects) {
+    kit::SpawnTracer(origin, hit ? hit->point : origin + dir * range);
+    if (hit) kit::SpawnImpact(hit->point, hit->normal, hit->object);
+  }
   if (!hit || hit->object->layer() != kNpcHitLayer) return false;
   return KitHooks::Get().npcHit.CallOr(false, *hit->object, kNpcShotAmount);
 }

@@ -26,7 +26,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
   }
   if (!(r->scene_ = ScenePass::Create(software, &reason)) ||
       !(r->sky_ = SkyPass::Create(&reason)) || !(r->weather_ = WeatherPass::Create(&reason)) ||
-      !(r->overlay_ = OverlayPass::Create(&reason))) {
+      !(r->overlay_ = OverlayPass::Create(&reason)) ||
+      !(r->effects_ = EffectsPass::Create(&reason)) ||
+      !(r->view_model_ = ViewModelPass::Create(software, &reason))) {
     if (error) *error = reason;
     return nullptr;
   }
@@ -97,6 +99,9 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   scene_->DrawBlended(stats_);
   glDepthMask(GL_TRUE);
   weather_->Draw(frame.weather, camera, matrices, time, stats_);
+  // Effects over the world, then the weapon in hand over everything 3D.
+  effects_->Draw(frame, matrices, stats_);
+  view_model_->Draw(frame, stats_);
 
   if (scaled) {
     // Stretched to the window, filtered; the overlay then draws at full size on top.

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/gl/effects_pass.h"
 #include "engine/render/gl/overlay_pass.h"
 #include "engine/render/gl/scene_pass.h"
 #include "engine/render/gl/sky_pass.h"
+#include "engine/render/gl/view_model_pass.h"
 #include "engine/render/gl/weather_pass.h"
 #include "engine/render/sdl/window.h"
 #include "engine/render/sprite_table.h"
@@ -65,6 +67,8 @@ class GlRenderer final : public Renderer {
   std::unique_ptr<SkyPass> sky_;
   std::unique_ptr<WeatherPass> weather_;
   std::unique_ptr<OverlayPass> overlay_;
+  std::unique_ptr<EffectsPass> effects_;
+  std::unique_ptr<ViewModelPass> view_model_;
   SpriteTable sprites_;
   RenderStats stats_;
   RenderFrame last_frame_;

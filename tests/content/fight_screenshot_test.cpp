@@ -1,0 +1,222 @@
+// Real frames of the fight, drawn by the GL renderer (SDL's offscreen driver unless
+// RL_RENDER_TEST_DRIVER names another, such as x11 under Xvfb): the weapon in view per slot,
+// the muzzle flash of a shot, a soldier at 20 m, an explosion. RL_RENDER_TEST_SHOT_DIR keeps
+// the pictures for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "content/soldier_look.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_service.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/sdl/window.h"
+#include "engine/scene_render/scene_renderer.h"
+#include "kit/fps/player_rig.h"
+#include "kit/fps/player_weapons.h"
+#include "kit/fps/weapon_view_model.h"
+#include "kit/kit_hooks.h"
+#include "platform/effects.h"
+#include "platform/figures.h"
+#include "platform/prefs.h"
+#include "platform/rendering.h"
+
+namespace rl::test {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string EnvOr(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : fallback;
+}
+
+struct Box {
+  int x0, y0, x1, y1;  // pixels, end exclusive
+};
+constexpr Box kWhole{0, 0, kWidth, kHeight};
+constexpr Box kLowerRight{kWidth / 2, kHeight / 2, kWidth, kHeight};
+constexpr Box kUpperLeft{0, 0, kWidth / 2, kHeight / 2};
+
+const std::uint8_t* Pixel(const Image& im, int x, int y) {
+  return &im.rgba[(static_cast<std::size_t>(y) * im.width + x) * 4];
+}
+
+/// Pixels of the box where the two pictures differ by more than a little.
+int Changed(const Image& a, const Image& b, Box box) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const std::uint8_t *p = Pixel(a, x, y), *q = Pixel(b, x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) ++n;
+    }
+  return n;
+}
+
+/// Pixels of the box that are near white-yellow: a flash.
+int Bright(const Image& im, Box box) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const std::uint8_t* p = Pixel(im, x, y);
+      if (p[0] > 240 && p[1] > 200) ++n;
+    }
+  return n;
+}
+
+int Area(Box b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
+
+class FightScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string driver = EnvOr("RL_RENDER_TEST_DRIVER", "offscreen");
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+    options.hidden = driver == "offscreen";
+    std::string error;
+    window_ = Window::Open(options, &error);
+    if (window_) renderer_ = GlRenderer::Create(*window_, &error);
+    if (!renderer_) {
+      if (EnvOr("RL_RENDER_TEST_REQUIRE", "0") == "1")
+        FAIL() << "no GL window on driver '" << driver << "': " << error;
+      GTEST_SKIP() << "no GL window on SDL driver '" << driver << "' (" << error << ")";
+    }
+    PlayerPrefs::SetStore(prefs_.get());
+    KitHooks::Reset();
+    KitHooks::Get().weaponOwned.Bind([](int) { return true; });
+    world_.MakeCurrent();
+    physics_ = InstallPhysics(world_);
+    scene_ = std::make_unique<SceneRenderer>(renderer_.get());
+    world_.AddService(scene_.get());
+    Camera::set_screenSize({kWidth, kHeight});
+    RenderSettings::Reset();
+    effects::Clear();
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>();
+    sun->transform()->set_eulerAngles({50, -30, 0});
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->localScale = {200, 1, 200};
+    auto* look = ground->AddComponent<MeshRenderer>();
+    look->mesh = MeshKind::Plane;
+    look->material.color = {0.36f, 0.42f, 0.3f, 1.0f};
+    look->material.specular = 0.0f;
+    ground->AddComponent<BoxCollider>()->size = {1, 0.02f, 1};
+    rig_ = BuildPlayerRig({0, 0, 0});
+    for (const auto& slot : rig_.weapons->weaponOrder)
+      slot->GetComponent<WeaponBehavior>()->haveWeapon = true;
+    rig_.weapons->Weapon(kGrenadeSlot)->ammo = 3;
+    Frames(2);
+  }
+  void TearDown() override {
+    if (scene_) world_.RemoveService(scene_.get());
+    scene_.reset();
+    physics_.reset();
+    renderer_.reset();
+    window_.reset();
+    KitHooks::Reset();
+    PlayerPrefs::SetStore(nullptr);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world_.Frame(kFrame);
+  }
+  Image Shot(const std::string& name) {
+    Image image = renderer_->CaptureFrame();
+    if (const std::string dir = EnvOr("RL_RENDER_TEST_SHOT_DIR", ""); !dir.empty())
+      WritePng(dir + "/fight_" + name + ".png", image);
+    return image;
+  }
+  void Select(int slot) {
+    rig_.weapons->SelectWeapon(slot);
+    Frames(40);
+  }
+  WeaponViewModel* ViewModel() const {
+    return rig_.weapons->gameObject()->GetComponent<WeaponViewModel>();
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<PrefStore> prefs_ = OpenMemoryPrefStore();
+  World world_;
+  std::unique_ptr<PhysicsService> physics_;
+  std::unique_ptr<SceneRenderer> scene_;
+  PlayerRig rig_;
+};
+
+TEST_F(FightScreenshot, EveryWeaponFillsTheLowerRightWithItsOwnPicture) {
+  ViewModel()->set_enabled(false);
+  Frames(1);
+  const Image bare = Shot("bare");
+  ViewModel()->set_enabled(true);
+  std::vector<Image> shots;
+  for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
+    Select(slot);
+    shots.push_back(Shot("slot" + std::to_string(slot)));
+    const int lowerRight = Changed(bare, shots.back(), kLowerRight);
+    EXPECT_GT(lowerRight, Area(kLowerRight) / 20) << "slot " << slot << " shows too little";
+    EXPECT_LT(Changed(bare, shots.back(), kUpperLeft), Area(kUpperLeft) / 50)
+        << "slot " << slot << " reaches into the upper left";
+  }
+  for (int a = 0; a < kWeaponSlotCount; ++a)
+    for (int b = a + 1; b < kWeaponSlotCount; ++b)
+      EXPECT_GT(Changed(shots[a], shots[b], kLowerRight), Area(kLowerRight) / 100)
+          << "slots " << a << " and " << b << " look alike";
+}
+
+TEST_F(FightScreenshot, AShotShowsABrightMuzzleFlashInTheNextFrame) {
+  Select(StoreWeaponSlot(1));
+  const Image before = Shot("before_shot");
+  ASSERT_TRUE(rig_.weapons->CurrentWeapon()->FireOneShot());
+  Frames(1);
+  const Image after = Shot("after_shot");
+  EXPECT_GT(Bright(after, kWhole), Bright(before, kWhole) + 200);
+  Frames(12);
+  EXPECT_LT(Bright(Shot("flash_gone"), kWhole), Bright(before, kWhole) + 50);
+}
+
+TEST_F(FightScreenshot, ASoldierAtTwentyMetresCoversEnoughPixelsToRead) {
+  ViewModel()->set_enabled(false);
+  Frames(1);
+  const Image empty = Shot("no_soldier");
+  FigureOptions options;
+  options.look = SoldierUniform("rain_withGreen", SoldierKind::Rifleman);
+  FigureBuild soldier = BuildFigure(FigureKind::Soldier, nullptr, options);
+  DressSoldier(soldier.root, *options.look);
+  soldier.root->transform()->set_position({0, 0, 20});
+  soldier.root->transform()->set_eulerAngles({0, 180, 0});
+  Frames(2);
+  const Image near = Shot("soldier_20m");
+  // 1.8 m at 20 m is about 26 px tall in this 360 px view.
+  EXPECT_GT(Changed(empty, near, kWhole), 120);
+  soldier.root->transform()->set_position({0, 0, 4});
+  Frames(1);
+  Shot("soldier_4m");
+  // The poses the enemy asks for, for a person to look at.
+  for (const char* state : {"ShotRifle1", "CrouchShot 0", "RunCarryRifle", "ReloadAssaultRifle"}) {
+    soldier.animator->Play(state);
+    Frames(20);
+    Shot(std::string("soldier_") + state);
+  }
+}
+
+TEST_F(FightScreenshot, AnExplosionChangesTheFrameAroundIt) {
+  ViewModel()->set_enabled(false);
+  Frames(1);
+  const Image calm = Shot("calm");
+  effects::Explosion({0, 0, 12}, 4.0f);
+  Frames(6);
+  const Image blast = Shot("blast");
+  const Box around{kWidth / 2 - 80, kHeight / 2 - 90, kWidth / 2 + 80, kHeight / 2 + 20};
+  EXPECT_GT(Changed(calm, blast, around), Area(around) / 4);
+  world_.RunFor(4.0, kFrame);
+  Shot("after_blast");  // the smoke has risen and gone; the scorch mark stays
+}
+
+}  // namespace
+}  // namespace rl::test
