@@ -45,6 +45,7 @@ std::string UsageText() {
   --fullscreen         start in full screen (F11 toggles)
   --width W --height H window size (default 1280x720)
   --no-vsync           do not wait for the display's refresh
+  --stats              print frame times, time per phase, draw calls and peak memory at exit
   --settings FILE      built-in settings to override (default: $XDG_CONFIG_HOME/ridgeline/settings.conf)
   --set NAME=VALUE     override one built-in setting, after the file
   --help, --version
@@ -118,6 +119,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.height = static_cast<int>(n);
     } else if (a == "--no-vsync") {
       o.vsync = false;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--settings") {
       if (!value(o.settingsFile)) return std::nullopt;
     } else if (a == "--set") {

@@ -21,6 +21,7 @@ struct Options {
   bool fullscreen = false;
   int width = 1280, height = 720;
   bool vsync = true;
+  bool stats = false;  // print frame statistics at exit (windowed runs)
   bool help = false, version = false;
   std::string settingsFile;  // empty: the default file, which may be absent
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE, in order

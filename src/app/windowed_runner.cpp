@@ -5,13 +5,16 @@
 #include <iostream>
 
 #include "app/autoplay_bot.h"
+#include "app/frame_stats.h"
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
 #include "app/ui_commands.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/app_services.h"
+#include "engine/core/frame_phases.h"
 #include "engine/input/sdl_input.h"
+#include "engine/navigation/navigation_service.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/sdl/window.h"
 #include "engine/scene_render/scene_renderer.h"
@@ -46,6 +49,9 @@ int RunWindowed(const Options& options) {
 
   GameSession session(options);
   World& world = session.world();
+  // Played in real time, a level's navigation mesh is baked beside the frames; scripted runs
+  // keep the on-the-spot bake so that they play the same frame for frame.
+  if (options.script.empty()) session.navigation().SetBackgroundBakes(true);
   auto audio = audio::InstallAudio(world);
   SceneRenderer scene(renderer.get());
   // The input phase: SDL's events first (the window's own keys, then the
@@ -96,14 +102,22 @@ int RunWindowed(const Options& options) {
 
   auto last = std::chrono::steady_clock::now();
   long frames = 0;
+  FrameReport stats;
   while (!Application::quitRequested() && (!options.frames || frames < *options.frames)) {
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    // The frame before this one ends here: its phases are still in the phase clock.
+    if (options.stats && frames > 0)
+      stats.Add(dt * 1000.0, CurrentFramePhases(), &renderer->stats());
     world.Frame(dt);
-    window->Present();
+    {
+      FramePhaseTimer present(FramePhase::Present);
+      window->Present();
+    }
     ++frames;
   }
+  if (options.stats) stats.Print(std::cout);
   return 0;
 }
 

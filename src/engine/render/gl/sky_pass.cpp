@@ -97,6 +97,7 @@ void SkyPass::Draw(const Sky& sky, const CameraMatrices& matrices, RenderStats& 
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   ++stats.draw_calls;
+  stats.triangles += index_count_ / 3;
 }
 
 }  // namespace rl

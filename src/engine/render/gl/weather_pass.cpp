@@ -110,6 +110,7 @@ void WeatherPass::Draw(const Weather& weather, const RenderCamera& camera,
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   ++stats.draw_calls;
+  stats.triangles += 2 * count;
   stats.particles = count;
 }
 
