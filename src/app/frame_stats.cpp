@@ -4,12 +4,14 @@
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <sstream>
 
 namespace rl {
 namespace {
 
 constexpr std::size_t kSlowKept = 8;
 constexpr double kSettleMs = 1000.0;  // the first second is left out of the hitch count
+constexpr std::size_t kRecent = 120;  // frames the overlay's figures cover
 
 double StatusMiB(const char* key) {
   std::ifstream in("/proc/self/status");
@@ -28,10 +30,17 @@ double PeakResidentMiB() { return StatusMiB("VmHWM"); }
 double ResidentMiB() { return StatusMiB("VmRSS"); }
 
 void FrameReport::Add(double frameMs, const FramePhaseTimes& phases, const RenderStats* render) {
+  if (!keepAll_ && frameMs_.size() >= 4 * kRecent)
+    frameMs_.erase(frameMs_.begin(), frameMs_.end() - static_cast<std::ptrdiff_t>(kRecent));
   frameMs_.push_back(static_cast<float>(frameMs));
   const double at = totalMs_ / 1000.0;
   totalMs_ += frameMs;
   for (std::size_t i = 0; i < phases.ms.size(); ++i) phaseSums_.ms[i] += phases.ms[i];
+  if (recentPhases_.size() < kRecent)
+    recentPhases_.push_back(phases);
+  else
+    recentPhases_[static_cast<std::size_t>(added_ % static_cast<std::int64_t>(kRecent))] = phases;
+  ++added_;
   if (render) {
     lastDrawCalls_ = render->draw_calls;
     lastTriangles_ = render->triangles;
@@ -94,6 +103,32 @@ void FrameReport::Print(std::ostream& out) const {
       out << (i ? ", " : "") << kFramePhaseNames[i] << " " << s.phases.ms[i];
     out << ")\n";
   }
+}
+
+std::string FrameReport::OverlayText() const {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(1);
+  const std::size_t n = std::min(frameMs_.size(), kRecent);
+  if (n == 0) return "stats: waiting for frames";
+  std::vector<float> recent(frameMs_.end() - static_cast<std::ptrdiff_t>(n), frameMs_.end());
+  double sum = 0.0;
+  for (float f : recent) sum += f;
+  std::sort(recent.begin(), recent.end());
+  const auto at = [&](double p) {
+    return recent[std::min(n - 1, static_cast<std::size_t>(p / 100.0 * static_cast<double>(n)))];
+  };
+  out << (sum > 0 ? 1000.0 * static_cast<double>(n) / sum : 0.0) << " fps   frame ms p50 "
+      << at(50) << "  p99 " << at(99) << "  max " << recent.back() << "\n";
+  FramePhaseTimes mean;
+  for (const FramePhaseTimes& p : recentPhases_)
+    for (std::size_t i = 0; i < p.ms.size(); ++i) mean.ms[i] += p.ms[i];
+  for (std::size_t i = 0; i < mean.ms.size(); ++i)
+    out << kFramePhaseNames[i] << " "
+        << mean.ms[i] / static_cast<double>(std::max<std::size_t>(recentPhases_.size(), 1))
+        << " ms" << (i == 3 || i + 1 == mean.ms.size() ? "\n" : "   ");
+  out << "draw calls " << lastDrawCalls_ << "   triangles " << lastTriangles_ << "   memory "
+      << ResidentMiB() << " MiB (peak " << PeakResidentMiB() << ")";
+  return out.str();
 }
 
 }  // namespace rl

@@ -16,6 +16,8 @@ class FrameReport {
  public:
   /// One finished frame: its wall time from start to start and the phases it ran.
   void Add(double frameMs, const FramePhaseTimes& phases, const RenderStats* render);
+  /// Keeps every frame time for the report at exit; off, only the overlay's last frames are kept.
+  void set_keepAll(bool on) { keepAll_ = on; }
 
   std::int64_t frames() const { return static_cast<std::int64_t>(frameMs_.size()); }
   /// The p-th percentile of the frame times (p in 0..100), 0 with no frames.
@@ -26,6 +28,8 @@ class FrameReport {
 
   /// The whole report, a few lines of plain text.
   void Print(std::ostream& out) const;
+  /// The same figures over the last two seconds or so, for the on-screen overlay.
+  std::string OverlayText() const;
 
  private:
   struct Slow {
@@ -33,13 +37,16 @@ class FrameReport {
     double frameMs;
     FramePhaseTimes phases;
   };
+  bool keepAll_ = true;
   std::vector<float> frameMs_;
   double totalMs_ = 0.0;
   FramePhaseTimes phaseSums_;
   std::int64_t drawCalls_ = 0, triangles_ = 0;
   int lastDrawCalls_ = 0;
   std::int64_t lastTriangles_ = 0;
-  std::vector<Slow> slow_;  // the slowest frames, longest first, a few at most
+  std::vector<Slow> slow_;
+  std::vector<FramePhaseTimes> recentPhases_;  // a ring of the last frames' phases
+  std::int64_t added_ = 0;  // the slowest frames, longest first, a few at most
 };
 
 /// The process's peak resident memory in MiB (from /proc), 0 when unknown.

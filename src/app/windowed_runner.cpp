@@ -65,10 +65,32 @@ int RunWindowed(const Options& options) {
     input->SetWindowSize(window->Size(), pixels);
   };
   syncSize();
+  // The statistics overlay: shown from the start with --stats, F3 shows and hides it.
+  FrameReport stats;
+  stats.set_keepAll(options.stats);
+  bool showStats = options.stats;
   input->onEvent = [&](const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+      showStats = !showStats;
+      return true;
+    }
     return window->HandleEvent(e);
   };
+  scene.set_topOverlaySource([&](std::vector<OverlayItem>& out) {
+    if (!showStats) return;
+    const glm::ivec2 pixels = window->DrawableSize();
+    OverlayQuad backdrop;
+    backdrop.rect = {8.0f, 8.0f, std::min(560.0f, static_cast<float>(pixels.x) - 16.0f), 84.0f};
+    backdrop.color = {0.0f, 0.0f, 0.0f, 0.6f};
+    out.emplace_back(backdrop);
+    OverlayText text;
+    text.text = stats.OverlayText();
+    text.pixel_size = 14.0f;
+    text.rect = {16.0f, 14.0f, backdrop.rect.w - 16.0f, 72.0f};
+    text.color = {0.8f, 1.0f, 0.8f, 1.0f};
+    out.emplace_back(std::move(text));
+  });
   world.AddService(&scene);
   // The kit captures the mouse for looking while playing and lets it go on pause.
   KitHooks::Get().mouseCapture.Bind(
@@ -88,6 +110,7 @@ int RunWindowed(const Options& options) {
     bool drawn = false;
     ScriptDriver driver(world, std::cout, [&] {
       if (drawn) window->Present();
+      if (drawn) stats.Add(kStep * 1000.0, CurrentFramePhases(), &renderer->stats());
       world.Frame(kStep);
       drawn = true;
     });
@@ -102,13 +125,12 @@ int RunWindowed(const Options& options) {
 
   auto last = std::chrono::steady_clock::now();
   long frames = 0;
-  FrameReport stats;
   while (!Application::quitRequested() && (!options.frames || frames < *options.frames)) {
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     // The frame before this one ends here: its phases are still in the phase clock.
-    if (options.stats && frames > 0)
+    if (frames > 0)
       stats.Add(dt * 1000.0, CurrentFramePhases(), &renderer->stats());
     world.Frame(dt);
     {

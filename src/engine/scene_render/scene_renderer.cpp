@@ -23,6 +23,7 @@ void SceneRenderer::BuildFrame(RenderFrame& frame) const {
   for (MeshRenderer* m : meshes)
     frame.instances.push_back(MeshInstance{m->mesh, m->material, m->transform()->localToWorld()});
   if (overlay_) overlay_(frame.overlay);
+  if (topOverlay_) topOverlay_(frame.overlay);
 }
 
 void SceneRenderer::OnRender() {

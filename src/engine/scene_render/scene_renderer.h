@@ -17,6 +17,8 @@ class SceneRenderer : public FrameService {
 
   /// The interface layer adds its quads and texts through this, after the 3D view.
   void set_overlaySource(OverlaySource source) { overlay_ = std::move(source); }
+  /// A second source drawn on top of the interface (the statistics overlay), or none.
+  void set_topOverlaySource(OverlaySource source) { topOverlay_ = std::move(source); }
   /// Builds this frame's view of the scene (camera, light, sky, meshes, overlay).
   void BuildFrame(RenderFrame& frame) const;
   const RenderFrame& lastFrame() const { return frame_; }
@@ -29,6 +31,7 @@ class SceneRenderer : public FrameService {
  private:
   Renderer* renderer_;
   OverlaySource overlay_;
+  OverlaySource topOverlay_;
   RenderFrame frame_;
   bool drawEveryFrame_ = true;
 };
