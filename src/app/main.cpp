@@ -4,8 +4,10 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/setting_overrides.h"
+#include "engine/core/heap.h"
 
 int main(int argc, char** argv) {
+  rl::LimitHeapArenas();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = rl::ParseOptions(args, error);
