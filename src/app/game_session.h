@@ -28,6 +28,7 @@ class GameSession {
   /// something that does not exist.
   bool Start(std::string& error);
   World& world() { return world_; }
+  NavigationService& navigation() { return *navigation_; }
   const Options& options() const { return options_; }
 
  private:

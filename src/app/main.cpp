@@ -7,6 +7,7 @@
 #include "app/runner.h"
 #include "app/setting_overrides.h"
 #include "content/data_reader.h"
+#include "engine/core/heap.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void FindOwnData() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  rl::LimitHeapArenas();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = rl::ParseOptions(args, error);

@@ -76,6 +76,7 @@ std::string UsageText() {
   --no-vsync           do not wait for the display's refresh
   --fps-cap N          draw at most N frames a second (0: no limit; default: the display's rate,
                        menus and the pause panel 30)
+  --stats              print frame times, time per phase, draw calls and peak memory at exit
   --settings FILE      built-in settings to override (default: $XDG_CONFIG_HOME/ridgeline/settings.conf)
   --set NAME=VALUE     override one built-in setting, after the file
   --help, --version
@@ -171,6 +172,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--fps-cap") {
       if (!number(n, 0, 1000)) return std::nullopt;
       o.fpsCap = static_cast<int>(n);
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--settings") {
       if (!value(o.settingsFile)) return std::nullopt;
     } else if (a == "--set") {

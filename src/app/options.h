@@ -23,6 +23,7 @@ struct Options {
   int width = 1280, height = 720;
   bool vsync = true;
   std::optional<int> fpsCap;  // --fps-cap: frames a second, 0 unlimited; absent: the display's
+  bool stats = false;  // print frame statistics at exit (windowed runs)
   bool help = false, version = false;
   std::string settingsFile;  // empty: the default file, which may be absent
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE, in order

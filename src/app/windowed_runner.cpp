@@ -8,6 +8,7 @@
 #include "app/autoplay_bot.h"
 #include "app/frame_pacer.h"
 #include "app/game_icon.h"
+#include "app/frame_stats.h"
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
@@ -18,7 +19,9 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/app_services.h"
+#include "engine/core/frame_phases.h"
 #include "engine/input/sdl_input.h"
+#include "engine/navigation/navigation_service.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/sdl/window.h"
 #include "engine/scene_render/scene_renderer.h"
@@ -79,6 +82,9 @@ int RunWindowed(const Options& options) {
 
   GameSession session(options);
   World& world = session.world();
+  // Played in real time, a level's navigation mesh is baked beside the frames; scripted runs
+  // keep the on-the-spot bake so that they play the same frame for frame.
+  if (options.script.empty()) session.navigation().SetBackgroundBakes(true);
   auto audio = audio::InstallAudio(world, {}, /*prewarmThreads=*/0);
   SceneRenderer scene(renderer.get());
   // The input phase: SDL's events first (the window's own keys, then the
@@ -92,10 +98,32 @@ int RunWindowed(const Options& options) {
     input->SetWindowSize(window->Size(), pixels);
   };
   syncSize();
+  // The statistics overlay: shown from the start with --stats, F3 shows and hides it.
+  FrameReport stats;
+  stats.set_keepAll(options.stats);
+  bool showStats = options.stats;
   input->onEvent = [&](const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+      showStats = !showStats;
+      return true;
+    }
     return window->HandleEvent(e);
   };
+  scene.set_topOverlaySource([&](std::vector<OverlayItem>& out) {
+    if (!showStats) return;
+    const glm::ivec2 pixels = window->DrawableSize();
+    OverlayQuad backdrop;
+    backdrop.rect = {8.0f, 8.0f, std::min(560.0f, static_cast<float>(pixels.x) - 16.0f), 84.0f};
+    backdrop.color = {0.0f, 0.0f, 0.0f, 0.6f};
+    out.emplace_back(backdrop);
+    OverlayText text;
+    text.text = stats.OverlayText();
+    text.pixel_size = 14.0f;
+    text.rect = {16.0f, 14.0f, backdrop.rect.w - 16.0f, 72.0f};
+    text.color = {0.8f, 1.0f, 0.8f, 1.0f};
+    out.emplace_back(std::move(text));
+  });
   world.AddService(&scene);
   // The kit captures the mouse for looking while playing and lets it go on pause.
   KitHooks::Get().mouseCapture.Bind(
@@ -115,6 +143,7 @@ int RunWindowed(const Options& options) {
     bool drawn = false;
     ScriptDriver driver(world, std::cout, [&] {
       if (drawn) window->Present();
+      if (drawn) stats.Add(kStep * 1000.0, CurrentFramePhases(), &renderer->stats());
       world.Frame(kStep);
       drawn = true;
     });
@@ -140,8 +169,14 @@ int RunWindowed(const Options& options) {
     auto now = std::chrono::steady_clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    // The frame before this one ends here: its phases are still in the phase clock.
+    if (frames > 0)
+      stats.Add(dt * 1000.0, CurrentFramePhases(), &renderer->stats());
     world.Frame(dt);
-    window->Present();
+    {
+      FramePhaseTimer present(FramePhase::Present);
+      window->Present();
+    }
     if (++frames == 1) log::Infof("first scene frame shown ", SinceStart(), " s after start");
     const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
     const bool still = Time::timeScale() == 0.0f || Camera::main() == nullptr;
@@ -150,6 +185,7 @@ int RunWindowed(const Options& options) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   log::Infof("drew ", frames, " frames in ", seconds, " s");
+  if (options.stats) stats.Print(std::cout);
   return 0;
 }
 

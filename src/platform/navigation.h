@@ -100,6 +100,13 @@ class NavigationWorld {
   /// Bakes the mesh, replacing any earlier one; existing agents are placed again on the
   /// new mesh and keep their destinations. On failure the old mesh is kept.
   virtual NavBuildReport Build(const NavBuildInput& input) = 0;
+  /// Starts the same bake on a worker thread; the mesh in use (if any) stays until
+  /// FinishBuild. A bake already running is finished first. This default runs it at once.
+  virtual void BeginBuild(NavBuildInput input) { begun_ = Build(input); }
+  /// True when no bake is running or the running one has finished (FinishBuild will not wait).
+  virtual bool BuildReady() const { return true; }
+  /// Waits for the bake BeginBuild started and puts its mesh in place as Build does.
+  virtual NavBuildReport FinishBuild() { return begun_; }
   /// True once a bake has succeeded.
   virtual bool HasMesh() const = 0;
   /// The mesh surface as a triangle list (three vertices each), for debug drawing.
@@ -154,6 +161,9 @@ class NavigationWorld {
   /// Moves every agent along its path for dt seconds of game time, with its speed and
   /// acceleration, avoiding the others, and re-plans paths that became invalid or stale.
   virtual void Update(float dt) = 0;
+
+ private:
+  NavBuildReport begun_;
 };
 
 }  // namespace rl

@@ -105,6 +105,7 @@ class NavMeshSurface : public Component {
   NavigationService* service_ = nullptr;  // the service that knows it, while enabled
   std::unique_ptr<NavigationWorld> mesh_;
   bool baked_ = false;  // a bake was tried (failed bakes are not retried on their own)
+  bool baking_ = false;  // a bake runs on a worker thread and has not been put in place
   int bakeCount_ = 0;
   double lastBakeMs_ = 0.0;
 };

@@ -252,6 +252,7 @@ struct RenderFrame {
 /// Counters of the last rendered frame.
 struct RenderStats {
   int draw_calls = 0;           ///< every glDraw* call, all passes
+  std::int64_t triangles = 0;   ///< triangles those calls drew (instances counted)
   int instances_submitted = 0;  ///< instances in the frame
   int instances_drawn = 0;      ///< after frustum culling
   int mesh_batches = 0;         ///< groups of instances sharing mesh and material; a

@@ -16,8 +16,8 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/look.sh" <<SCRIPT
 "$game" --data-dir "$work/state" --frames 100000 > /dev/null 2>&1 &
 pid=\$!
-# The icon is set just after the window appears: look until both are there (or 30 s passed).
-for i in \$(seq 1 300); do
+# The icon is set just after the window appears: look until both are there (or 90 s passed: a loaded machine starts slowly).
+for i in \$(seq 1 900); do
   window=\$(xwininfo -root -tree | grep '"Ridgeline"' | head -1 | awk '{print \$1}')
   if [ -n "\$window" ]; then
     xprop -id "\$window" WM_CLASS _NET_WM_ICON | head -2 > "$work/props"

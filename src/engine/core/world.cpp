@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/frame_phases.h"
 #include "platform/log.h"
 
 namespace rl {
@@ -57,15 +58,29 @@ void World::Frame(double realDelta) {
   time_ += delta_;
   realtime_ += realDelta;
 
-  for (FrameService* s : services_) s->OnInput();
-  PhysicsPhase();
-  StartPhase();
-  RunTickList(kUpdateList, &Component::Update);
-  TimerPhase();
-  RoutinePhase();
-  RunTickList(kLateList, &Component::LateUpdate);
-  EndOfFramePhase();
-  RunTickList(kGuiList, &Component::OnGUI);
+  FramePhaseTimes& phases = CurrentFramePhases();
+  phases = {};
+  {
+    FramePhaseTimer timer(FramePhase::Input);
+    for (FrameService* s : services_) s->OnInput();
+  }
+  // The navigation service times its own step inside the input phase.
+  phases[FramePhase::Input] = std::max(0.0, phases[FramePhase::Input] - phases[FramePhase::Navigation]);
+  {
+    FramePhaseTimer timer(FramePhase::Physics);
+    PhysicsPhase();
+  }
+  {
+    FramePhaseTimer timer(FramePhase::Update);
+    StartPhase();
+    RunTickList(kUpdateList, &Component::Update);
+    TimerPhase();
+    RoutinePhase();
+    RunTickList(kLateList, &Component::LateUpdate);
+    EndOfFramePhase();
+    RunTickList(kGuiList, &Component::OnGUI);
+  }
+  FramePhaseTimer timer(FramePhase::Render);
   for (FrameService* s : services_) s->OnRender();
 }
 

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/frame_phases.h"
 #include "platform/log.h"
 
 namespace rl {
@@ -110,8 +111,23 @@ void NavigationService::SurfaceDestroyed(NavMeshSurface& surface) {
 NavMeshSurface* NavigationService::CurrentSurface() {
   if (shown_.empty()) return nullptr;
   NavMeshSurface* s = shown_.back();
-  if (!s->baked_) Bake(*s);
+  if (s->baking_)
+    FinishBake(*s);
+  else if (!s->baked_)
+    Bake(*s);
   return s;
+}
+
+NavMeshSurface* NavigationService::ReadySurface(bool begin) {
+  if (shown_.empty()) return nullptr;
+  NavMeshSurface* s = shown_.back();
+  // Begun at the start of a frame, when the objects that built the world are all in place.
+  if (backgroundBakes_ && !s->baked_ && !s->baking_) {
+    if (!begin) return nullptr;
+    BeginBake(*s);
+  }
+  if (s->baking_ && !s->mesh_->BuildReady()) return nullptr;
+  return CurrentSurface();
 }
 
 NavigationWorld* NavigationService::CurrentMesh() {
@@ -119,7 +135,25 @@ NavigationWorld* NavigationService::CurrentMesh() {
   return s && s->mesh_ && s->mesh_->HasMesh() ? s->mesh_.get() : nullptr;
 }
 
+void NavigationService::BeginBake(NavMeshSurface& surface) {
+  // The geometry is read here, on the main thread; the worker sees only this copy.
+  NavBuildInput input = CollectBakeInput(surface);
+  if (!surface.mesh_) surface.mesh_ = CreateRecastNavigation(settings_);
+  surface.mesh_->BeginBuild(std::move(input));
+  surface.baking_ = true;
+}
+
+void NavigationService::FinishBake(NavMeshSurface& surface) {
+  surface.baking_ = false;
+  const NavBuildReport report = surface.mesh_->FinishBuild();
+  surface.baked_ = true;
+  ++surface.bakeCount_;
+  surface.lastBakeMs_ = report.milliseconds;
+}
+
 void NavigationService::Bake(NavMeshSurface& surface) {
+  // A bake still running in the background is put in place first and then replaced.
+  if (surface.baking_) FinishBake(surface);
   const NavBuildInput input = CollectBakeInput(surface);
   if (!surface.mesh_) surface.mesh_ = CreateRecastNavigation(settings_);
   // The backend logs the bake with the world's name and its milliseconds.
@@ -139,8 +173,9 @@ void NavigationService::OnSceneUnloading() {
     if (a->surface_ && !kept(a->surface_)) Unbind(*a);
   for (NavMeshSurface* s : known_)
     if (!kept(s)) {
-      s->mesh_.reset();
+      s->mesh_.reset();  // waits for a bake still running
       s->baked_ = false;
+      s->baking_ = false;
       s->service_ = nullptr;
     }
   std::erase_if(known_, [&](NavMeshSurface* s) { return !kept(s); });
@@ -154,7 +189,7 @@ void NavigationService::AgentEnabled(NavMeshAgent& agent) {
   agent.service_ = this;
   agents_.push_back(&agent);
   agent.placed_ = agent.transform()->position();
-  if (NavMeshSurface* s = CurrentSurface()) Bind(agent, *s);
+  if (NavMeshSurface* s = ReadySurface(false)) Bind(agent, *s);
 }
 
 void NavigationService::AgentDisabled(NavMeshAgent& agent) {
@@ -243,7 +278,10 @@ void NavigationService::WriteBack(NavMeshAgent& agent, float dt) {
 }
 
 void NavigationService::OnInput() {
-  NavMeshSurface* current = CurrentSurface();
+  FramePhaseTimer timer(FramePhase::Navigation);
+  // While a background bake runs, agents wait off any mesh; they step onto it here, at the
+  // start of the first frame after it is done.
+  NavMeshSurface* current = ReadySurface(true);
   for (NavMeshAgent* a : agents_) {
     // A newly shown world takes over every agent; one that is off the mesh tries again.
     if (a->surface_ != current) Unbind(*a);
@@ -251,7 +289,8 @@ void NavigationService::OnInput() {
     if (a->mesh_) TakeUp(*a);
   }
   const float dt = world_.deltaTime();
-  NavigationWorld* mesh = CurrentMesh();
+  NavigationWorld* mesh =
+      current && current->mesh_ && current->mesh_->HasMesh() ? current->mesh_.get() : nullptr;
   if (!mesh || !(dt > 0.0f)) return;
   mesh->Update(dt);
   for (NavMeshAgent* a : agents_)

@@ -37,6 +37,12 @@ class NavigationService final : public FrameService {
   NavigationWorld* CurrentMesh();
   /// Bakes the surface from its geometry now and logs how long it took.
   void Bake(NavMeshSurface& surface);
+  /// With background bakes on, a world's first bake starts on a worker thread at the start
+  /// of the first frame it is shown in, and agents step onto its mesh at the start of the first frame after it is done,
+  /// so the frame that shows a world does not wait for it. A query asked before then waits
+  /// for the bake. Off (the default, and what tests and headless runs use), the bake runs
+  /// on the spot at the first use, so every run is the same frame for frame.
+  void SetBackgroundBakes(bool on) { backgroundBakes_ = on; }
   int agentCount() const { return static_cast<int>(agents_.size()); }
   const NavWorldSettings& settings() const { return settings_; }
 
@@ -54,12 +60,18 @@ class NavigationService final : public FrameService {
   void Unbind(NavMeshAgent& agent);
   void TakeUp(NavMeshAgent& agent);
   void WriteBack(NavMeshAgent& agent, float dt);
+  void BeginBake(NavMeshSurface& surface);
+  void FinishBake(NavMeshSurface& surface);
+  /// The surface shown now if its mesh can be used without waiting, else null. With begin,
+  /// a background bake of it is started if it needs one.
+  NavMeshSurface* ReadySurface(bool begin);
 
   World& world_;
   NavWorldSettings settings_;
   std::vector<NavMeshSurface*> known_;  // every surface enabled at some time, until destroyed
   std::vector<NavMeshSurface*> shown_;  // enabled surfaces, in the order they were enabled
   std::vector<NavMeshAgent*> agents_;   // enabled agents
+  bool backgroundBakes_ = false;
 };
 
 /// Creates the navigation service for world. The windowed and the headless runner install

@@ -126,6 +126,7 @@ struct PhysicsService::ColliderRec {
   int layer = 0;
   std::vector<const Transform*> chain;  ///< the parents when last looked at
   glm::vec3 lastPosition{0.0f};         ///< character: the transform's position as last written
+  std::size_t slot = 0;                 ///< its place in syncOrder_
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -446,6 +447,8 @@ void PhysicsService::Adopt(Collider& c) {
   rec->c = &c;
   c.service_ = this;
   if (Rigidbody* rb = NearestBody(c)) rec->body = Find(*rb);
+  rec->slot = syncOrder_.size();
+  syncOrder_.push_back(rec.get());
   colliders_.emplace(&c, std::move(rec));
 }
 
@@ -463,6 +466,8 @@ void PhysicsService::ColliderDestroyed(Collider& c) {
   c.service_ = nullptr;
   if (!rec) return;
   Replace(*rec);
+  syncOrder_[rec->slot] = nullptr;
+  ++syncOrderHoles_;
   colliders_.erase(&c);
 }
 
@@ -722,13 +727,24 @@ void PhysicsService::SyncTransforms() {
   for (auto& [rb, body] : bodies_) {
     if (body->enabled && rb->alive()) SyncBody(*body);
   }
-  // Rebuilding may add or drop records of other colliders; walk a snapshot.
-  std::vector<ColliderRec*> recs;
-  recs.reserve(colliders_.size());
-  for (auto& [c, rec] : colliders_) {
-    if (rec->enabled && c->alive()) recs.push_back(rec.get());
+  // Colliders are walked in the order they were made, so that the zones of one figure,
+  // which share their parents, are synced one after the other while those are in cache
+  // (a hash map's order jumps between figures and misses the cache at every step).
+  if (syncOrderHoles_ > syncOrder_.size() / 2) {
+    std::erase(syncOrder_, nullptr);
+    for (std::size_t i = 0; i < syncOrder_.size(); ++i) syncOrder_[i]->slot = i;
+    syncOrderHoles_ = 0;
   }
-  for (ColliderRec* rec : recs) SyncCollider(*rec);
+  // Rebuilding may add or drop records of other colliders; walk a snapshot (whose storage
+  // is kept from step to step).
+  std::vector<ColliderRec*> batch;
+  batch.swap(syncBatch_);
+  batch.clear();
+  for (ColliderRec* rec : syncOrder_) {
+    if (rec && rec->enabled && rec->c->alive()) batch.push_back(rec);
+  }
+  for (ColliderRec* rec : batch) SyncCollider(*rec);
+  syncBatch_.swap(batch);
   ResolveJoints();
 }
 

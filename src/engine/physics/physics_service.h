@@ -118,6 +118,9 @@ class PhysicsService final : public FrameService {
   World& world_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unordered_map<const Collider*, std::unique_ptr<ColliderRec>> colliders_;
+  std::vector<ColliderRec*> syncOrder_;  // every record in the order made; null where dropped
+  std::size_t syncOrderHoles_ = 0;
+  std::vector<ColliderRec*> syncBatch_;  // the records one sync walks
   std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRec>> bodies_;
   std::unordered_map<ColliderId, ColliderRec*> byId_;
   std::unordered_map<BodyId, BodyRec*> bodyById_;

@@ -30,6 +30,7 @@ void SceneRenderer::BuildFrame(RenderFrame& frame) const {
                      m->isStatic});
   AddFightLayers(frame);
   if (overlay_) overlay_(frame.overlay);
+  if (topOverlay_) topOverlay_(frame.overlay);
 }
 
 void SceneRenderer::AddFightLayers(RenderFrame& frame) const {

@@ -18,6 +18,8 @@ class SceneRenderer : public FrameService {
 
   /// The interface layer adds its quads and texts through this, after the 3D view.
   void set_overlaySource(OverlaySource source) { overlay_ = std::move(source); }
+  /// A second source drawn on top of the interface (the statistics overlay), or none.
+  void set_topOverlaySource(OverlaySource source) { topOverlay_ = std::move(source); }
   /// Builds this frame's view of the scene (camera, light, sky, meshes, overlay).
   void BuildFrame(RenderFrame& frame) const;
   const RenderFrame& lastFrame() const { return frame_; }
@@ -34,6 +36,7 @@ class SceneRenderer : public FrameService {
   void AddFightLayers(RenderFrame& frame) const;
   Renderer* renderer_;
   OverlaySource overlay_;
+  OverlaySource topOverlay_;
   RenderFrame frame_;
   bool drawEveryFrame_ = true;
   mutable FightOverlay fight_;  // makes its pictures on first use

@@ -1,5 +1,8 @@
 // Level worlds as scene objects: what their bake takes in, when it happens, which world
 // the NavMesh questions go to, and scene loads.
+#include <chrono>
+#include <thread>
+
 #include "scene_fixtures.h"
 
 namespace rl::navtest {
@@ -174,6 +177,46 @@ TEST_F(NavMeshSurfaces, ASceneLoadDropsItsWorldsAndAgents) {
   world.Frame(1.0 / 60);
   EXPECT_TRUE(kept->isOnNavMesh());
   EXPECT_EQ(BakeLines("World1"), 2);
+}
+
+TEST_F(NavMeshSurfaces, BackgroundBakesKeepTheFrameAndGiveTheSameMesh) {
+  nav->SetBackgroundBakes(true);
+  GameObject* w1 = MakeWorld("World1");
+  auto* s1 = w1->GetComponent<NavMeshSurface>();
+  NavMeshAgent* agent = Figure("Runner", {-15, 0, -15});
+  world.Frame(1.0 / 60);
+  // The first frame only starts the bake; the agent waits off the mesh meanwhile.
+  EXPECT_EQ(s1->bakeCount(), 0);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  for (int i = 0; i < 600 && !agent->isOnNavMesh(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    world.Frame(1.0 / 60);
+  }
+  ASSERT_TRUE(agent->isOnNavMesh()) << "the agent steps onto the mesh once it is baked";
+  EXPECT_EQ(s1->bakeCount(), 1);
+  EXPECT_EQ(BakeLines("World1"), 1);
+  EXPECT_TRUE(agent->SetDestination({15, 0, 15}));
+  Run(16);
+  EXPECT_LT(glm::distance(agent->transform()->position(), glm::vec3(15, 0, 15)), 1.0f);
+
+  // A question asked while a bake runs waits for it and gets the answer of the baked mesh.
+  GameObject* w2 = MakeWorld("World2", {100, 0, 0}, false);
+  w1->SetActive(false);
+  w2->SetActive(true);
+  world.Frame(1.0 / 60);
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition({100, 0, -15}, hit, 0.5f, NavMesh::AllAreas));
+  EXPECT_FALSE(NavMesh::SamplePosition({105, 0, 0}, hit, 0.5f, NavMesh::AllAreas))
+      << "the pillar stays cut out of the background-baked mesh";
+  EXPECT_EQ(w2->GetComponent<NavMeshSurface>()->bakeCount(), 1);
+
+  // A scene load while a bake runs waits for it and drops it.
+  GameObject* w3 = MakeWorld("World3", {200, 0, 0}, false);
+  w2->SetActive(false);
+  w3->SetActive(true);
+  world.Frame(1.0 / 60);
+  nav->OnSceneUnloading();
+  EXPECT_EQ(w3->GetComponent<NavMeshSurface>()->navigation(), nullptr);
 }
 
 }  // namespace

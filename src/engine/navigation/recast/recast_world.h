@@ -2,10 +2,12 @@
 // NavigationWorld on Recast/Detour: the baked mesh, one query object for the game's
 // questions and a dtCrowd for the agents. Queries live in recast_world_queries.cpp,
 // agents in recast_world_agents.cpp.
+#include <future>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/navigation/recast/detour_ptr.h"
+#include "engine/navigation/recast/mesh_baker.h"
 #include "engine/navigation/recast_navigation.h"
 
 namespace rl::nav {
@@ -16,6 +18,9 @@ class RecastNavigationWorld final : public NavigationWorld {
   ~RecastNavigationWorld() override;
 
   NavBuildReport Build(const NavBuildInput& input) override;
+  void BeginBuild(NavBuildInput input) override;
+  bool BuildReady() const override;
+  NavBuildReport FinishBuild() override;
   bool HasMesh() const override { return mesh_ != nullptr; }
   std::vector<glm::vec3> DebugTriangles() const override;
   NavHit SamplePosition(const glm::vec3& point, float maxDistance) const override;
@@ -64,6 +69,8 @@ class RecastNavigationWorld final : public NavigationWorld {
   const dtCrowdAgent* CrowdAgent(const Agent& a) const;
   dtCrowdAgent* EditableCrowdAgent(const Agent& a);
   bool CreateCrowd();
+  /// Puts a finished bake's mesh in place and places the agents again on it.
+  NavBuildReport Install(BakeResult bake);
   /// Puts the agent into the crowd at position (already on the mesh); false when full.
   bool Enter(Agent& a, const glm::vec3& position);
   void PushParams(const Agent& a);
@@ -81,6 +88,7 @@ class RecastNavigationWorld final : public NavigationWorld {
 
   NavWorldSettings settings_;
   DtPtr<dtNavMesh> mesh_;
+  std::future<BakeResult> pending_;  ///< a bake running on a worker thread
   DtPtr<dtNavMeshQuery> query_;
   DtPtr<dtCrowd> crowd_;
   dtQueryFilter filter_;

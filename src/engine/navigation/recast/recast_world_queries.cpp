@@ -2,7 +2,9 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 #include "engine/navigation/recast/mesh_baker.h"
 #include "engine/navigation/recast/recast_world.h"
@@ -60,7 +62,29 @@ RecastNavigationWorld::RecastNavigationWorld(const NavWorldSettings& settings)
 RecastNavigationWorld::~RecastNavigationWorld() = default;
 
 NavBuildReport RecastNavigationWorld::Build(const NavBuildInput& input) {
-  BakeResult bake = BakeNavMesh(input, settings_.bakeThreads);
+  if (pending_.valid()) FinishBuild();
+  return Install(BakeNavMesh(input, settings_.bakeThreads));
+}
+
+void RecastNavigationWorld::BeginBuild(NavBuildInput input) {
+  if (pending_.valid()) FinishBuild();
+  // The bake reads only its own copy of the input and writes only its result.
+  pending_ = std::async(std::launch::async, [in = std::move(input), threads = settings_.bakeThreads] {
+    return BakeNavMesh(in, threads);
+  });
+}
+
+bool RecastNavigationWorld::BuildReady() const {
+  return !pending_.valid() ||
+         pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+NavBuildReport RecastNavigationWorld::FinishBuild() {
+  if (!pending_.valid()) return {};
+  return Install(pending_.get());
+}
+
+NavBuildReport RecastNavigationWorld::Install(BakeResult bake) {
   if (!bake.mesh) return bake.report;
 
   std::vector<std::pair<NavAgentId, glm::vec3>> placed;

@@ -32,8 +32,20 @@ int CheckedLayer(int layer, std::uint64_t userId) {
   return 0;
 }
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms up front
+// (4.4 MiB); a level has a few hundred contacts at most, and Bullet takes more from the heap
+// when a pool runs out.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+}  // namespace
+
 BulletWorld::BulletWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<Dispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -225,6 +225,7 @@ void OverlayPass::Draw(const std::vector<OverlayItem>& items, glm::ivec2 screen,
     glBindSampler(0, batch.smooth ? smooth_.id() : nearest_.id());
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++stats.draw_calls;
+    stats.triangles += batch.count / 3;
     ++stats.overlay_batches;
   }
   glDisable(GL_SCISSOR_TEST);

@@ -442,6 +442,8 @@ void ScenePass::DrawRun(const BatchPlan::Run& run, RenderStats& stats) {
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr,
                             std::min(chunk, run.count - done));
     ++stats.draw_calls;
+    stats.triangles += static_cast<std::int64_t>(mesh.index_count / 3) *
+                       std::min(chunk, run.count - done);
     // The software rasteriser starts on what it has been given while this
     // thread goes on shading and binning the next slice.
     if (software_rasterizer_) glFlush();

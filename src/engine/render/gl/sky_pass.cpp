@@ -147,6 +147,7 @@ void SkyPass::Draw(const Sky& sky, const glm::vec3& to_sun, const glm::vec3& sun
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   ++stats.draw_calls;
+  stats.triangles += index_count_ / 3;
 }
 
 }  // namespace rl

@@ -119,6 +119,7 @@ void WeatherPass::Draw(const Weather& weather, const RenderCamera& camera,
   glBindVertexArray(vao_.id());
   glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
   ++stats.draw_calls;
+  stats.triangles += 2 * count;
   stats.particles = count;
   if (weather.kind == WeatherKind::Rain) {
     // Splashes on the ground under the player (the eye about 1.6 m above it).

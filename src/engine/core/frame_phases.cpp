@@ -1,0 +1,10 @@
+#include "engine/core/frame_phases.h"
+
+namespace rl {
+
+FramePhaseTimes& CurrentFramePhases() {
+  static FramePhaseTimes times;
+  return times;
+}
+
+}  // namespace rl
