@@ -12,6 +12,7 @@
 #include "content/wallet.h"
 #include "content/world_builder.h"
 #include "controls/kit_bridge.h"
+#include "controls/options_applier.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "enemies/enemy_hit_hooks.h"
@@ -189,6 +190,7 @@ void BuildGameplayScene() {
 
   PlayerRig rig = BuildPlayerRig(OnGround(selected->playerStart, 0.0f));
   rig.root->AddComponent<DesktopControls>()->input = rig.input;
+  rig.root->AddComponent<OptionsApplier>();
   for (const auto& slot : rig.weapons->weaponOrder) {
     auto* w = slot ? slot->GetComponent<WeaponBehavior>() : nullptr;
     if (!w) continue;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/options_builder.h"
 #include "content/ui_parts.h"
 #include "controls/auto_hide.h"
 #include "controls/sticks.h"
@@ -164,6 +165,7 @@ GameObject* PausePanelOf(GameObject* panels, GameObject* flow) {
   FlowButton(box, flow, "Resume", kTop, {0, 120}, "RESUME");
   FlowButton(box, flow, "Restart", kTop, {0, 200}, "RESTART");
   FlowButton(box, flow, "Home", kTop, {0, 280}, "HOME");
+  AddOptionsEntry(box, {1.0f, 0.0f}, {-12, 12}, pause, {140, 44});
   pause->SetActive(false);
   return pause;
 }
