@@ -5,6 +5,7 @@
 #include "content/ui_parts.h"
 #include "core/game_options.h"
 #include "kit/desktop/desktop_controls.h"
+#include "menus/frame_rate_counter.h"
 #include "menus/options_screen.h"
 #include "platform/ui.h"
 
@@ -187,6 +188,17 @@ GameObject* BuildOptionsScreen(GameObject* parent) {
   screen->focusRing = FocusRing(window);
   root->SetActive(false);
   return root;
+}
+
+GameObject* BuildFrameRateCounter() {
+  GameObject* canvas = Canvas("FrameRateCounter", 100);
+  GameObject::DontDestroyOnLoad(canvas);
+  auto* counter = canvas->AddComponent<FrameRateCounter>();
+  ui::Text* text =
+      Label(canvas, "Text", kTop, {0, 6}, {160, 28}, "", 18, ui::TextAnchor::MiddleCenter, kAccent);
+  text->gameObject()->SetActive(false);
+  counter->label = text;
+  return canvas;
 }
 
 GameObject* AddOptionsEntry(GameObject* buttonParent, glm::vec2 anchor, glm::vec2 position,

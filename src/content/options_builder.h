@@ -13,6 +13,9 @@ class GameObject;
 GameObject* AddOptionsEntry(GameObject* buttonParent, glm::vec2 anchor, glm::vec2 position,
                             GameObject* screenParent, glm::vec2 size = {170, 56});
 
+/// The frame-rate counter's own canvas, over everything and kept across scene loads.
+GameObject* BuildFrameRateCounter();
+
 /// The options screen alone, hidden, into `parent`.
 GameObject* BuildOptionsScreen(GameObject* parent);
 
