@@ -62,6 +62,7 @@ inline constexpr int kRightTriggerBind = 101;
 struct DesktopBinding {
   int key = kNoBind;  ///< keyboard key or mouse button
   int pad = kNoBind;  ///< gamepad button or trigger
+  bool operator==(const DesktopBinding&) const = default;
 };
 using DesktopBindings = std::array<DesktopBinding, kDesktopActionCount>;
 
