@@ -48,7 +48,12 @@ void OptionsApplier::Apply() {
     d->sprintToggle = options::Get(options::kSprintMode) == 1;
     d->bindings = bindings::Load();
   }
-  if (FPSPlayer* p = player.get()) ApplyBaseFieldOfView(*p);
+  if (FPSPlayer* p = player.get()) {
+    ApplyBaseFieldOfView(*p);
+    // Reduced camera shake: the walking bob stands still.
+    if (bobAmount_ < 0.0f) bobAmount_ = p->bobAmount;
+    p->bobAmount = options::On(options::kReducedShake) ? 0.0f : bobAmount_;
+  }
   if (ui::Canvas* c = hud.get())
     c->referenceResolution =
         kHudReference * (100.0f / static_cast<float>(options::Get(options::kHudScale)));

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the options screen's control and display choices into the level as they change: the
-// desktop bindings and look settings, the camera's field of view and the HUD's size. Lives on the
+// desktop bindings and look settings, the camera's field of view, the walking bob (off with
+// reduced camera shake) and the HUD's size. Lives on the
 // player; does nothing in a frame where no option changed.
 #include <cstdint>
 
@@ -35,6 +36,7 @@ class OptionsApplier : public Component {
 
  private:
   std::uint64_t applied_ = 0;
+  float bobAmount_ = -1.0f;  // the player's own walking bob, before the options
 };
 
 }  // namespace rl

@@ -103,5 +103,15 @@ TEST_F(OptionsApplierTest, TheFieldOfViewChangesTheCameraAndTheScopeStillNarrows
   EXPECT_LT(cam->fieldOfView, 75.0f);
 }
 
+TEST_F(OptionsApplierTest, ReducedShakeStillsTheWalkingBobAndTurningItOffBringsItBack) {
+  const float bob = rig.player->bobAmount;
+  ASSERT_GT(bob, 0.0f);
+  for (const int reduced : {1, 0}) {
+    options::Set(options::kReducedShake, reduced);
+    Frames(1);
+    EXPECT_FLOAT_EQ(rig.player->bobAmount, reduced ? 0.0f : bob);
+  }
+}
+
 }  // namespace
 }  // namespace rl::test
