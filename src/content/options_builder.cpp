@@ -77,7 +77,7 @@ void OptionRow(Options_Screen* screen, GameObject* root, GameObject* page, int p
 }
 
 void BindingsPage(Options_Screen* screen, GameObject* root, GameObject* page) {
-  constexpr float kHeight = 26, kCellWidth = 260;
+  constexpr float kHeight = 24, kCellWidth = 260;
   Label(page, "KeyHeading", kTopLeft, {420, -6}, {kCellWidth, 24}, "Keyboard / mouse", 18,
         ui::TextAnchor::MiddleCenter, kMuted);
   Label(page, "PadHeading", kTopLeft, {700, -6}, {kCellWidth, 24}, "Gamepad", 18,
@@ -105,7 +105,7 @@ void BindingsPage(Options_Screen* screen, GameObject* root, GameObject* page) {
     }
   }
   ui::Button* reset =
-      MakeButton(page, "Reset", kTop, {0, 22 + kDesktopActionCount * (kHeight + 1) + 8}, {300, 40},
+      MakeButton(page, "Reset", kTop, {0, 22 + kDesktopActionCount * (kHeight + 1) + 8}, {300, 36},
                  "Reset to defaults", "", kCell);
   reset->BindClick(root, "Options_Screen.ResetBindings()");
   Options_Screen::Row r;
