@@ -4,6 +4,8 @@
 
 #include "../kit/kit_fixture.h"
 #include "controls/control_bindings.h"
+#include "controls/kit_bridge.h"
+#include "controls/look.h"
 #include "core/game_options.h"
 #include "engine/ui/ui_system.h"
 #include "kit/desktop/desktop_controls.h"
@@ -110,6 +112,27 @@ TEST_F(OptionsApplierTest, ReducedShakeStillsTheWalkingBobAndTurningItOffBringsI
     options::Set(options::kReducedShake, reduced);
     Frames(1);
     EXPECT_FLOAT_EQ(rig.player->bobAmount, reduced ? 0.0f : bob);
+  }
+}
+
+TEST_F(OptionsApplierTest, InvertTouchYFlipsTheDragLook) {
+  auto* bridge = GameObject::Create("Bridge")->AddComponent<KitBridge>();
+  auto* area = bridge->gameObject()->AddComponent<TouchScreenVal>();
+  area->AreaTouch = {0, 0, 1280, 720};
+  bridge->lookArea = area;
+  Frames(1);  // the kit asks for the drag, and the area starts tracking
+  int finger = 1;
+  for (const int invert : {0, 1}) {
+    options::Set(options::kInvertTouchY, invert);
+    In().InjectTouch(finger, TouchAction::Down, {900, 400});
+    Frames(2);
+    const float pitch = rig.player->pitch();
+    In().InjectTouch(finger, TouchAction::Move, {900, 340});  // up the screen
+    Frames(2);
+    In().InjectTouch(finger, TouchAction::Up, {900, 340});
+    Frames(2);
+    EXPECT_EQ(rig.player->pitch() > pitch, invert == 0) << "inverted: " << invert;
+    ++finger;
   }
 }
 
