@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/autoplay_bot.h"
+#include "app/display_options.h"
 #include "app/frame_pacer.h"
 #include "app/game_icon.h"
 #include "app/frame_stats.h"
@@ -15,6 +16,7 @@
 #include "app/spawn_commands.h"
 #include "app/ui_commands.h"
 #include "content/front_scenes.h"
+#include "content/options_builder.h"
 #include "core/pref_keys.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_synth.h"
@@ -134,6 +136,7 @@ int RunWindowed(const Options& options) {
     std::cerr << "ridgeline: " << error << "\n";
     return 2;
   }
+  BuildFrameRateCounter();
 
   if (!options.script.empty()) {
     // Scripted windowed runs advance at the fixed step, like headless ones.
@@ -161,6 +164,7 @@ int RunWindowed(const Options& options) {
   // swap), sleeping between frames; menus and paused play at a lower rate, and slower still
   // while the window is in the background.
   const int refresh = window->RefreshRate();
+  DisplayOptions display(*window, options);
   FramePacer pacer;
   const auto start = std::chrono::steady_clock::now();
   auto last = start;
@@ -180,7 +184,8 @@ int RunWindowed(const Options& options) {
     if (++frames == 1) log::Infof("first scene frame shown ", SinceStart(), " s after start");
     const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
     const bool still = Time::timeScale() == 0.0f || Camera::main() == nullptr;
-    pacer.Wait(ChooseFrameRate({options.fpsCap, refresh, Input::hasFocus(), slow, still}));
+    display.Sync();
+    pacer.Wait(ChooseFrameRate({display.fpsCap(), refresh, Input::hasFocus(), slow, still}));
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -14,6 +14,7 @@
 #include "content/wallet.h"
 #include "content/world_builder.h"
 #include "controls/kit_bridge.h"
+#include "controls/options_applier.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "enemies/enemy_hit_hooks.h"
@@ -196,6 +197,7 @@ void BuildGameplayScene() {
   const float startYaw = StartYaw(*selected);
   rig.player->SetView(startYaw, 0.0f);
   rig.root->AddComponent<DesktopControls>()->input = rig.input;
+  rig.root->AddComponent<OptionsApplier>();
   const std::vector<WeaponSpec>& specs = DefaultWeaponSpecs();
   for (std::size_t i = 0; i < rig.weapons->weaponOrder.size(); ++i) {
     const auto& slot = rig.weapons->weaponOrder[i];

@@ -4,6 +4,7 @@
 
 #include "content/front_scenes.h"
 #include "content/gameplay_scene.h"
+#include "content/options_builder.h"
 #include "content/ui_parts.h"
 #include "controls/auto_hide.h"
 #include "controls/sticks.h"
@@ -213,6 +214,7 @@ GameObject* PausePanelOf(GameObject* panels, GameObject* flow, const HomeRoute& 
   FlowButton(box, flow, "Resume", kTop, {0, 120}, "RESUME");
   FlowButton(box, flow, "Restart", kTop, {0, 200}, "RESTART");
   HomeButton(box, flow, home, kTop, {0, 280});
+  AddOptionsEntry(box, {1.0f, 0.0f}, {-12, 12}, pause, {140, 44});
   pause->SetActive(false);
   return pause;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/daily_reward_data.h"
+#include "content/options_builder.h"
 #include "content/ui_parts.h"
 #include "menus/daily_reward.h"
 #include "menus/setting_screen.h"
@@ -83,6 +84,7 @@ GameObject* BuildSettingsDialog(GameObject* parent) {
   MakeButton(window, "OK", kBottom, {0, -25}, {200, 60}, "OK", "",
              glm::vec4(0.13f, 0.42f, 0.2f, 1.0f))
       ->BindClick(root, "Setting_Screen.ButtonClicked(OK)");
+  AddOptionsEntry(window, {1.0f, 1.0f}, {-25, -25}, root);
   root->SetActive(false);
   return root;
 }

@@ -4,10 +4,12 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/game_controls.h"
+#include "core/game_options.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/player_weapons.h"
+#include "kit/fps/weapon_behavior.h"
 #include "kit/npc/npc_registry.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
@@ -26,7 +28,8 @@ void KitBridge::Awake() {
   h.lookSensitivity.Bind(
       [] {
         Constants* c = Game_Controller::Instance()->ref_Constants.get();
-        return c ? c->_Get_Sensitivity_Bar() : 0.15f;
+        const float base = c ? c->_Get_Sensitivity_Bar() : 0.15f;
+        return base * ZoomedLookScale();
       },
       this);
   h.weaponsStarted.Bind([](PlayerWeapons& w) { Game_Controls::Instance()->ref_playerWeapons = &w; },
@@ -69,7 +72,16 @@ std::optional<glm::vec2> KitBridge::LookDrag() {
   // While the bomb-planting figure has replaced the touch controls the drag does not turn.
   Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
   if (sc && !sc->ref_is_TouchActive) return std::nullopt;
-  return area->OnDragDirection(true);
+  glm::vec2 drag = area->OnDragDirection(true);
+  if (options::On(options::kInvertTouchY)) drag.y = -drag.y;
+  return drag;
+}
+
+float KitBridge::ZoomedLookScale() {
+  PlayerWeapons* weapons = Game_Controls::Instance()->ref_playerWeapons.get();
+  WeaponBehavior* w = weapons ? weapons->CurrentWeapon() : nullptr;
+  if (!w || !w->zoomed()) return 1.0f;
+  return static_cast<float>(options::Get(options::kZoomSensitivity)) / 100.0f;
 }
 
 bool KitBridge::RunControlButton(ControlButton button, bool down) {

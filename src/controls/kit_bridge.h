@@ -21,6 +21,8 @@ class KitBridge : public Component {
  private:
   void CreateLookArea(const ScreenRect& area);
   std::optional<glm::vec2> LookDrag();
+  /// The options' sensitivity when zoomed, as a factor, while the current weapon's scope is up.
+  static float ZoomedLookScale();
   bool RunControlButton(ControlButton button, bool down);
 };
 

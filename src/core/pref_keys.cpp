@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/game_options.h"
+
 namespace rl::pref_keys {
 
 // The number is written in plain decimal, no padding.
@@ -35,6 +37,8 @@ bool IsTableKey(std::string_view key) {
                                         kPauseOnFocusLoss};
   for (std::string_view k : kFixed)
     if (k == key) return true;
+  // The desktop options ("rl.volume.master", "rl.bind.key.fire", ...).
+  if (options::IsOptionKey(key)) return true;
   if (key.starts_with("Weapon_Sub_Item")) return true;
   return key.starts_with("Mission") && key.ends_with("Levels");
 }

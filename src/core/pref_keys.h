@@ -56,6 +56,8 @@ inline constexpr std::string_view kSound = "sound";
 
 /// [int] 0: a level pauses (and menus slow down) when the window loses the focus; 1: not.
 inline constexpr std::string_view kPauseOnFocusLoss = "rl.pauseOnFocusLoss";
+// The options screen's keys ("rl.volume.master", "rl.fov", "rl.bind.key.<action>", ...) are
+// listed with their ranges in core/game_options.h; IsTableKey counts them too.
 
 /// [int] "Mission<m>Levels": number of open levels of mission m (counting from 1).
 std::string MissionLevelsKey(int mission);

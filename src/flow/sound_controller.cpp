@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/game_options.h"
 #include "core/late_fields.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -29,19 +30,35 @@ void Sound_Controller::Start() {
   if (!removed_) Play_backGroundMusic();
 }
 
+void Sound_Controller::Update() {
+  if (levelledAt_ != options::Version()) LevelMusic();
+}
+
+float Sound_Controller::Gain(Group group) {
+  return options::MasterGain() *
+         (group == Group::Voice ? options::VoiceGain() : options::EffectsGain());
+}
+
+void Sound_Controller::LevelMusic() {
+  levelledAt_ = options::Version();
+  if (AudioSource* music = ref_AudioSourceBG.get())
+    music->clipVolume = options::MasterGain() * options::MusicGain();
+}
+
 bool Sound_Controller::SoundOn() {
   Constants* settings = Game_Controller::Instance()->ref_Constants.get();
   return settings && settings->_Get_Sound_Status();
 }
 
-void Sound_Controller::PlayChecked(const Ref<AudioSource>& source, const ClipPtr& clip) {
+void Sound_Controller::PlayChecked(const Ref<AudioSource>& source, const ClipPtr& clip,
+                                   Group group) {
   if (!SoundOn()) return;
-  if (AudioSource* s = source.get()) s->PlayOneShot(clip);
+  if (AudioSource* s = source.get()) s->PlayOneShot(clip, Gain(group));
 }
 
 void Sound_Controller::PlayRotating(const Ref<AudioSource>& source,
                                     const std::vector<ClipPtr>& clips, int& index,
-                                    std::string_view listName) {
+                                    std::string_view listName, Group group) {
   if (!SoundOn() || clips.empty() || !source) return;
   const int count = static_cast<int>(clips.size());
   if (index < 0 || index >= count) {
@@ -50,20 +67,20 @@ void Sound_Controller::PlayRotating(const Ref<AudioSource>& source,
                " is outside its ", count, " clips; starting again at 0");
     index = 0;
   }
-  source->PlayOneShot(clips[index]);
+  source->PlayOneShot(clips[index], Gain(group));
   index = index + 1 >= count ? 0 : index + 1;
 }
 
 void Sound_Controller::PlayIndexed(const Ref<AudioSource>& source,
                                    const std::vector<ClipPtr>& clips, int index,
-                                   std::string_view listName) {
+                                   std::string_view listName, Group group) {
   if (!SoundOn() || !source) return;
   if (index < 0 || index >= static_cast<int>(clips.size())) {
     log::Warnf("Sound_Controller on '", gameObject()->path(), "': ", listName, " has ",
                clips.size(), " clips, no element ", index, "; nothing played");
     return;
   }
-  source->PlayOneShot(clips[index]);
+  source->PlayOneShot(clips[index], Gain(group));
 }
 
 void Sound_Controller::Play_backGroundMusic() {
@@ -74,6 +91,7 @@ void Sound_Controller::Play_backGroundMusic() {
     return;
   }
   if (!settings->_Get_Music_Status()) return;
+  LevelMusic();
   if (AudioSource* music = ref_AudioSourceBG.get()) music->Play();
 }
 
@@ -84,53 +102,64 @@ void Sound_Controller::StopBGSound() {
 void Sound_Controller::ChangeBG_Music(ClipPtr clip) {
   if (AudioSource* music = ref_AudioSourceBG.get()) {
     music->clip = std::move(clip);
+    LevelMusic();
     music->Play();
   }
 }
 
 void Sound_Controller::playVoiceOvers() {
-  PlayRotating(ref_audio, VoiceOvers, voiceIndex, "VoiceOvers");
+  PlayRotating(ref_audio, VoiceOvers, voiceIndex, "VoiceOvers", Group::Voice);
 }
 
 void Sound_Controller::play_Skip_Sound() {
   constexpr int kSkipVoiceOver = 7;
-  PlayIndexed(ref_audio, VoiceOvers, kSkipVoiceOver, "VoiceOvers");
+  PlayIndexed(ref_audio, VoiceOvers, kSkipVoiceOver, "VoiceOvers", Group::Voice);
 }
 
 void Sound_Controller::play_whistle_fishes() {
-  PlayRotating(ref_audio, ref_whistles, whistle_Index, "ref_whistles");
+  PlayRotating(ref_audio, ref_whistles, whistle_Index, "ref_whistles", Group::Effects);
 }
 
 void Sound_Controller::play_alert_Voices() {
-  PlayRotating(ref_AudioSource_Enemies, Voices_Alert, alert_voiceIndex, "Voices_Alert");
+  PlayRotating(ref_AudioSource_Enemies, Voices_Alert, alert_voiceIndex, "Voices_Alert",
+               Group::Voice);
 }
 
 void Sound_Controller::playDeathVoice() {
-  PlayRotating(ref_AudioSource_Enemies, DeathVoiceOvers, death_voiceIndex, "DeathVoiceOvers");
+  PlayRotating(ref_AudioSource_Enemies, DeathVoiceOvers, death_voiceIndex, "DeathVoiceOvers",
+               Group::Voice);
 }
 
-void Sound_Controller::cage_HITSound() { PlayChecked(ref_audio, cage_hit); }
-void Sound_Controller::play_HeadShoot() { PlayChecked(ref_AudioSource_VIP, head_shoot); }
+void Sound_Controller::cage_HITSound() { PlayChecked(ref_audio, cage_hit, Group::Effects); }
+void Sound_Controller::play_HeadShoot() {
+  PlayChecked(ref_AudioSource_VIP, head_shoot, Group::Effects);
+}
 
 void Sound_Controller::play_VIP_voice(int index) {
-  PlayIndexed(ref_AudioSource_VIP, ref_vip_voices, index, "ref_vip_voices");
+  PlayIndexed(ref_AudioSource_VIP, ref_vip_voices, index, "ref_vip_voices", Group::Voice);
 }
 
 void Sound_Controller::play_Intraction_Sound() {
-  PlayChecked(ref_AudioSource_VIP, civilianIntraction_Sound);
+  PlayChecked(ref_AudioSource_VIP, civilianIntraction_Sound, Group::Effects);
 }
 
-void Sound_Controller::playGameComplete() { PlayChecked(ref_audio, gameComplete); }
-void Sound_Controller::playGameFailed() { PlayChecked(ref_audio, gameFailed); }
-void Sound_Controller::ref_bomb_Planted() { PlayChecked(ref_audio, ref_bombPlanted); }
-void Sound_Controller::ref_bomb_Difused() { PlayChecked(ref_audio, ref_bombDefused); }
-void Sound_Controller::ref_terrorist_Wins() { PlayChecked(ref_audio, ref_terrorsitWin); }
+void Sound_Controller::playGameComplete() { PlayChecked(ref_audio, gameComplete, Group::Voice); }
+void Sound_Controller::playGameFailed() { PlayChecked(ref_audio, gameFailed, Group::Voice); }
+void Sound_Controller::ref_bomb_Planted() {
+  PlayChecked(ref_audio, ref_bombPlanted, Group::Effects);
+}
+void Sound_Controller::ref_bomb_Difused() {
+  PlayChecked(ref_audio, ref_bombDefused, Group::Effects);
+}
+void Sound_Controller::ref_terrorist_Wins() {
+  PlayChecked(ref_audio, ref_terrorsitWin, Group::Effects);
+}
 
 void Sound_Controller::ref_play_one_shot(ClipPtr clip) {
-  if (AudioSource* effects = ref_audio.get()) effects->PlayOneShot(clip);
+  if (AudioSource* effects = ref_audio.get()) effects->PlayOneShot(clip, Gain(Group::Effects));
 }
 
-void Sound_Controller::_BtnSound() { PlayChecked(ref_audio, ButtonSound); }
+void Sound_Controller::_BtnSound() { PlayChecked(ref_audio, ButtonSound, Group::Effects); }
 
 void Sound_Controller::Describe(TypeBuilder<Sound_Controller>& t) {
   using S = Sound_Controller;

@@ -1,5 +1,6 @@
 #pragma once
 // The one place that plays the scene's music, effects and voice lines.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,8 @@ class Sound_Controller : public Component, public SoundControllerHooks {
   void Awake() override;
   /// Starts the music.
   void Start() override;
+  /// Keeps the music at the music level of the options as it changes.
+  void Update() override;
 
   /// Starts the music source with its clip, when music is on.
   void Play_backGroundMusic() override;
@@ -88,17 +91,23 @@ class Sound_Controller : public Component, public SoundControllerHooks {
  private:
   /// True when the settings accessor is registered and says sound is on.
   static bool SoundOn();
-  /// Plays `clip` once on `source` after the sound check.
-  void PlayChecked(const Ref<AudioSource>& source, const ClipPtr& clip);
+  /// The sound groups the options level apart; music is levelled on its source.
+  enum class Group { Effects, Voice };
+  static float Gain(Group group);
+  /// Sets the music source's clip gain from the options.
+  void LevelMusic();
+  /// Plays `clip` once on `source` after the sound check, at its group's level.
+  void PlayChecked(const Ref<AudioSource>& source, const ClipPtr& clip, Group group);
   /// Plays `clips[index]` once on `source` and moves `index` on, wrapping; after the sound
   /// check, and not at all for an empty list.
   void PlayRotating(const Ref<AudioSource>& source, const std::vector<ClipPtr>& clips, int& index,
-                    std::string_view listName);
+                    std::string_view listName, Group group);
   /// Plays `clips[index]` once on `source` after the sound check; a warning when out of range.
   void PlayIndexed(const Ref<AudioSource>& source, const std::vector<ClipPtr>& clips, int index,
-                   std::string_view listName);
+                   std::string_view listName, Group group);
 
-  bool removed_ = false;  // a second controller: its object is on its way out
+  bool removed_ = false;          // a second controller: its object is on its way out
+  std::uint64_t levelledAt_ = 0;  // the options' version the music was levelled at
 };
 
 }  // namespace rl

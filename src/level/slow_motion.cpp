@@ -3,6 +3,7 @@
 #include "controls/ui_controller.h"
 #include "core/game_controller.h"
 #include "core/game_controls.h"
+#include "core/game_options.h"
 #include "core/late_fields.h"
 #include "kit/fps/input_control.h"
 #include "level/level_meta.h"
@@ -31,8 +32,12 @@ bool ScopeUp(const Scene_Controller* sc) {
 void Camera_CrossAlerter::Start() { Game_Controller::Instance()->ref_Camera_CrossAlerter = this; }
 
 void Camera_CrossAlerter::Colour(bool alert) {
-  if (ui::Image* cross = ref_crossHair.get())
-    cross->color = alert ? glm::vec4(1, 0, 0, 1) : glm::vec4(1);
+  // White and red unless the player picked other colours (or shape) in the options.
+  if (ui::Image* cross = ref_crossHair.get()) {
+    cross->color = options::CrosshairColour(alert);
+    const std::string_view sprite = options::CrosshairSprite();
+    if (cross->sprite != sprite) cross->sprite = std::string(sprite);
+  }
 }
 
 void Camera_CrossAlerter::Update() {

@@ -20,6 +20,10 @@ class AudioSource : public Component {
   /// 0..1; a change also reaches what the source is already playing, its one-shots included,
   /// by the end of the frame.
   float volume = 1.0f;
+  /// 0..1, an extra gain of the clip Play starts only (the one-shots laid over it keep
+  /// `volume`), so that music and effects sharing a source can be levelled apart. A change
+  /// reaches the playing clip by the end of the frame.
+  float clipVolume = 1.0f;
   /// Play's clip starts again from the beginning when it ends.
   bool loop = false;
   /// Play the clip each time the source becomes enabled.

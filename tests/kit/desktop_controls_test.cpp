@@ -1,8 +1,12 @@
 #include "kit/desktop/desktop_controls.h"
+
+#include <functional>
+
 #include "engine/ui/ui_system.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/player_weapons.h"
+#include "kit/fps/weapon_behavior.h"
 #include "kit_fixture.h"
 
 namespace rl::test {
@@ -157,6 +161,112 @@ TEST_F(DesktopTest, GamepadSticksMoveAndLook) {
   Seconds(0.5);
   EXPECT_GT(rig.root->transform()->position().z, z0 + 1.0f);
   EXPECT_GT(rig.player->yaw(), 10.0f);
+}
+
+TEST_F(DesktopTest, AReboundKeyDrivesItsActionAndTheOldKeyNoLonger) {
+  desk->bindings[static_cast<int>(DesktopAction::Jump)].key = static_cast<int>(KeyCode::K);
+  desk->bindings[static_cast<int>(DesktopAction::Forward)].key = static_cast<int>(KeyCode::I);
+  desk->bindings[static_cast<int>(DesktopAction::Fire)].pad =
+      static_cast<int>(GamepadButton::South);
+  In().SetGamepadConnected(true);
+  struct Case {
+    const char* what;
+    std::function<void(bool)> press;
+    std::function<bool()> seen;
+    bool expected;
+  };
+  auto key = [this](KeyCode k) { return [this, k](bool down) { In().InjectKey(k, down); }; };
+  const Case cases[] = {
+      {"K jumps", key(KeyCode::K), [this] { return rig.input->jumpPress; }, true},
+      {"Space no longer jumps", key(KeyCode::Space), [this] { return rig.input->jumpPress; },
+       false},
+      {"I walks", key(KeyCode::I), [this] { return rig.input->forwardHold; }, true},
+      {"W no longer walks", key(KeyCode::W), [this] { return rig.input->forwardHold; }, false},
+      {"A (south) fires",
+       [this](bool down) { In().InjectGamepadButton(GamepadButton::South, down); },
+       [this] { return rig.input->fireHold; }, true},
+  };
+  for (const Case& c : cases) {
+    c.press(true);
+    Frames(1);
+    EXPECT_EQ(c.seen(), c.expected) << c.what;
+    c.press(false);
+    Frames(2);
+  }
+}
+
+TEST_F(DesktopTest, InvertYFlipsTheMouseAndTheGamepadLookSeparately) {
+  In().SetGamepadConnected(true);
+  In().InjectMouseMove({100, 100});
+  Frames(DesktopControls::kCaptureSettleFrames + 1);  // past the capture's own pointer jump
+  struct Case {
+    bool invertMouse, invertPad;
+    float mouseSign, padSign;  // of the pitch change for an upward movement
+  };
+  for (const Case c : {Case{false, false, 1, 1}, Case{true, false, -1, 1}, Case{false, true, 1, -1},
+                       Case{true, true, -1, -1}}) {
+    desk->invertMouseY = c.invertMouse;
+    desk->invertPadY = c.invertPad;
+    float pitch = rig.player->pitch();
+    In().InjectMouseMove({100, 90});  // up
+    Frames(1);
+    EXPECT_EQ(rig.player->pitch() > pitch ? 1.0f : -1.0f, c.mouseSign) << c.invertMouse;
+    In().InjectMouseMove({100, 100});
+    Frames(1);
+    pitch = rig.player->pitch();
+    In().InjectGamepadAxis(GamepadAxis::RightY, 0.5f);  // up
+    Frames(3);
+    In().InjectGamepadAxis(GamepadAxis::RightY, 0.0f);
+    Frames(1);
+    EXPECT_EQ(rig.player->pitch() > pitch ? 1.0f : -1.0f, c.padSign) << c.invertPad;
+  }
+}
+
+TEST_F(DesktopTest, TheDeadZoneKeepsASmallDeflectionFromTurning) {
+  In().SetGamepadConnected(true);
+  desk->padDeadZone = 0.3f;
+  In().InjectGamepadAxis(GamepadAxis::RightX, 0.25f);
+  const float yaw = rig.player->yaw();
+  Frames(5);
+  EXPECT_EQ(rig.player->yaw(), yaw);
+  In().InjectGamepadAxis(GamepadAxis::RightX, 0.6f);
+  Frames(5);
+  EXPECT_GT(rig.player->yaw(), yaw);
+}
+
+TEST_F(DesktopTest, AHeldScopeGoesDownWithTheButtonAToggledOneStaysUp) {
+  WeaponBehavior* gun = rig.weapons->CurrentWeapon();
+  ASSERT_NE(gun, nullptr);
+  for (const bool toggle : {true, false}) {
+    desk->zoomToggle = toggle;
+    In().InjectMouseButton(1, true);
+    Frames(2);
+    EXPECT_TRUE(gun->zoomed()) << toggle;
+    In().InjectMouseButton(1, false);
+    Frames(4);
+    EXPECT_EQ(gun->zoomed(), toggle) << toggle;
+    if (gun->zoomed()) {  // put the scope down again for the next case
+      In().InjectMouseButton(1, true);
+      Frames(1);
+      In().InjectMouseButton(1, false);
+      Frames(2);
+    }
+    ASSERT_FALSE(gun->zoomed());
+  }
+}
+
+TEST_F(DesktopTest, ToggledSprintRunsAfterTheKeyIsLetGoUntilThePlayerStopsWalking) {
+  desk->sprintToggle = true;
+  In().InjectKey(KeyCode::W, true);
+  Tap(KeyCode::LeftShift);
+  Frames(3);
+  EXPECT_TRUE(rig.input->sprintHold);
+  In().InjectKey(KeyCode::W, false);
+  Frames(1);
+  EXPECT_FALSE(rig.input->sprintHold);
+  In().InjectKey(KeyCode::W, true);
+  Frames(1);
+  EXPECT_FALSE(rig.input->sprintHold);
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { CurrentAudioBackend().Release(*this); }
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
-  t.Field("clip", &AudioSource::clip).Field("volume", &AudioSource::volume);
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("clipVolume", &AudioSource::clipVolume);
   // Mute goes through its setter so that what is already sounding follows it.
   t.info().fields.push_back(FieldInfo{
       "mute",

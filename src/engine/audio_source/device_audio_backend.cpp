@@ -45,7 +45,7 @@ void DeviceAudioBackend::Play(const AudioSource& source) {
   DefaultRecordingAudioBackend().Remember(source, source.clip, AudioPlayKind::Play, source.volume);
   Voices& v = Entry(source);
   device_.Stop(v.main);
-  v.mainApplied = Unit(source.volume);
+  v.mainApplied = Unit(Unit(source.volume) * Unit(source.clipVolume));
   v.main = Start(source, source.clip, v.mainApplied, source.loop);
 }
 
@@ -114,9 +114,10 @@ void DeviceAudioBackend::Sync() {
     if (v.main != kNoVoice && !device_.IsPlaying(v.main)) v.main = kNoVoice;
     std::erase_if(v.shots, [this](const Shot& s) { return !device_.IsPlaying(s.voice); });
     const float volume = Unit(source->volume);
-    if (v.main != kNoVoice && volume != v.mainApplied) {
-      device_.SetVolume(v.main, volume);
-      v.mainApplied = volume;
+    const float mainVolume = Unit(volume * Unit(source->clipVolume));
+    if (v.main != kNoVoice && mainVolume != v.mainApplied) {
+      device_.SetVolume(v.main, mainVolume);
+      v.mainApplied = mainVolume;
     }
     for (Shot& s : v.shots) {
       const float target = Unit(volume * s.scale);

@@ -42,7 +42,7 @@ void RecordingAudioBackend::Add(const AudioSource& source, const ClipPtr& clip, 
 }
 
 void RecordingAudioBackend::Play(const AudioSource& source) {
-  Add(source, source.clip, AudioPlayKind::Play, source.volume);
+  Add(source, source.clip, AudioPlayKind::Play, source.volume * source.clipVolume);
   playing_[source.instanceId()] =
       Playing{Time::realtimeSinceStartup(), source.clip ? source.clip->length() : 0.0, source.loop};
 }

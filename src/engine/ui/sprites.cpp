@@ -149,6 +149,21 @@ const std::vector<Recipe>& Recipes() {
                        Segment(p, {0.02f, 0.5f}, {0.3f, 0.5f}, 0.04f),
                        Segment(p, {0.7f, 0.5f}, {0.98f, 0.5f}, 0.04f)});
        }},
+      {"crosshair_cross", 128, 128,
+       [](vec2 p) {
+         return Union({Segment(p, {0.5f, 0.08f}, {0.5f, 0.38f}, 0.05f),
+                       Segment(p, {0.5f, 0.62f}, {0.5f, 0.92f}, 0.05f),
+                       Segment(p, {0.08f, 0.5f}, {0.38f, 0.5f}, 0.05f),
+                       Segment(p, {0.62f, 0.5f}, {0.92f, 0.5f}, 0.05f)});
+       }},
+      {"crosshair_dot", 128, 128,
+       [](vec2 p) {
+         return Circle(p, {0.5f, 0.5f}, 0.14f);
+       }},
+      {"crosshair_circle", 128, 128,
+       [](vec2 p) {
+         return Ring(p, {0.5f, 0.5f}, 0.34f, 0.05f);
+       }},
       {"coin", 128, 128,
        [](vec2 p) {
          const vec2 c{0.5f, 0.5f};

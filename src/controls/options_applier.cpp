@@ -1,0 +1,71 @@
+#include "controls/options_applier.h"
+
+#include "controls/control_bindings.h"
+#include "core/game_options.h"
+#include "kit/desktop/desktop_controls.h"
+#include "kit/fps/fps_player.h"
+#include "platform/game_object.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+
+namespace rl {
+
+namespace {
+/// Look input per second of full right-stick deflection at 100 %.
+constexpr float kPadLookSpeed = 900.0f;
+const glm::vec2 kHudReference{1280.0f, 720.0f};
+}  // namespace
+
+void ApplyBaseFieldOfView(FPSPlayer& player) {
+  const float fov = options::BaseFieldOfView();
+  // The camera follows at once when it stands at the old base; zoomed, it glides back later.
+  if (Camera* c = player.camera(); c && c->fieldOfView == player.normalFov) c->fieldOfView = fov;
+  player.normalFov = fov;
+}
+
+void OptionsApplier::Start() { Apply(); }
+
+void OptionsApplier::Update() {
+  if (applied_ != options::Version()) Apply();
+}
+
+void OptionsApplier::Apply() {
+  applied_ = options::Version();
+  if (!desktop) desktop = gameObject()->GetComponent<DesktopControls>();
+  if (!desktop) desktop = FindObjectOfType<DesktopControls>();
+  if (!player) player = gameObject()->GetComponent<FPSPlayer>();
+  if (!player) player = FindObjectOfType<FPSPlayer>();
+  if (!hud)
+    if (GameObject* h = GameObject::Find("HUD")) hud = h->GetComponent<ui::Canvas>();
+
+  if (DesktopControls* d = desktop.get()) {
+    d->invertMouseY = options::On(options::kInvertMouseY);
+    d->invertPadY = options::On(options::kInvertPadY);
+    d->padDeadZone = static_cast<float>(options::Get(options::kPadDeadZone)) / 100.0f;
+    d->padLookSpeed =
+        kPadLookSpeed * static_cast<float>(options::Get(options::kPadLookSpeed)) / 100.0f;
+    d->zoomToggle = options::Get(options::kZoomMode) == 0;
+    d->sprintToggle = options::Get(options::kSprintMode) == 1;
+    d->bindings = bindings::Load();
+  }
+  if (FPSPlayer* p = player.get()) {
+    ApplyBaseFieldOfView(*p);
+    // Reduced camera shake: the walking bob stands still.
+    if (bobAmount_ < 0.0f) bobAmount_ = p->bobAmount;
+    p->bobAmount = options::On(options::kReducedShake) ? 0.0f : bobAmount_;
+  }
+  if (ui::Canvas* c = hud.get())
+    c->referenceResolution =
+        kHudReference * (100.0f / static_cast<float>(options::Get(options::kHudScale)));
+}
+
+void OptionsApplier::Describe(TypeBuilder<OptionsApplier>& t) {
+  t.Field("desktop", &OptionsApplier::desktop)
+      .Field("player", &OptionsApplier::player)
+      .Field("hud", &OptionsApplier::hud)
+      .Op("Apply", &OptionsApplier::Apply);
+}
+
+RL_REGISTER(OptionsApplier);
+
+}  // namespace rl

@@ -1,0 +1,114 @@
+// The options screen, reached from the settings dialog: the mouse, the keyboard alone and the
+// gamepad change options, bind keys and leave; every change is stored at once.
+#include "menus/options_screen.h"
+
+#include "controls/control_bindings.h"
+#include "core/game_options.h"
+#include "engine/ui/ui_system.h"
+#include "menus_fixture.h"
+
+namespace rl::test {
+namespace {
+
+class OptionsScreenTest : public MenuPanelsTest {
+ protected:
+  void Open() {
+    options::Touch();
+    Build();
+    settingsRoot->SetActive(true);
+    world.Frame(kFrame);
+    Tap("Setting_Screen/Window/Options");
+    screenRoot = At("Setting_Screen/Options_Screen");
+    ASSERT_NE(screenRoot, nullptr);
+    screen = screenRoot->GetComponent<Options_Screen>();
+    ASSERT_TRUE(screenRoot->activeInHierarchy());
+  }
+  void Key(KeyCode k) {
+    ui->input().InjectKey(k, true);
+    world.Frame(kFrame);
+    ui->input().InjectKey(k, false);
+    world.Frame(kFrame);
+  }
+  void Pad(GamepadButton b) {
+    ui->input().InjectGamepadButton(b, true);
+    world.Frame(kFrame);
+    ui->input().InjectGamepadButton(b, false);
+    world.Frame(kFrame);
+  }
+  const std::string& FocusedKey() const { return screen->rows[screen->focused()].key; }
+
+  std::unique_ptr<ui::UiSystem> ui = ui::InstallUi(world);
+  GameObject* screenRoot = nullptr;
+  Options_Screen* screen = nullptr;
+};
+
+TEST_F(OptionsScreenTest, TheKeyboardAloneMovesTheFocusChangesValuesAndLeaves) {
+  Open();
+  EXPECT_EQ(FocusedKey(), options::kMasterVolume);
+  Key(KeyCode::DownArrow);
+  EXPECT_EQ(FocusedKey(), options::kMusicVolume);
+  Key(KeyCode::LeftArrow);
+  Key(KeyCode::LeftArrow);
+  EXPECT_EQ(StoredInt(options::kMusicVolume), 90);
+  Key(KeyCode::E);  // the next tab: controls
+  EXPECT_EQ(screen->page(), 1);
+  EXPECT_EQ(FocusedKey(), options::kInvertMouseY);
+  Key(KeyCode::Return);
+  EXPECT_EQ(StoredInt(options::kInvertMouseY), 1);
+  Key(KeyCode::Escape);
+  EXPECT_FALSE(screenRoot->activeSelf());
+  EXPECT_TRUE(settingsRoot->activeSelf());  // back on the settings dialog
+}
+
+TEST_F(OptionsScreenTest, TheGamepadWorksTheScreenToo) {
+  Open();
+  ui->input().SetGamepadConnected(true);
+  Pad(GamepadButton::RightShoulder);
+  Pad(GamepadButton::RightShoulder);
+  Pad(GamepadButton::RightShoulder);  // display
+  EXPECT_EQ(screen->page(), 3);
+  EXPECT_EQ(FocusedKey(), options::kFieldOfView);
+  Pad(GamepadButton::DPadRight);
+  Pad(GamepadButton::DPadRight);
+  EXPECT_EQ(StoredInt(options::kFieldOfView), 70);
+  Pad(GamepadButton::East);
+  EXPECT_FALSE(screenRoot->activeSelf());
+}
+
+TEST_F(OptionsScreenTest, PressToBindShowsAndResolvesAConflictAndResetRestoresTheDefaults) {
+  Open();
+  screen->ShowPage(2);
+  // The first line is "Move forward" on the keyboard; bind it to Space, which jump had.
+  Key(KeyCode::Return);
+  EXPECT_TRUE(screen->binding());
+  Key(KeyCode::Space);
+  EXPECT_FALSE(screen->binding());
+  EXPECT_EQ(bindings::Get(DesktopAction::Forward, bindings::Device::Keyboard),
+            static_cast<int>(KeyCode::Space));
+  EXPECT_EQ(bindings::Get(DesktopAction::Jump, bindings::Device::Keyboard),
+            static_cast<int>(KeyCode::W));
+  EXPECT_EQ(screen->status->text, "Move forward: Space; Jump moved to W");
+  // Escape while binding gives up the binding and keeps the screen open.
+  Key(KeyCode::Return);
+  Key(KeyCode::Escape);
+  EXPECT_FALSE(screen->binding());
+  EXPECT_TRUE(screenRoot->activeSelf());
+  EXPECT_EQ(bindings::Get(DesktopAction::Forward, bindings::Device::Keyboard),
+            static_cast<int>(KeyCode::Space));
+  screen->ResetBindings();
+  EXPECT_EQ(bindings::Load(), DefaultDesktopBindings());
+}
+
+TEST_F(OptionsScreenTest, TheGameRowsFlipThePhoneGamesOwnSwitches) {
+  Open();
+  screen->ShowPage(5);
+  Key(KeyCode::DownArrow);  // automatic fire
+  EXPECT_EQ(FocusedKey(), "AutoFireStatus");
+  Key(KeyCode::Return);
+  EXPECT_EQ(StoredInt("AutoFireStatus"), 1);
+  Key(KeyCode::RightArrow);
+  EXPECT_EQ(StoredInt("AutoFireStatus"), 0);
+}
+
+}  // namespace
+}  // namespace rl::test
