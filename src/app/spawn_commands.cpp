@@ -6,9 +6,11 @@
 
 #include "app/script_driver.h"
 #include "content/enemy_templates.h"
+#include "content/level_enemies.h"
 #include "content/soldier_template.h"
 #include "engine/core/world.h"
 #include "kit/fps/player_rig.h"
+#include "platform/effects.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/rendering.h"
@@ -80,6 +82,50 @@ const std::map<std::string, Builder>& Templates() {
   return templates;
 }
 
+/// The wave enemies by the level data's kind names ("wave:ragdoll", "wave:creature", ...), built
+/// as a level's wave builds them and shown at once.
+GameObject* SpawnWaveEnemy(const std::string& kindName, const std::string& name, glm::vec3 at) {
+  for (EnemyKind kind : {EnemyKind::Soldier, EnemyKind::Soldier1, EnemyKind::Soldier2,
+                         EnemyKind::Ragdoll, EnemyKind::Creature, EnemyKind::Swimmer}) {
+    if (kindName != EnemyKindName(kind)) continue;
+    SoldierParams p;
+    p.name = name;
+    p.position = at;
+    GameObject* go = BuildWaveEnemy(kind, p, nullptr);
+    if (go) go->SetActive(true);
+    return go;
+  }
+  return nullptr;
+}
+
+/// The fight's effects by name; they live in pools, not in objects.
+const std::map<std::string, std::function<void(glm::vec3 at)>>& Effects() {
+  static const std::map<std::string, std::function<void(glm::vec3)>> list = {
+      {"effect:explosion", [](glm::vec3 at) { effects::Explosion(at, 4.0f); }},
+      {"effect:muzzle-flash",
+       [](glm::vec3 at) {
+         effects::MuzzleFlash(at, {0, 0, 1});
+       }},
+      {"effect:tracer", [](glm::vec3 at) { effects::Tracer(at, at + glm::vec3(0, 0, 20)); }},
+      {"effect:impact",
+       [](glm::vec3 at) {
+         effects::Impact(at, {0, 1, 0}, SurfaceKind::Dirt);
+       }},
+      {"effect:blood",
+       [](glm::vec3 at) {
+         effects::Blood(at, {0, 0, 1});
+       }},
+      {"effect:shell",
+       [](glm::vec3 at) {
+         effects::Shell(at, {1, 0, 0});
+       }},
+  };
+  return list;
+}
+
+const char* const kWaveKinds[] = {"soldier", "soldier1", "soldier2",
+                                  "ragdoll", "creature", "swimmer"};
+
 /// The test scenes `fixture NAME` loads, registered on first use.
 const std::map<std::string, std::function<void()>>& Fixtures() {
   static const std::map<std::string, std::function<void()>> fixtures = {
@@ -110,6 +156,8 @@ void AddSpawnCommands(ScriptDriver& driver) {
     if (a.empty()) {
       Value::Array names;
       for (const auto& [name, builder] : Templates()) names.emplace_back(name);
+      for (const char* kind : kWaveKinds) names.emplace_back(std::string("wave:") + kind);
+      for (const auto& [name, effect] : Effects()) names.emplace_back(name);
       d.Print("{\"spawn\":" + Value(std::move(names)).ToJson() + "}");
       return true;
     }
@@ -122,13 +170,29 @@ void AddSpawnCommands(ScriptDriver& driver) {
         return e = "spawn's X Y Z are numbers within 1000000", false;
       at[static_cast<int>(i - 2)] = static_cast<float>(v);
     }
-    auto it = Templates().find(a[0].text);
-    if (it == Templates().end()) {
-      d.Error("no template " + a[0].text + " (spawn alone lists them)");
+    const std::string& what = a[0].text;
+    if (auto effect = Effects().find(what); effect != Effects().end()) {
+      effect->second(at);  // pooled: there is no object to name
+      d.Answer("spawn", ScriptDriver::Words(a), "\"value\":null");
       return true;
     }
+    GameObject* go = nullptr;
     // A fresh name each time, so the paths of several spawns never collide.
-    GameObject* go = it->second(it->first + "_" + std::to_string(++*count), at);
+    if (what.rfind("wave:", 0) == 0) {
+      const std::string kind = what.substr(5);
+      go = SpawnWaveEnemy(kind, kind + "_" + std::to_string(++*count), at);
+      if (!go) {
+        d.Error("no wave enemy kind " + kind + " (spawn alone lists them)");
+        return true;
+      }
+    } else {
+      auto it = Templates().find(what);
+      if (it == Templates().end()) {
+        d.Error("no template " + what + " (spawn alone lists them)");
+        return true;
+      }
+      go = it->second(it->first + "_" + std::to_string(++*count), at);
+    }
     if (!go) {
       d.Error("spawn " + a[0].text + " made nothing");
       return true;

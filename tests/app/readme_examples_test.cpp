@@ -94,37 +94,57 @@ TEST(ReadmeExamples, EveryScenarioExampleAnswersAsWritten) {
 }
 
 TEST(ReadmeExamples, EveryEnemyKindCanBeSpawnedOnTheOpenGroundFixture) {
-  const char* kinds[] = {"AILook",          "Enemy_AI",        "Enemy_AI_Human", "Enemy_AI_Human1",
-                         "Enemy_AI_Human2", "Enemy_Behaviour", "Movement_Test"};
+  struct Kind {
+    const char* spawn;  // what `spawn` takes
+    const char* made;   // the name its object starts with
+  };
+  const Kind kinds[] = {{"AILook", "AILook"},
+                        {"Enemy_AI", "Enemy_AI"},
+                        {"Enemy_AI_Human", "Enemy_AI_Human"},
+                        {"Enemy_AI_Human1", "Enemy_AI_Human1"},
+                        {"Enemy_AI_Human2", "Enemy_AI_Human2"},
+                        {"Enemy_Behaviour", "Enemy_Behaviour"},
+                        {"Movement_Test", "Movement_Test"},
+                        {"wave:soldier", "soldier"},
+                        {"wave:soldier1", "soldier1"},
+                        {"wave:soldier2", "soldier2"},
+                        {"wave:ragdoll", "ragdoll"},
+                        {"wave:creature", "creature"},
+                        {"wave:swimmer", "swimmer"}};
   std::vector<std::string> script = {"fixture open-ground", "spawn"};
   int n = 0;
-  for (const char* k : kinds) {
-    script.push_back("spawn " + std::string(k) + " at " + std::to_string(-24 + 8 * n) + " 0 15");
+  for (const Kind& k : kinds) {
+    script.push_back("spawn " + std::string(k.spawn) + " at " + std::to_string(-48 + 8 * n) +
+                     " 0 15");
     ++n;
   }
+  script.push_back("spawn effect:explosion at 0 1 8");
   script.push_back("frames 60");
   for (int i = 0; i < n; ++i)
-    script.push_back("exists " + std::string(kinds[i]) + "_" + std::to_string(i + 1));
+    script.push_back("exists " + std::string(kinds[i].made) + "_" + std::to_string(i + 1));
   script.push_back("find-type NavMeshAgent");
   script.push_back("exists Player_Controller");
   int status = -1;
   const std::vector<std::string> got = RunGame(script, status);
-  ASSERT_EQ(got.size(), 1u + n + n + 2u);
+  ASSERT_EQ(got.size(), 1u + n + 1u + n + 2u);
   EXPECT_EQ(got[0],
             R"({"spawn":["AILook","Enemy_AI","Enemy_AI_Human","Enemy_AI_Human1","Enemy_AI_Human2",)"
-            R"("Enemy_Behaviour","Movement_Test"]})");
+            R"("Enemy_Behaviour","Movement_Test","wave:soldier","wave:soldier1","wave:soldier2",)"
+            R"("wave:ragdoll","wave:creature","wave:swimmer","effect:blood","effect:explosion",)"
+            R"("effect:impact","effect:muzzle-flash","effect:shell","effect:tracer"]})");
   for (int i = 0; i < n; ++i) {
-    const std::string name = std::string(kinds[i]) + "_" + std::to_string(i + 1);
+    const std::string name = std::string(kinds[i].made) + "_" + std::to_string(i + 1);
     EXPECT_EQ(got[1 + i].find("\"value\":\"" + name + "\""), got[1 + i].rfind("\"value\""))
         << got[1 + i];
-    EXPECT_EQ(got[1 + n + i], "{\"exists\":\"" + name + "\",\"value\":true}")
+    EXPECT_EQ(got[2 + n + i], "{\"exists\":\"" + name + "\",\"value\":true}")
         << "gone after a second";
   }
+  EXPECT_EQ(got[1 + n], R"({"spawn":"effect:explosion at 0 1 8","value":null})");
   // The soldiers and the state-machine guard walk the baked mesh.
-  for (const char* walker :
-       {"Enemy_AI_Human_3", "Enemy_AI_Human1_4", "Enemy_AI_Human2_5", "Enemy_Behaviour_6"})
-    EXPECT_NE(got[1 + 2 * n].find(std::string("\"") + walker + "\""), std::string::npos)
-        << got[1 + 2 * n];
+  for (const char* walker : {"Enemy_AI_Human_3", "Enemy_AI_Human1_4", "Enemy_AI_Human2_5",
+                             "Enemy_Behaviour_6", "soldier_8", "ragdoll_11"})
+    EXPECT_NE(got[2 + 2 * n].find(std::string("\"") + walker + "\""), std::string::npos)
+        << got[2 + 2 * n];
   EXPECT_EQ(got.back(), R"({"exists":"Player_Controller","value":true})");
   EXPECT_EQ(status, 0);
 }
