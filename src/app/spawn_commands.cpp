@@ -21,6 +21,28 @@ namespace {
 using Args = std::vector<ScriptToken>;
 using Builder = std::function<GameObject*(const std::string& name, glm::vec3 at)>;
 
+/// A soldier variant at `at`, with its builder's defaults.
+Builder SoldierVariantAt(SoldierVariant variant) {
+  return [variant](const std::string& name, glm::vec3 at) {
+    SoldierParams p;
+    p.name = name;
+    p.position = at;
+    return BuildSoldierVariant(variant, p);
+  };
+}
+
+/// A creature at `at`, patrolling a small triangle and hiding at two decoy points beside it.
+Builder CreatureAt(CreatureVariant variant) {
+  return [variant](const std::string& name, glm::vec3 at) {
+    CreatureParams p;
+    p.name = name;
+    p.position = at;
+    p.patrol = {at, at + glm::vec3(4, 0, 0), at + glm::vec3(4, 0, 4)};
+    p.decoys = {at, at + glm::vec3(0, 0, 4)};
+    return BuildCreature(variant, p);
+  };
+}
+
 /// Every template by name: the enemy kinds, each at its level builder's defaults.
 const std::map<std::string, Builder>& Templates() {
   static const std::map<std::string, Builder> templates = {
@@ -31,38 +53,10 @@ const std::map<std::string, Builder>& Templates() {
          p.position = at;
          return BuildSoldier(p);
        }},
-      {"Enemy_AI_Human1",
-       [](const std::string& name, glm::vec3 at) {
-         SoldierParams p;
-         p.name = name;
-         p.position = at;
-         return BuildSoldierVariant(SoldierVariant::Human1, p);
-       }},
-      {"Enemy_AI_Human2",
-       [](const std::string& name, glm::vec3 at) {
-         SoldierParams p;
-         p.name = name;
-         p.position = at;
-         return BuildSoldierVariant(SoldierVariant::Human2, p);
-       }},
-      {"Enemy_AI",
-       [](const std::string& name, glm::vec3 at) {
-         CreatureParams p;
-         p.name = name;
-         p.position = at;
-         p.patrol = {at, at + glm::vec3(4, 0, 0), at + glm::vec3(4, 0, 4)};
-         p.decoys = {at, at + glm::vec3(0, 0, 4)};
-         return BuildCreature(CreatureVariant::EnemyAI, p);
-       }},
-      {"Movement_Test",
-       [](const std::string& name, glm::vec3 at) {
-         CreatureParams p;
-         p.name = name;
-         p.position = at;
-         p.patrol = {at, at + glm::vec3(4, 0, 0), at + glm::vec3(4, 0, 4)};
-         p.decoys = {at, at + glm::vec3(0, 0, 4)};
-         return BuildCreature(CreatureVariant::MovementTest, p);
-       }},
+      {"Enemy_AI_Human1", SoldierVariantAt(SoldierVariant::Human1)},
+      {"Enemy_AI_Human2", SoldierVariantAt(SoldierVariant::Human2)},
+      {"Enemy_AI", CreatureAt(CreatureVariant::EnemyAI)},
+      {"Movement_Test", CreatureAt(CreatureVariant::MovementTest)},
       {"AILook",
        [](const std::string& name, glm::vec3 at) {
          SentryParams p;
