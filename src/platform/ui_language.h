@@ -16,8 +16,10 @@ class Text;
 bool SetLanguage(std::string_view code);
 /// The code of the language shown now ("" for English).
 const std::string& Language();
-/// The folder the catalogues are read from (the program's own data, or the build's).
+/// The folder the catalogues are read from (the program's own data, or the build's); the
+/// language shown now is read again from there.
 void SetLocaleFolder(std::string folder);
+const std::string& LocaleFolder();
 
 /// An English text as it is shown in the current language. A text the catalogue lacks is tried
 /// line by line, then with each run of digits standing for "%d" (so "Level 3" finds "Level %d");

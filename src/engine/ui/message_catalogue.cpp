@@ -71,8 +71,11 @@ std::optional<MessageCatalogue> MessageCatalogue::Parse(std::string_view bytes,
     }
   }
   std::uint32_t count = 0, originals = 0, translations = 0;
+  auto tableFits = [&](std::uint32_t at) {
+    return at <= bytes.size() && count <= (bytes.size() - at) / 8;
+  };
   if (!r.Word(8, count) || !r.Word(12, originals) || !r.Word(16, translations) ||
-      count > bytes.size() / 8) {
+      !tableFits(originals) || !tableFits(translations)) {
     error = name + ": the catalogue's header is damaged";
     return std::nullopt;
   }

@@ -100,6 +100,8 @@ void SetLocaleFolder(std::string folder) {
   if (!code.empty()) SetLanguage(code);
 }
 
+const std::string& LocaleFolder() { return State().folder; }
+
 std::string Translate(std::string_view english) {
   const Shown& s = State();
   if (!s.catalogue || english.empty()) return std::string(english);
