@@ -349,6 +349,55 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
     }
   }
 
+  /// Each screen checked below, its picture named with `suffix` (a language) appended.
+  void StartUpScreens(const std::string& suffix) {
+    Load("Startup");
+    Check("consent" + suffix);
+  }
+  void MenuScreensAndDialogs(const std::string& suffix) {
+    Load("Main_MenuS2");
+    Check("daily_reward" + suffix);
+    Show("Menu/Dialogs/Daily", false);
+    Check("main_menu" + suffix);
+    Show("Menu/Dialogs/Settings", true);
+    if (GameObject* s = Find("Menu/Dialogs/Settings/Setting_Screen")) s->SetActive(true);
+    Check("settings" + suffix);
+    Show("Menu/Dialogs/Settings", false);
+    Show("Menu/Dialogs/ExitDialouge", true);
+    Check("exit" + suffix);
+    Show("Menu/Dialogs/ExitDialouge", false);
+    const char* names[] = {"main_menu", "missions",   "levels",  "store",
+                           "weapons",   "more_games", "language"};
+    for (int screen = 1; screen <= 6; ++screen) {
+      Screens()->setScreen(screen);
+      Check(names[screen] + suffix);
+    }
+    Screens()->setScreen(2);
+    Show("Menu/LoadingScreen", true);
+    Check("loading" + suffix);
+  }
+  void LevelScreensAndPanels(const std::string& suffix) {
+    Game_Controller::Instance()->selected_Mission = 1;
+    Game_Controller::Instance()->selected_Level = 1;
+    Load("GameePlay");
+    Check("level_intro" + suffix);
+    auto* skip = Find("HUD/Skip")->GetComponent<ui::Button>();
+    ASSERT_NE(skip, nullptr);
+    skip->Click();
+    Frames(120);
+    Check("hud" + suffix);
+    UIController* flow = Game_Controller::Instance()->ref_UIController.get();
+    ASSERT_NE(flow, nullptr);
+    const char* panels[] = {"pause", "complete", "failed"};
+    for (int i = 0; i < 3; ++i) {
+      flow->ref_gameStatusPanel[i]->SetActive(true);
+      Check(panels[i] + suffix, /*controls=*/i != 1);
+      flow->ref_gameStatusPanel[i]->SetActive(false);
+    }
+    Show("HUD/BulletVideoPanel", true);
+    Check("ammo_video" + suffix);
+  }
+
   UIScreens* Screens() { return Game_Controller::Instance()->ref_UIScreens.get(); }
 
   std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
@@ -363,55 +412,9 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
   std::filesystem::path shots_;
 };
 
-TEST_P(ScreenLayout, StartUpScreens) {
-  Load("Startup");
-  Check("consent");
-}
-
-TEST_P(ScreenLayout, MenuScreensAndDialogs) {
-  Load("Main_MenuS2");
-  Check("daily_reward");
-  Show("Menu/Dialogs/Daily", false);
-  Check("main_menu");
-  Show("Menu/Dialogs/Settings", true);
-  if (GameObject* s = Find("Menu/Dialogs/Settings/Setting_Screen")) s->SetActive(true);
-  Check("settings");
-  Show("Menu/Dialogs/Settings", false);
-  Show("Menu/Dialogs/ExitDialouge", true);
-  Check("exit");
-  Show("Menu/Dialogs/ExitDialouge", false);
-  const char* names[] = {"main_menu", "missions",   "levels",  "store",
-                         "weapons",   "more_games", "language"};
-  for (int screen = 1; screen <= 6; ++screen) {
-    Screens()->setScreen(screen);
-    Check(names[screen]);
-  }
-  Screens()->setScreen(2);
-  Show("Menu/LoadingScreen", true);
-  Check("loading");
-}
-
-TEST_P(ScreenLayout, LevelScreensAndPanels) {
-  Game_Controller::Instance()->selected_Mission = 1;
-  Game_Controller::Instance()->selected_Level = 1;
-  Load("GameePlay");
-  Check("level_intro");
-  auto* skip = Find("HUD/Skip")->GetComponent<ui::Button>();
-  ASSERT_NE(skip, nullptr);
-  skip->Click();
-  Frames(120);
-  Check("hud");
-  UIController* flow = Game_Controller::Instance()->ref_UIController.get();
-  ASSERT_NE(flow, nullptr);
-  const char* panels[] = {"pause", "complete", "failed"};
-  for (int i = 0; i < 3; ++i) {
-    flow->ref_gameStatusPanel[i]->SetActive(true);
-    Check(panels[i], /*controls=*/i != 1);
-    flow->ref_gameStatusPanel[i]->SetActive(false);
-  }
-  Show("HUD/BulletVideoPanel", true);
-  Check("ammo_video");
-}
+TEST_P(ScreenLayout, StartUpScreens) { StartUpScreens(""); }
+TEST_P(ScreenLayout, MenuScreensAndDialogs) { MenuScreensAndDialogs(""); }
+TEST_P(ScreenLayout, LevelScreensAndPanels) { LevelScreensAndPanels(""); }
 
 // Every language the game offers: the main menu's texts change with the choice while the
 // elements keep their English texts, the language screen marks the choice, and no text of a
@@ -460,6 +463,22 @@ TEST_P(ScreenLayout, MenusInEveryLanguage) {
       EXPECT_EQ(chooser->Language_Buttons[b]->color,
                 b == l ? chooser->markedColour : chooser->plainColour)
           << languages[b];
+  }
+}
+
+// Every screen, dialog and panel in every language but English, in the smallest window (texts
+// and boxes scale together, so the tightest fit is the same at every size): nothing is cut off
+// or runs out of its box.
+TEST_P(ScreenLayout, EveryScreenInEveryLanguage) {
+  if (GetParam().width != 800) GTEST_SKIP() << "checked in the smallest window only";
+  for (const char* language : {"Chinese", "Dutch", "Japanese", "Portuguese", "French", "Arabic"}) {
+    SCOPED_TRACE(language);
+    PlayerPrefs::SetString(pref_keys::kSetLanguage, language);
+    PlayerPrefs::SetInt(pref_keys::kShowDailyReward, 0);
+    const std::string suffix = std::string("_") + language;
+    StartUpScreens(suffix);
+    MenuScreensAndDialogs(suffix);
+    LevelScreensAndPanels(suffix);
   }
 }
 
