@@ -140,6 +140,21 @@ std::vector<std::string> Words(const std::string& shown) {
   return out;
 }
 
+/// The screen rectangle of the round button a caption sits on (its own object or its parent
+/// drawn with the "circle" sprite), or null.
+const Rect* RoundBacking(const GameObject* go) {
+  static Rect found;
+  for (const Transform* t = go->transform(); t; t = t->parent()) {
+    const auto* image = t->gameObject()->GetComponent<ui::Image>();
+    if (image && image->enabled() && image->sprite == "circle") {
+      found = ui::ComputeScreenRect(t->gameObject());
+      return &found;
+    }
+    if (t != go->transform()) break;  // the caption itself or the button under it
+  }
+  return nullptr;
+}
+
 class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -256,6 +271,15 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
         EXPECT_TRUE(ink.x <= n.rect.w + 1.0f && ink.y <= n.rect.h + 1.0f)
             << n.object->path() << " \"" << shown << "\" needs " << ink.x << "x" << ink.y
             << " px in a box of " << n.rect.w << "x" << n.rect.h;
+        // On a round button the caption keeps inside the circle: its width at most the
+        // circle's chord at the height of its lines.
+        if (const Rect* disc = RoundBacking(n.object)) {
+          const float d = std::min(disc->w, disc->h);
+          const float chord = std::sqrt(std::max(d * d - ink.y * ink.y, 0.0f));
+          EXPECT_LE(ink.x, chord + 1.0f)
+              << n.object->path() << " \"" << shown << "\" is " << ink.x
+              << " px wide on a disc that is " << chord << " px across at its height";
+        }
       }
     }
     EXPECT_GT(texts, 0) << "nothing readable on screen";
