@@ -97,6 +97,7 @@ TEST_F(Translation, TheBuildsCataloguesTranslateAndFallBackToEnglish) {
   EXPECT_EQ(Translate("PLAY"), "JOUER");
   EXPECT_EQ(Translate("Day 4"), "Jour 4") << "digits stand for %d";
   EXPECT_EQ(Translate("1500 gold"), "1500 or");
+  EXPECT_EQ(Translate("Range 62.5%"), "Portée 62.5%") << "each run of digits on its own";
   EXPECT_EQ(Translate("Wave 2\nPAUSED"), "Vague 2\nPAUSE") << "line by line";
   EXPECT_EQ(Translate("Nothing of ours"), "Nothing of ours");
   EXPECT_EQ(Translate("42"), "42");
