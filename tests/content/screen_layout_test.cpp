@@ -422,6 +422,22 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
     Check("ammo_video" + suffix);
   }
 
+  /// The task prompts and panels of a level with a bomb door, each shown in turn.
+  void TaskPanels(const std::string& suffix) {
+    Game_Controller::Instance()->selected_Mission = 2;
+    Game_Controller::Instance()->selected_Level = 1;
+    Load("GameePlay");
+    Find("HUD/Skip")->GetComponent<ui::Button>()->Click();
+    Frames(120);  // the cover over the level's start has gone
+    for (const char* panel : {"BombPromptGroup", "BombPanel", "Help", "LoaderPanel"}) {
+      const std::string path = std::string("TaskCanvas/") + panel;
+      ASSERT_NE(Find(path), nullptr) << path;
+      Show(path, true);
+      Check(std::string("task_") + panel + suffix, /*controls=*/false);
+      Show(path, false);
+    }
+  }
+
   UIScreens* Screens() { return Game_Controller::Instance()->ref_UIScreens.get(); }
 
   std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
@@ -439,6 +455,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
 TEST_P(ScreenLayout, StartUpScreens) { StartUpScreens(""); }
 TEST_P(ScreenLayout, MenuScreensAndDialogs) { MenuScreensAndDialogs(""); }
 TEST_P(ScreenLayout, LevelScreensAndPanels) { LevelScreensAndPanels(""); }
+TEST_P(ScreenLayout, TaskPanels) { TaskPanels(""); }
 
 // Every language the game offers: the main menu's texts change with the choice while the
 // elements keep their English texts, the language screen marks the choice, and no text of a
@@ -503,6 +520,7 @@ TEST_P(ScreenLayout, EveryScreenInEveryLanguage) {
     StartUpScreens(suffix);
     MenuScreensAndDialogs(suffix);
     LevelScreensAndPanels(suffix);
+    TaskPanels(suffix);
   }
 }
 
