@@ -4,6 +4,7 @@
 set -e
 packages="cmake make g++ pkg-config ninja-build ccache
   libsdl2-dev libepoxy-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
+  gettext libfribidi-dev fonts-wqy-microhei
   libbullet-dev librecast-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth

@@ -1,7 +1,9 @@
 // A level as the player sees it, drawn: mission 1 level 1 with its HUD (the control discs,
 // the stick, the timer plate) at 1280x720 through the real GL renderer (SDL's offscreen driver
 // unless SDL_VIDEODRIVER says otherwise), and the pause panel over it. Run pinned to two cores
-// in software GL (LP_NUM_THREADS=2 taskset -c 0,1) to compare with the 60 fps budget.
+// in software GL (LP_NUM_THREADS=2 taskset -c 0,1) to compare with the 60 fps budget. The
+// "InArabic" and "InChinese" runs show the texts translated (Arabic shaped right to left,
+// Chinese from the fallback font).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -39,9 +41,10 @@ struct DrawnLevel {
   std::unique_ptr<ui::UiSystem> ui;
   std::string error;
 
-  DrawnLevel() {
+  explicit DrawnLevel(const char* language) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     PlayerPrefs::SetStore(prefs.get());
+    PlayerPrefs::SetString("setlanguage", language);
     world.MakeCurrent();
     WindowOptions options;
     options.width = 1280;
@@ -80,8 +83,8 @@ struct DrawnLevel {
   }
 };
 
-void Frames(benchmark::State& state, bool paused) {
-  DrawnLevel level;
+void Frames(benchmark::State& state, bool paused, const char* language = "English") {
+  DrawnLevel level(language);
   if (!level.renderer) {
     state.SkipWithError(("no GL: " + level.error).c_str());
     return;
@@ -98,9 +101,13 @@ void Frames(benchmark::State& state, bool paused) {
 
 void LevelWithHud(benchmark::State& state) { Frames(state, false); }
 void LevelPaused(benchmark::State& state) { Frames(state, true); }
+void LevelWithHudInArabic(benchmark::State& state) { Frames(state, false, "Arabic"); }
+void LevelPausedInChinese(benchmark::State& state) { Frames(state, true, "Chinese"); }
 
 BENCHMARK(LevelWithHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(LevelPaused)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LevelWithHudInArabic)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LevelPausedInChinese)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace rl

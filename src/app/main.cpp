@@ -8,6 +8,7 @@
 #include "app/setting_overrides.h"
 #include "content/data_reader.h"
 #include "engine/core/heap.h"
+#include "platform/ui_language.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ void FindOwnData() {
   const std::filesystem::path root = self.parent_path() / RIDGELINE_DATA_FROM_BIN;
   if (std::filesystem::is_directory(root / "data", ec))
     rl::SetAssetRoot(root.lexically_normal().string());
+  if (std::filesystem::is_directory(root / "locale", ec))
+    rl::ui::SetLocaleFolder((root / "locale").lexically_normal().string());
 }
 
 }  // namespace

@@ -251,12 +251,28 @@ void LevelScreen(GameObject* screen, Level_SelectionUI* levels, GameObject* scre
 void LanguageScreen(GameObject* screen) {
   auto* languages = screen->AddComponent<LanguageSelection>();
   Title(screen, {0, 90});
+  // Each language also by its own name, which reads the same whatever language is shown.
+  const char* const native[] = {"English",   "\u4e2d\u6587",  "Nederlands", "\u65e5\u672c\u8a9e",
+                                "Portugu\u00eas", "Fran\u00e7ais", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629"};
   int i = 0;
   for (const char* language : kLanguages) {
     const glm::vec2 at{(i % 4 - 1.5f) * 240.0f, -20.0f + (i / 4) * 110.0f};
-    MakeButton(screen, language, kCentre, at, {220, 80}, language)
-        ->BindClick(languages->gameObject(),
-                    std::string("LanguageSelection.ButtonClicked(") + language + ")");
+    ui::Button* button = MakeButton(screen, language, kCentre, at, {220, 80}, language, "",
+                                    languages->plainColour);
+    button->BindClick(languages->gameObject(),
+                      std::string("LanguageSelection.ButtonClicked(") + language + ")");
+    GameObject* go = button->gameObject();
+    auto* caption = Find(go, "Text")->GetComponent<ui::RectTransform>();
+    caption->anchorMin = {0.0f, 0.06f};
+    caption->anchorMax = {1.0f, 0.56f};
+    Find(go, "Text")->GetComponent<ui::Text>()->fontSize = 24;
+    ui::Text* own = Label(go, "Native", kCentre, {0, 0}, {220, 40}, native[i], 20,
+                          ui::TextAnchor::MiddleCenter, glm::vec4(0.85f, 0.88f, 0.9f, 1.0f));
+    auto* ownRect = own->gameObject()->GetComponent<ui::RectTransform>();
+    ownRect->Stretch();
+    ownRect->anchorMin = {0.0f, 0.52f};
+    ownRect->anchorMax = {1.0f, 0.94f};
+    languages->Language_Buttons.push_back(go->GetComponent<ui::Image>());
     ++i;
   }
 }

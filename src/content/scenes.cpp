@@ -9,6 +9,7 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/scene_names.h"
+#include "menus/language_selection.h"
 #include "engine/core/world.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -28,16 +29,23 @@ void BuildStartup() {
   BuildConsentDialog();
 }
 
+/// Every scene shows its texts in the stored language, whoever stored it and when.
+template <void (*Build)()>
+void InLanguage() {
+  LanguageSelection::ApplyStoredLanguage();
+  Build();
+}
+
 }  // namespace
 
 void RegisterScenes(World& world) {
-  world.RegisterScene("Startup", BuildStartup);
-  world.RegisterScene(scene_names::kSplash, BuildSplashScene);
+  world.RegisterScene("Startup", InLanguage<BuildStartup>);
+  world.RegisterScene(scene_names::kSplash, InLanguage<BuildSplashScene>);
   // The splash opens "Main_MenuS"; the level's "Home" and "Next" open "Main_MenuS2". Both hold
   // the same menu.
-  world.RegisterScene(scene_names::kMainMenuS, BuildMenuScene);
-  world.RegisterScene(kGameplayScene, BuildGameplayScene);
-  world.RegisterScene(kMenuScene2, BuildMenuScene);
+  world.RegisterScene(scene_names::kMainMenuS, InLanguage<BuildMenuScene>);
+  world.RegisterScene(kGameplayScene, InLanguage<BuildGameplayScene>);
+  world.RegisterScene(kMenuScene2, InLanguage<BuildMenuScene>);
 }
 
 bool PrepareLevelStart(World& world, const StartSelection& selection, int& firstScene,

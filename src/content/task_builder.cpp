@@ -131,6 +131,9 @@ UI_helpingHand* BuildTaskCanvas() {
   hand->Bomber_helping_Loader = bombLoader;
   ui::Button* plant =
       MakeButton(bombPanel, "Plant", kCentre, {0, 20}, {150, 150}, "PLANT", "circle", kAccent);
+  // A caption the size of the others, so that it keeps inside the disc in every language.
+  plant->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>()->fontSize =
+      26;
   plant->BindDown(canvas, "UI_helpingHand.planting_bomb_status(true)");
   plant->BindUp(canvas, "UI_helpingHand.planting_bomb_status(false)");
   MakeButton(bombPanel, "Close", kBottom, {0, -10}, {140, 44}, "CLOSE")

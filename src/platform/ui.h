@@ -6,4 +6,5 @@
 #include "platform/screen.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_core.h"
+#include "platform/ui_language.h"
 #include "platform/ui_widgets.h"

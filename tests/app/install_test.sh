@@ -28,6 +28,7 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
   fail "cmake --install: $(cat "$work/install.log")"
 cp "$manifest" "$work/manifest.test"
 for f in bin/ridgeline share/ridgeline/data/levels.json share/ridgeline/data/menu.json \
+  share/ridgeline/locale/zh.mo share/ridgeline/locale/ar.mo \
   share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/ridgeline.6; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done

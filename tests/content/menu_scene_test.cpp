@@ -18,6 +18,7 @@
 #include "engine/ui/queries.h"
 #include "kit/ads/ads_plugin.h"
 #include "menus/action_handler.h"
+#include "menus/language_selection.h"
 #include "menus/level_selection_ui.h"
 #include "menus/main_menu_ui.h"
 #include "menus/mission_selection_ui.h"
@@ -48,6 +49,7 @@ class MenuSceneTest : public ::testing::Test {
     RegisterScenes(world_);
   }
   ~MenuSceneTest() override {
+    ui::SetLanguage("");
     ActionHandler::showBtn = false;
     Constants::isDialougeScreen = false;
     SetAudioBackend(nullptr);
@@ -452,6 +454,36 @@ TEST_F(MenuSceneTest, LanguageChoiceChangesTheTitlePicture) {
   EXPECT_EQ(PlayerPrefs::GetString(keys::kSetLanguage, ""), "French");
   EXPECT_EQ(screens()->current_Screen, 0);
   EXPECT_EQ(Object("Screens/MainMenu/Tittle")->GetComponent<ui::Image>()->sprite, "title_French");
+}
+
+TEST_F(MenuSceneTest, LanguageChoiceShowsTheTextsInItAndIsMarked) {
+  OpenMenu();
+  const ui::Text* play = Object("Screens/MainMenu/Play/Text")->GetComponent<ui::Text>();
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(ui::TranslatedText(*play), "PLAY");
+  Tap("MainMenuUI.ButtonClicked(Language)");
+  auto* chooser = Object("Screens/LanguageScreen")->GetComponent<LanguageSelection>();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_EQ(chooser->Language_Buttons.size(), 7u);
+  EXPECT_EQ(chooser->Language_Buttons[0]->color, chooser->markedColour) << "English at first";
+  Tap("LanguageSelection.ButtonClicked(Chinese)");
+  EXPECT_EQ(ui::Language(), "zh");
+  EXPECT_EQ(ui::TranslatedText(*play), "\u5f00\u59cb");  // 开始
+  EXPECT_EQ(ui::ShownText(play->gameObject()), "PLAY") << "the driver reads the English text";
+  EXPECT_EQ(chooser->Language_Buttons[1]->color, chooser->markedColour);
+  EXPECT_EQ(chooser->Language_Buttons[0]->color, chooser->plainColour);
+
+  // A name that is no language changes nothing; the choice holds in the next scene.
+  chooser->ButtonClicked("Klingon");
+  Seconds(0.2);
+  EXPECT_EQ(PlayerPrefs::GetString(keys::kSetLanguage, ""), "Chinese");
+  ui::SetLanguage("");
+  OpenMenu();
+  EXPECT_EQ(ui::Language(), "zh");
+  Tap("MainMenuUI.ButtonClicked(Language)");
+  Tap("LanguageSelection.ButtonClicked(English)");
+  EXPECT_EQ(ui::Language(), "");
+  EXPECT_EQ(PlayerPrefs::GetString(keys::kSetLanguage, ""), "English");
 }
 
 TEST(MenuData, ShippedFileIsSoundAndDamagedOnesNameEntryAndField) {

@@ -21,6 +21,7 @@
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/utf8.h"
 #include "engine/render/sdl/window.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
@@ -29,6 +30,8 @@
 #include "kit/kit_hooks.h"
 #include "level/flow_controller.h"
 #include "menus/action_handler.h"
+#include "menus/language_selection.h"
+#include "core/pref_keys.h"
 #include "menus/ui_screens.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -104,6 +107,52 @@ bool InsideInactiveControl(const GameObject* go) {
       if (const auto* s = dynamic_cast<const ui::Selectable*>(c.get()); s && !s->interactable)
         return true;
   return false;
+}
+
+/// The pieces of a text that a line may not break inside: words between spaces, and each
+/// Chinese or Japanese character on its own (lines break between them).
+std::vector<std::string> Words(const std::string& shown) {
+  std::vector<std::string> out;
+  std::string word;
+  auto flush = [&] {
+    if (!word.empty()) out.push_back(word);
+    word.clear();
+  };
+  for (size_t i = 0; i < shown.size();) {
+    const auto lead = static_cast<unsigned char>(shown[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string ch = shown.substr(i, length);
+    i += length;
+    if (ch == " " || ch == "\n" || ch == "\t") {
+      flush();
+      continue;
+    }
+    const char32_t cp = DecodeUtf8(ch).front();
+    if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+        (cp >= 0xFF00 && cp <= 0xFFEF)) {
+      flush();
+      out.push_back(ch);
+      continue;
+    }
+    word += ch;
+  }
+  flush();
+  return out;
+}
+
+/// The screen rectangle of the round button a caption sits on (its own object or its parent
+/// drawn with the "circle" sprite), or null.
+const Rect* RoundBacking(const GameObject* go) {
+  static Rect found;
+  for (const Transform* t = go->transform(); t; t = t->parent()) {
+    const auto* image = t->gameObject()->GetComponent<ui::Image>();
+    if (image && image->enabled() && image->sprite == "circle") {
+      found = ui::ComputeScreenRect(t->gameObject());
+      return &found;
+    }
+    if (t != go->transform()) break;  // the caption itself or the button under it
+  }
+  return nullptr;
 }
 
 class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
@@ -202,7 +251,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
       for (const auto& c : n.object->components()) {
         const auto* text = dynamic_cast<const ui::Text*>(c.get());
         if (!text || !text->enabled() || text->color.a <= 0.0f) continue;
-        const std::string shown = text->displayedText();
+        const std::string shown = ui::TranslatedText(*text);
         if (shown.empty()) continue;
         ++texts;
         const glm::vec2 ink = MeasureText(shown, static_cast<float>(text->fontSize) * n.scale,
@@ -214,8 +263,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
             << n.object->path() << " \"" << shown << "\" drawn at " << Describe(box)
             << " leaves the window";
         // No word is broken across lines for want of room.
-        std::istringstream words(shown);
-        for (std::string word; words >> word;) {
+        for (const std::string& word : Words(shown)) {
           const float w = MeasureText(word, static_cast<float>(text->fontSize) * n.scale).x;
           EXPECT_LE(w, n.rect.w + 1.0f)
               << n.object->path() << " \"" << shown << "\": \"" << word << "\" does not fit";
@@ -223,6 +271,15 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
         EXPECT_TRUE(ink.x <= n.rect.w + 1.0f && ink.y <= n.rect.h + 1.0f)
             << n.object->path() << " \"" << shown << "\" needs " << ink.x << "x" << ink.y
             << " px in a box of " << n.rect.w << "x" << n.rect.h;
+        // On a round button the caption keeps inside the circle: its width at most the
+        // circle's chord at the height of its lines.
+        if (const Rect* disc = RoundBacking(n.object)) {
+          const float d = std::min(disc->w, disc->h);
+          const float chord = std::sqrt(std::max(d * d - ink.y * ink.y, 0.0f));
+          EXPECT_LE(ink.x, chord + 1.0f)
+              << n.object->path() << " \"" << shown << "\" is " << ink.x
+              << " px wide on a disc that is " << chord << " px across at its height";
+        }
       }
     }
     EXPECT_GT(texts, 0) << "nothing readable on screen";
@@ -261,7 +318,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
     for (size_t k = 0; k < nodes.size(); ++k) {
       const ui::UiNode& n = nodes[k];
       const ui::Text* text = n.object->GetComponent<ui::Text>();
-      if (!text || !text->enabled() || text->color.a <= 0.0f || text->displayedText().empty())
+      if (!text || !text->enabled() || text->color.a <= 0.0f || ui::TranslatedText(*text).empty())
         continue;
       if (n.clipped && !Inside(n.rect, n.clip, 1.0f)) continue;
       if (InsideInactiveControl(n.object)) continue;
@@ -285,7 +342,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
       const glm::vec3 ink = glm::mix(back, glm::vec3(text->color), text->color.a);
       const float need = text->fontSize >= 24 ? 3.0f : 4.5f;
       EXPECT_GE(Contrast(ink, back), need)
-          << n.object->path() << " \"" << text->displayedText() << "\" reads at "
+          << n.object->path() << " \"" << ui::TranslatedText(*text) << "\" reads at "
           << Contrast(ink, back) << ":1 on (" << back.r << "," << back.g << "," << back.b << ")";
     }
   }
@@ -316,6 +373,71 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
     }
   }
 
+  /// Each screen checked below, its picture named with `suffix` (a language) appended.
+  void StartUpScreens(const std::string& suffix) {
+    Load("Startup");
+    Check("consent" + suffix);
+  }
+  void MenuScreensAndDialogs(const std::string& suffix) {
+    Load("Main_MenuS2");
+    Check("daily_reward" + suffix);
+    Show("Menu/Dialogs/Daily", false);
+    Check("main_menu" + suffix);
+    Show("Menu/Dialogs/Settings", true);
+    if (GameObject* s = Find("Menu/Dialogs/Settings/Setting_Screen")) s->SetActive(true);
+    Check("settings" + suffix);
+    Show("Menu/Dialogs/Settings", false);
+    Show("Menu/Dialogs/ExitDialouge", true);
+    Check("exit" + suffix);
+    Show("Menu/Dialogs/ExitDialouge", false);
+    const char* names[] = {"main_menu", "missions",   "levels",  "store",
+                           "weapons",   "more_games", "language"};
+    for (int screen = 1; screen <= 6; ++screen) {
+      Screens()->setScreen(screen);
+      Check(names[screen] + suffix);
+    }
+    Screens()->setScreen(2);
+    Show("Menu/LoadingScreen", true);
+    Check("loading" + suffix);
+  }
+  void LevelScreensAndPanels(const std::string& suffix) {
+    Game_Controller::Instance()->selected_Mission = 1;
+    Game_Controller::Instance()->selected_Level = 1;
+    Load("GameePlay");
+    Check("level_intro" + suffix);
+    auto* skip = Find("HUD/Skip")->GetComponent<ui::Button>();
+    ASSERT_NE(skip, nullptr);
+    skip->Click();
+    Frames(120);
+    Check("hud" + suffix);
+    UIController* flow = Game_Controller::Instance()->ref_UIController.get();
+    ASSERT_NE(flow, nullptr);
+    const char* panels[] = {"pause", "complete", "failed"};
+    for (int i = 0; i < 3; ++i) {
+      flow->ref_gameStatusPanel[i]->SetActive(true);
+      Check(panels[i] + suffix, /*controls=*/i != 1);
+      flow->ref_gameStatusPanel[i]->SetActive(false);
+    }
+    Show("HUD/BulletVideoPanel", true);
+    Check("ammo_video" + suffix);
+  }
+
+  /// The task prompts and panels of a level with a bomb door, each shown in turn.
+  void TaskPanels(const std::string& suffix) {
+    Game_Controller::Instance()->selected_Mission = 2;
+    Game_Controller::Instance()->selected_Level = 1;
+    Load("GameePlay");
+    Find("HUD/Skip")->GetComponent<ui::Button>()->Click();
+    Frames(120);  // the cover over the level's start has gone
+    for (const char* panel : {"BombPromptGroup", "BombPanel", "Help", "LoaderPanel"}) {
+      const std::string path = std::string("TaskCanvas/") + panel;
+      ASSERT_NE(Find(path), nullptr) << path;
+      Show(path, true);
+      Check(std::string("task_") + panel + suffix, /*controls=*/false);
+      Show(path, false);
+    }
+  }
+
   UIScreens* Screens() { return Game_Controller::Instance()->ref_UIScreens.get(); }
 
   std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
@@ -330,54 +452,76 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
   std::filesystem::path shots_;
 };
 
-TEST_P(ScreenLayout, StartUpScreens) {
-  Load("Startup");
-  Check("consent");
+TEST_P(ScreenLayout, StartUpScreens) { StartUpScreens(""); }
+TEST_P(ScreenLayout, MenuScreensAndDialogs) { MenuScreensAndDialogs(""); }
+TEST_P(ScreenLayout, LevelScreensAndPanels) { LevelScreensAndPanels(""); }
+TEST_P(ScreenLayout, TaskPanels) { TaskPanels(""); }
+
+// Every language the game offers: the main menu's texts change with the choice while the
+// elements keep their English texts, the language screen marks the choice, and no text of a
+// menu screen is cut off or runs out of its box.
+TEST_P(ScreenLayout, MenusInEveryLanguage) {
+  const char* const languages[] = {"English",    "Chinese", "Dutch", "Japanese",
+                                   "Portuguese", "French",  "Arabic"};
+  std::vector<std::pair<std::string, std::string>> english;  // main menu texts: path, shown
+  for (int l = 0; l < 7; ++l) {
+    const std::string language = languages[l];
+    SCOPED_TRACE(language);
+    PlayerPrefs::SetString(pref_keys::kSetLanguage, language);
+    PlayerPrefs::SetInt(pref_keys::kShowDailyReward, 1);
+    Load("Main_MenuS2");
+    GameObject* menu = Find("Menu/Screens/MainMenu");
+    ASSERT_NE(menu, nullptr);
+    std::vector<ui::Text*> texts = menu->GetComponentsInChildren<ui::Text>();
+    ASSERT_GE(texts.size(), 7u);
+    if (l == 0) {
+      for (ui::Text* t : texts) english.emplace_back(t->gameObject()->path(), t->text);
+    } else {
+      ASSERT_EQ(texts.size(), english.size());
+      int changed = 0;
+      for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i]->displayedText(), english[i].second)
+            << english[i].first << ": the element's own text stays English";
+        if (ui::TranslatedText(*texts[i]) != english[i].second) {
+          ++changed;
+        } else if (english[i].second != "RIDGELINE") {  // the game's name reads the same
+          ADD_FAILURE() << english[i].first << " \"" << english[i].second
+                        << "\" is shown untranslated";
+        }
+      }
+      EXPECT_GE(changed, static_cast<int>(texts.size()) - 1);
+    }
+    Check("main_menu_" + language);
+    for (int screen = 1; screen <= 6; ++screen) {
+      Screens()->setScreen(screen);
+      Check("screen" + std::to_string(screen) + "_" + language);
+    }
+    // The language screen (showing now) marks the language in use, and only it.
+    auto* chooser = Find("Menu/Screens/LanguageScreen")->GetComponent<LanguageSelection>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->Language_Buttons.size(), 7u);
+    for (int b = 0; b < 7; ++b)
+      EXPECT_EQ(chooser->Language_Buttons[b]->color,
+                b == l ? chooser->markedColour : chooser->plainColour)
+          << languages[b];
+  }
 }
 
-TEST_P(ScreenLayout, MenuScreensAndDialogs) {
-  Load("Main_MenuS2");
-  Check("daily_reward");
-  Show("Menu/Dialogs/Daily", false);
-  Check("main_menu");
-  Show("Menu/Dialogs/Settings", true);
-  if (GameObject* s = Find("Menu/Dialogs/Settings/Setting_Screen")) s->SetActive(true);
-  Check("settings");
-  Show("Menu/Dialogs/Settings", false);
-  Show("Menu/Dialogs/ExitDialouge", true);
-  Check("exit");
-  Show("Menu/Dialogs/ExitDialouge", false);
-  const char* names[] = {"main_menu", "missions",   "levels",  "store",
-                         "weapons",   "more_games", "language"};
-  for (int screen = 1; screen <= 6; ++screen) {
-    Screens()->setScreen(screen);
-    Check(names[screen]);
+// Every screen, dialog and panel in every language but English, in the smallest window (texts
+// and boxes scale together, so the tightest fit is the same at every size): nothing is cut off
+// or runs out of its box.
+TEST_P(ScreenLayout, EveryScreenInEveryLanguage) {
+  if (GetParam().width != 800) GTEST_SKIP() << "checked in the smallest window only";
+  for (const char* language : {"Chinese", "Dutch", "Japanese", "Portuguese", "French", "Arabic"}) {
+    SCOPED_TRACE(language);
+    PlayerPrefs::SetString(pref_keys::kSetLanguage, language);
+    PlayerPrefs::SetInt(pref_keys::kShowDailyReward, 0);
+    const std::string suffix = std::string("_") + language;
+    StartUpScreens(suffix);
+    MenuScreensAndDialogs(suffix);
+    LevelScreensAndPanels(suffix);
+    TaskPanels(suffix);
   }
-  Screens()->setScreen(2);
-  Show("Menu/LoadingScreen", true);
-  Check("loading");
-}
-
-TEST_P(ScreenLayout, LevelScreensAndPanels) {
-  Game_Controller::Instance()->selected_Mission = 1;
-  Game_Controller::Instance()->selected_Level = 1;
-  Load("GameePlay");
-  Check("level_intro");
-  auto* skip = Find("HUD/Skip")->GetComponent<ui::Button>();
-  ASSERT_NE(skip, nullptr);
-  skip->Click();
-  Frames(120);
-  Check("hud");
-  UIController* flow = Game_Controller::Instance()->ref_UIController.get();
-  ASSERT_NE(flow, nullptr);
-  const char* panels[] = {"pause", "complete", "failed"};
-  for (int i = 0; i < 3; ++i) {
-    flow->ref_gameStatusPanel[i]->SetActive(true);
-    Check(panels[i], /*controls=*/i != 1);
-    flow->ref_gameStatusPanel[i]->SetActive(false);
-  }
-  Show("HUD/BulletVideoPanel", true);
-  Check("ammo_video");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayout,

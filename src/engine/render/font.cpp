@@ -42,6 +42,15 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   return std::unique_ptr<Font>(new Font(std::move(impl)));
 }
 
+void Font::SetFallback(std::unique_ptr<Font> fallback) { fallback_ = std::move(fallback); }
+
+bool Font::HasGlyph(char32_t cp) const { return GlyphIndex(cp) != 0; }
+
+const Font& Font::For(char32_t cp) const {
+  if (fallback_ && !HasGlyph(cp) && fallback_->HasGlyph(cp)) return *fallback_;
+  return *this;
+}
+
 int Font::GlyphIndex(char32_t cp) const {
   auto it = impl_->glyph_index.find(cp);
   if (it != impl_->glyph_index.end()) return it->second;
@@ -60,12 +69,16 @@ float Font::LineHeight(int pixel_size) const {
 }
 
 float Font::Advance(char32_t cp, int pixel_size) const {
+  if (const Font& other = For(cp); &other != this) return other.Advance(cp, pixel_size);
   int advance = 0, bearing = 0;
   stbtt_GetGlyphHMetrics(&impl_->info, GlyphIndex(cp), &advance, &bearing);
   return static_cast<float>(advance) * impl_->Scale(pixel_size);
 }
 
 float Font::Kerning(char32_t left, char32_t right, int pixel_size) const {
+  const Font& font = For(left);
+  if (&font != &For(right)) return 0.0f;
+  if (&font != this) return font.Kerning(left, right, pixel_size);
   const int a = GlyphIndex(left), b = GlyphIndex(right);
   const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
   auto it = impl_->kerning.find(key);
@@ -75,6 +88,7 @@ float Font::Kerning(char32_t left, char32_t right, int pixel_size) const {
 }
 
 GlyphBitmap Font::Rasterize(char32_t cp, int pixel_size) const {
+  if (const Font& other = For(cp); &other != this) return other.Rasterize(cp, pixel_size);
   GlyphBitmap glyph;
   const float scale = impl_->Scale(pixel_size);
   const int index = GlyphIndex(cp);
@@ -92,7 +106,11 @@ GlyphBitmap Font::Rasterize(char32_t cp, int pixel_size) const {
 }
 
 Font* DefaultFont() {
-  static const std::unique_ptr<Font> font = Font::Load(kDefaultFontPath);
+  static const std::unique_ptr<Font> font = [] {
+    std::unique_ptr<Font> game = Font::Load(kDefaultFontPath);
+    if (game) game->SetFallback(Font::Load(kFallbackFontPath));
+    return game;
+  }();
   return font.get();
 }
 

@@ -31,11 +31,17 @@ struct TextLayout {
   std::vector<PlacedGlyph> glyphs;  ///< visible glyphs only (no spaces or newlines)
   std::vector<TextLine> lines;      ///< at least one
   glm::vec2 size{0.0f};             ///< widest line, lines * line height
+  /// The text reads from right to left (its first paragraph does): start-aligned text sits on
+  /// the right.
+  bool right_to_left = false;
 };
 
-/// Lays out UTF-8 text; breaks at '\n', and when wrap_width > 0 at spaces (or,
-/// for a word longer than the width, inside it). A null font lays out with
-/// rough fixed metrics so that sizes stay usable without the font file.
+/// Lays out UTF-8 text; breaks at '\n', and when wrap_width > 0 at spaces, between the
+/// characters of Chinese and Japanese (keeping closing punctuation on its line), or, for a word
+/// longer than the width, inside it. Arabic is joined into its contextual forms and every line
+/// is put in the order it is read (right-to-left runs reversed, as the bidirectional algorithm
+/// says); glyphs are listed left to right. A null font lays out with rough fixed metrics so
+/// that sizes stay usable without the font file.
 TextLayout LayoutText(const Font* font, std::string_view utf8, float pixel_size, float wrap_width);
 
 }  // namespace rl

@@ -53,7 +53,7 @@ void OverlayBuilder::Build(const std::vector<UiNode>& nodes, std::vector<Overlay
       if (auto it = tints_.find(g); it != tints_.end()) color *= it->second;
       if (color.a <= 0.0f) continue;
       if (const auto* text = dynamic_cast<const Text*>(g)) {
-        std::string shown = text->displayedText();
+        std::string shown = TranslatedText(*text);
         if (shown.empty()) continue;
         OverlayText t;
         t.text = std::move(shown);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/utf8.h"
 #include "platform/render.h"
 
@@ -75,6 +77,72 @@ TEST_F(TextLayoutTest, ReadsUtf8) {
   ASSERT_EQ(layout.glyphs.size(), 6u);
   EXPECT_EQ(layout.glyphs[2].codepoint, U'ö');
   EXPECT_EQ(layout.glyphs[5].codepoint, U'€');
+}
+
+// --- Scripts other than Latin
+
+std::vector<char32_t> Shown(const TextLayout& layout, int line = 0) {
+  std::vector<char32_t> out;
+  for (const PlacedGlyph& g : layout.glyphs)
+    if (g.line == line) out.push_back(g.codepoint);
+  return out;
+}
+
+TEST_F(TextLayoutTest, ChineseAndJapaneseComeFromTheFallbackFont) {
+  const Font* font = DefaultFont();
+  ASSERT_FALSE(font->HasGlyph(U'\u4e2d')) << "the game font itself has no Chinese";
+  for (char32_t cp : {U'\u4e2d', U'\u6587', U'\u3042', U'\u30b2'}) {  // 中 文 あ ゲ
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    EXPECT_GT(font->Advance(cp, 20), 15.0f) << "a full-width glyph, not a missing-glyph box";
+    EXPECT_GT(font->Rasterize(cp, 20).width, 8);
+  }
+  EXPECT_NEAR(Width("\u4e2d\u6587"), 2.0f * Width("\u4e2d"), 0.01f);
+}
+
+TEST_F(TextLayoutTest, ChineseBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
+  const float one = Width("\u4e2d");
+  // 中文中文。 in a box three characters wide: 中文中 / 文。 — never "。" alone on a line.
+  const TextLayout layout =
+      LayoutText(DefaultFont(), "\u4e2d\u6587\u4e2d\u6587\u3002", 20.0f, one * 3.5f);
+  ASSERT_EQ(layout.lines.size(), 2u);
+  EXPECT_EQ(Shown(layout, 0).size(), 3u);
+  EXPECT_EQ(Shown(layout, 1), (std::vector<char32_t>{U'\u6587', U'\u3002'}));
+  // Latin words among them still break only at spaces.
+  const TextLayout mixed = LayoutText(DefaultFont(), "Ridgeline \u4e2d\u6587", 20.0f,
+                                      Width("Ridgeline") + one * 0.5f);
+  ASSERT_EQ(mixed.lines.size(), 2u);
+  EXPECT_EQ(Shown(mixed, 0).size(), 9u);
+}
+
+TEST_F(TextLayoutTest, ArabicIsJoinedAndReadRightToLeft) {
+  // "العب" (play): alef-lam ligature, then ain and beh joined, drawn from the right.
+  const TextLayout layout = LayoutText(DefaultFont(), "\u0627\u0644\u0639\u0628", 20.0f, 0.0f);
+  EXPECT_TRUE(layout.right_to_left);
+  const std::vector<char32_t> shown = Shown(layout);
+  ASSERT_FALSE(shown.empty());
+  for (char32_t cp : shown) EXPECT_GE(cp, 0xFB50u) << "every letter in its contextual form";
+  // The word's last letter, beh, in its final form (U+FE90) is drawn first, on the left.
+  EXPECT_EQ(shown.front(), U'\uFE90');
+  for (size_t i = 1; i < layout.glyphs.size(); ++i)
+    EXPECT_GT(layout.glyphs[i].pen_x, layout.glyphs[i - 1].pen_x) << "glyphs listed left to right";
+  // A number inside Arabic keeps its digits in their own order.
+  const TextLayout day = LayoutText(DefaultFont(), "\u0627\u0644\u064a\u0648\u0645 12", 20.0f, 0);
+  const std::vector<char32_t> dayShown = Shown(day);
+  ASSERT_GE(dayShown.size(), 2u);
+  EXPECT_EQ(dayShown[0], U'1');
+  EXPECT_EQ(dayShown[1], U'2');
+  EXPECT_FALSE(LayoutText(DefaultFont(), "Play 12", 20.0f, 0).right_to_left);
+}
+
+TEST_F(TextLayoutTest, WrappedArabicLinesEachReadFromTheRight) {
+  // Two words, one per line: the first word read (the right-hand one) is on line 0.
+  const char* text = "\u0623\u0644\u0639\u0627\u0628 \u0623\u062e\u0631\u0649";  // ألعاب أخرى
+  const float first = Width("\u0623\u0644\u0639\u0627\u0628");
+  const TextLayout layout = LayoutText(DefaultFont(), text, 20.0f, first + 2.0f);
+  ASSERT_EQ(layout.lines.size(), 2u);
+  EXPECT_NEAR(layout.lines[0].width, first, 0.01f);
+  EXPECT_EQ(Shown(LayoutText(DefaultFont(), "\u0623\u0644\u0639\u0627\u0628", 20.0f, 0)),
+            Shown(layout, 0));
 }
 
 TEST(TextLayoutWithoutFont, UsesStandInMetrics) {
