@@ -145,6 +145,8 @@ struct OpInfo {
   int arity = 0;
   std::function<bool(void* self, const std::vector<Value>& args, Value& result, std::string& error)>
       call;
+  /// True when `call` would take these arguments (count and kinds); says why not in `error`.
+  std::function<bool(const std::vector<Value>& args, std::string& error)> accepts;
 };
 
 /// A class-wide member (static field) of the type.
@@ -290,6 +292,15 @@ class TypeBuilder {
     OpInfo op;
     op.name = std::move(name);
     op.arity = sizeof...(A);
+    op.accepts = [](const std::vector<Value>& args, std::string& error) {
+      if (args.size() != sizeof...(A)) {
+        error = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " +
+                std::to_string(args.size());
+        return false;
+      }
+      std::tuple<std::decay_t<A>...> converted;
+      return detail::ConvertArgs(args, converted, error, std::index_sequence_for<A...>{});
+    };
     op.call = [f](void* self, const std::vector<Value>& args, Value& result, std::string& error) {
       if (args.size() != sizeof...(A)) {
         error = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " +
