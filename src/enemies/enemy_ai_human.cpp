@@ -105,11 +105,12 @@ void Enemy_AI_Human::Update() {
   // 1. Alert by distance to the next player hit point (every frame advances the rotation).
   glm::vec3 hit;
   if (NextPlayerHitPoint(hit) && DistanceTo(hit) < enemy_alert_Dist) alert_Enemy();
-  // 2. to 4.
+  // 2. to 4. Whether the player is close enough to hurt, walk the agent, face the target while
+  // shooting.
   player_in_range();
   Move_Towards_Target();
   if (is_Shooting) lock_Player();
-  // 5. and 6.
+  // 5. and 6. The step of the mode: patrol while calm, fight while aggressive.
   if (ref_enemyMode == Mode::happy) PatrolStep();
   if (ref_enemyMode == Mode::aggressive && !stop_Update) AggressiveStep();
 }
@@ -353,7 +354,7 @@ void Enemy_AI_Human::ApplyDamage(float amount) {
 }
 
 void Enemy_AI_Human::emeyDied() {
-  // 1.
+  // 1. Dies once.
   if (dead()) return;
   // 2. Kit NPCs (the companion) stop picking this figure as a target.
   if (AI* ai = AIComponent.get()) {
@@ -365,16 +366,16 @@ void Enemy_AI_Human::emeyDied() {
   stop_forcefully();
   is_Shooting = false;
   can_Move = false;
-  // 4.
+  // 4. The death voice.
   if (Sound_Controller* sounds = CurrentSounds()) sounds->playDeathVoice();
-  // 5. and 6.
+  // 5. and 6. The level counts the kill and checks the longest shot.
   if (Scene_Controller* level = CurrentLevel()) {
     level->enemie_Died();
     level->CheckLongestShotDistance(transform());
   }
-  // 7.
+  // 7. One of the two death poses.
   Play(Random::Range(0, 10) % 2 == 0 ? Death1 : Death2);
-  // 8. to 10.
+  // 8. to 10. No longer an enemy target, marked dead, the body removed later.
   gameObject()->set_tag("Untagged");
   ref_enemyStatus = Status::death;
   GameObject::Destroy(gameObject(), kBodyRemovalDelay);

@@ -54,10 +54,10 @@ void Enemy_AI_Human1::Update() {
   // 1. Alert by the next player hit point.
   if (Transform* point = NextPlayerHitPointTransform())
     if (DistanceTo(point->position()) < ref_Alert_Range && !is_Alert) alert_Enemy();
-  // 2. and 3.
+  // 2. and 3. The step of the mode: patrol while calm, fight while aggressive.
   if (ref_enemyMode == Mode::happy) PatrolStep();
   if (ref_enemyMode == Mode::aggressive) AggressiveStep();
-  // 4.
+  // 4. Walk the agent.
   Move_Towards_Target();
 }
 
