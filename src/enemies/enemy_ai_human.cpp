@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/game_controller.h"
+#include "enemies/soldier_basics.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "kit/npc/ai.h"
@@ -57,26 +58,13 @@ void Enemy_AI_Human::Start() {
   set_BasicParams();
 }
 
-void Enemy_AI_Human::set_BasicParams() {
-  ref_agent = gameObject()->GetComponent<NavMeshAgent>();
-  path = NavMeshPath{};
-  ref_anim = gameObject()->GetComponent<Animator>();
-  health = 100.0f;
-  speed = basic_speed;
-  stop_count = default_stop_count;
-  Play(WalkCarryRifle1);
-  if (NavMeshAgent* agent = ref_agent.get()) agent->autoRepath = true;
-}
+void Enemy_AI_Human::set_BasicParams() { soldier::SetBasicParams(*this, WalkCarryRifle1); }
 
 // ------------------------------------------------------------------------------------ helpers
 
-float Enemy_AI_Human::DistanceTo(const glm::vec3& p) const {
-  return glm::distance(transform()->position(), p);
-}
+float Enemy_AI_Human::DistanceTo(const glm::vec3& p) const { return soldier::DistanceTo(*this, p); }
 
-void Enemy_AI_Human::Play(int stateHash) {
-  if (Animator* anim = ref_anim.get()) anim->Play(stateHash, -1);
-}
+void Enemy_AI_Human::Play(int stateHash) { soldier::Play(ref_anim, stateHash); }
 
 bool Enemy_AI_Human::NextPlayerHitPoint(glm::vec3& out) const {
   Scene_Controller* level = CurrentLevel();
