@@ -8,7 +8,7 @@ packages="cmake make g++ pkg-config ninja-build ccache
   libbullet-dev librecast-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
-  appstream desktop-file-utils x11-utils"
+  appstream desktop-file-utils x11-utils python3"
 missing=""
 for p in $packages; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -17,7 +17,7 @@
 #include "enemies/enemy_ai_human.h"
 #include "enemies/enemy_ai_human1.h"
 #include "enemies/enemy_ai_human2.h"
-#include "enemies/movement_test.h"
+#include "enemies/movement_test_creature.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/queries.h"
 #include "kit/ads/ads_plugin.h"

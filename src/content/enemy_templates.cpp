@@ -8,7 +8,7 @@
 #include "enemies/enemy_ai_human1.h"
 #include "enemies/enemy_ai_human2.h"
 #include "enemies/enemy_behaviour.h"
-#include "enemies/movement_test.h"
+#include "enemies/movement_test_creature.h"
 #include "enemies/ragdoll_helper.h"
 #include "enemies/stair_dismount.h"
 #include "engine/core/world.h"

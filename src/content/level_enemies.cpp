@@ -13,7 +13,7 @@
 #include "enemies/enemy_liner.h"
 #include "enemies/hit_relay.h"
 #include "enemies/look_at_player.h"
-#include "enemies/movement_test.h"
+#include "enemies/movement_test_creature.h"
 #include "enemies/ragdoll_on_death.h"
 #include "engine/core/world.h"
 #include "kit/kit_layers.h"

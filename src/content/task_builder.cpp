@@ -20,7 +20,7 @@
 #include "tasks/door_hurdle.h"
 #include "tasks/heli_intro.h"
 #include "tasks/hostage_rescue.h"
-#include "tasks/test_planting.h"
+#include "tasks/planting_poses.h"
 #include "tasks/tutorial_act.h"
 #include "tasks/tutorial_video.h"
 #include "tasks/ui_helping_hand.h"

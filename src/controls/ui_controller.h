@@ -19,6 +19,8 @@ class InputControl;
 class PlayerWeapons;
 class WeaponBehavior;
 
+/// The HUD's control panel. Named as the game has always named it, kept on purpose; not to be
+/// confused with UIController, the level's flow.
 class UI_Controller : public Component {
   RL_COMPONENT(UI_Controller)
  public:
@@ -80,6 +82,8 @@ class UI_Controller : public Component {
   void consume_Health();
   void update_Health();
   void ref_remaimaningBullets(float total_Ammos, float bullets_Left);
+  /// Shows "killed/total" on the enemy counter: it sets a text despite its name, which (spelling
+  /// included) is kept as the game has always named it, like ref_remaimaningBullets.
   void get_remaimaningEnemies(int total_enemies, int killed_enemies);
   void AutoFireSelection();
   void IncementInBullet();

@@ -66,7 +66,7 @@ void AILook::ShootTargetStep(GameObject& aim) {
   Scene_Controller* level = CurrentLevel();
   FPSPlayer* player = level ? level->ref_FPSPlayer.get() : nullptr;
   if (!player) return;
-  // 1.
+  // 1. How far the player is.
   const glm::vec3 here = transform()->position();
   distance = glm::distance(here, player->transform()->position());
   // 2. Only while the player is near.

@@ -88,7 +88,7 @@ struct Creature {
         }
       }
     }
-    // 3.
+    // 3. Walk towards the target.
     c.Move_Towards_Target();
   }
 

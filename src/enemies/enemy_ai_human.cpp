@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/game_controller.h"
+#include "enemies/soldier_basics.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "kit/npc/ai.h"
@@ -57,26 +58,13 @@ void Enemy_AI_Human::Start() {
   set_BasicParams();
 }
 
-void Enemy_AI_Human::set_BasicParams() {
-  ref_agent = gameObject()->GetComponent<NavMeshAgent>();
-  path = NavMeshPath{};
-  ref_anim = gameObject()->GetComponent<Animator>();
-  health = 100.0f;
-  speed = basic_speed;
-  stop_count = default_stop_count;
-  Play(WalkCarryRifle1);
-  if (NavMeshAgent* agent = ref_agent.get()) agent->autoRepath = true;
-}
+void Enemy_AI_Human::set_BasicParams() { soldier::SetBasicParams(*this, WalkCarryRifle1); }
 
 // ------------------------------------------------------------------------------------ helpers
 
-float Enemy_AI_Human::DistanceTo(const glm::vec3& p) const {
-  return glm::distance(transform()->position(), p);
-}
+float Enemy_AI_Human::DistanceTo(const glm::vec3& p) const { return soldier::DistanceTo(*this, p); }
 
-void Enemy_AI_Human::Play(int stateHash) {
-  if (Animator* anim = ref_anim.get()) anim->Play(stateHash, -1);
-}
+void Enemy_AI_Human::Play(int stateHash) { soldier::Play(ref_anim, stateHash); }
 
 bool Enemy_AI_Human::NextPlayerHitPoint(glm::vec3& out) const {
   Scene_Controller* level = CurrentLevel();
@@ -105,11 +93,12 @@ void Enemy_AI_Human::Update() {
   // 1. Alert by distance to the next player hit point (every frame advances the rotation).
   glm::vec3 hit;
   if (NextPlayerHitPoint(hit) && DistanceTo(hit) < enemy_alert_Dist) alert_Enemy();
-  // 2. to 4.
+  // 2. to 4. Whether the player is close enough to hurt, walk the agent, face the target while
+  // shooting.
   player_in_range();
   Move_Towards_Target();
   if (is_Shooting) lock_Player();
-  // 5. and 6.
+  // 5. and 6. The step of the mode: patrol while calm, fight while aggressive.
   if (ref_enemyMode == Mode::happy) PatrolStep();
   if (ref_enemyMode == Mode::aggressive && !stop_Update) AggressiveStep();
 }
@@ -353,7 +342,7 @@ void Enemy_AI_Human::ApplyDamage(float amount) {
 }
 
 void Enemy_AI_Human::emeyDied() {
-  // 1.
+  // 1. Dies once.
   if (dead()) return;
   // 2. Kit NPCs (the companion) stop picking this figure as a target.
   if (AI* ai = AIComponent.get()) {
@@ -365,16 +354,16 @@ void Enemy_AI_Human::emeyDied() {
   stop_forcefully();
   is_Shooting = false;
   can_Move = false;
-  // 4.
+  // 4. The death voice.
   if (Sound_Controller* sounds = CurrentSounds()) sounds->playDeathVoice();
-  // 5. and 6.
+  // 5. and 6. The level counts the kill and checks the longest shot.
   if (Scene_Controller* level = CurrentLevel()) {
     level->enemie_Died();
     level->CheckLongestShotDistance(transform());
   }
-  // 7.
+  // 7. One of the two death poses.
   Play(Random::Range(0, 10) % 2 == 0 ? Death1 : Death2);
-  // 8. to 10.
+  // 8. to 10. No longer an enemy target, marked dead, the body removed later.
   gameObject()->set_tag("Untagged");
   ref_enemyStatus = Status::death;
   GameObject::Destroy(gameObject(), kBodyRemovalDelay);

@@ -6,6 +6,7 @@
 
 #include "enemies/enemy_ai_human.h"
 #include "enemies/enemy_common.h"
+#include "enemies/soldier_basics.h"
 #include "flow/sound_controller.h"
 #include "level/scene_controller.h"
 #include "platform/animation.h"
@@ -26,23 +27,14 @@ void Enemy_AI_Human1::Start() {
 }
 
 void Enemy_AI_Human1::set_BasicParams() {
-  ref_agent = gameObject()->GetComponent<NavMeshAgent>();
-  path = NavMeshPath{};
-  ref_anim = gameObject()->GetComponent<Animator>();
-  health = 100.0f;
-  speed = basic_speed;
-  stop_count = default_stop_count;
-  Play(Enemy_AI_Human::WalkCarryRifle1);
-  if (NavMeshAgent* agent = ref_agent.get()) agent->autoRepath = true;
+  soldier::SetBasicParams(*this, Enemy_AI_Human::WalkCarryRifle1);
 }
 
 float Enemy_AI_Human1::DistanceTo(const glm::vec3& p) const {
-  return glm::distance(transform()->position(), p);
+  return soldier::DistanceTo(*this, p);
 }
 
-void Enemy_AI_Human1::Play(int stateHash) {
-  if (Animator* anim = ref_anim.get()) anim->Play(stateHash, -1);
-}
+void Enemy_AI_Human1::Play(int stateHash) { soldier::Play(ref_anim, stateHash); }
 
 void Enemy_AI_Human1::NextHitPoint() {
   if (Transform* point = NextPlayerHitPointTransform()) current_Target = point->position();
@@ -54,10 +46,10 @@ void Enemy_AI_Human1::Update() {
   // 1. Alert by the next player hit point.
   if (Transform* point = NextPlayerHitPointTransform())
     if (DistanceTo(point->position()) < ref_Alert_Range && !is_Alert) alert_Enemy();
-  // 2. and 3.
+  // 2. and 3. The step of the mode: patrol while calm, fight while aggressive.
   if (ref_enemyMode == Mode::happy) PatrolStep();
   if (ref_enemyMode == Mode::aggressive) AggressiveStep();
-  // 4.
+  // 4. Walk the agent.
   Move_Towards_Target();
 }
 

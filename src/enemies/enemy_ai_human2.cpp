@@ -4,6 +4,7 @@
 
 #include "enemies/enemy_ai_human.h"
 #include "enemies/enemy_common.h"
+#include "enemies/soldier_basics.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "level/scene_controller.h"
@@ -33,23 +34,14 @@ void Enemy_AI_Human2::Start() {
 }
 
 void Enemy_AI_Human2::set_BasicParams() {
-  ref_agent = gameObject()->GetComponent<NavMeshAgent>();
-  path = NavMeshPath{};
-  ref_anim = gameObject()->GetComponent<Animator>();
-  health = 100.0f;
-  speed = basic_speed;
-  stop_count = default_stop_count;
-  Play(Enemy_AI_Human::WalkCarryRifle1);
-  if (NavMeshAgent* agent = ref_agent.get()) agent->autoRepath = true;
+  soldier::SetBasicParams(*this, Enemy_AI_Human::WalkCarryRifle1);
 }
 
 float Enemy_AI_Human2::DistanceTo(const glm::vec3& p) const {
-  return glm::distance(transform()->position(), p);
+  return soldier::DistanceTo(*this, p);
 }
 
-void Enemy_AI_Human2::Play(int stateHash) {
-  if (Animator* anim = ref_anim.get()) anim->Play(stateHash, -1);
-}
+void Enemy_AI_Human2::Play(int stateHash) { soldier::Play(ref_anim, stateHash); }
 
 void Enemy_AI_Human2::NextHitPoint() {
   if (Transform* point = NextPlayerHitPointTransform()) current_Target = point->position();

@@ -56,13 +56,13 @@ void Enemy_Behaviour::set_default_Anim() {
 // ------------------------------------------------------------------------------------ frame
 
 void Enemy_Behaviour::Update() {
-  // 1.
+  // 1. Nothing more once dead.
   if (enemy_status == Status::death) return;
   // 2. Sighted once, aggressive for good.
   if (playerDistance() < enemySight && enemy_mode != Mode::attackedType1 &&
       enemy_mode != Mode::attackedType2 && enemy_mode != Mode::defensive)
     setEnemy_Mode();
-  // 3.
+  // 3. While calm, pause at the waypoints.
   if (enemy_mode == Mode::calmed) WaypointPause();
   // 4. Approach and stand.
   if (enemy_mode == Mode::attackedType1 || enemy_mode == Mode::attackedType2) {

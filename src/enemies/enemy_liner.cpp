@@ -25,7 +25,7 @@ void EnemyLiner::Update() {
   GameObject* cameraObj = ref_Player.get();
   if (!cameraObj) return;
   Transform* camera = cameraObj->transform();
-  // 1.
+  // 1. How far the camera's rotation is from the pull's.
   diff = std::abs(glm::dot(camera->rotation(), _lookRotation));
   // 2. Not for a dead enemy, nor while the look control holds the view.
   const DamageEnemy* body = transform()->root()->gameObject()->GetComponent<DamageEnemy>();
@@ -34,17 +34,17 @@ void EnemyLiner::Update() {
   if (look && !look->canMOVE) return;
   // 3. Too far off the view.
   if (diff > 0.0f && diff <= kViewLimit) return;
-  // 4. and 5.
+  // 4. and 5. Only while the player is within reach and the pull is not stopped.
   canLocate = ScanForLocalPlayer();
   if (stope || !canLocate) return;
-  // 6.
+  // 6. Draw the camera towards this enemy.
   const glm::vec3 toCamera = camera->position() - transform()->position();
   if (glm::length(toCamera) < 1e-6f) return;
   _direction = glm::normalize(toCamera);
   _lookRotation = LookRotation(-_direction);
   camera->set_rotation(glm::slerp(camera->rotation(), _lookRotation,
                                   std::min(1.0f, Time::deltaTime() * RotationSpeed)));
-  // 7.
+  // 7. Count the unused timer down.
   if (time >= 0.0f) time -= Time::deltaTime();
 }
 

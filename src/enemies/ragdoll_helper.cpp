@@ -55,19 +55,19 @@ void RagdollHelper::set_ragdolled(bool value) {
     return;
   }
   if (state != State::ragdolled) return;
-  // 1.
+  // 1. Bodies stop simulating; the animator takes over and the blend starts now.
   setKinematic(true);
   ragdollingEndTime = static_cast<float>(Time::time());
   endFrame_ = Time::frameCount();
   if (Animator* a = anim.get()) a->set_enabled(true);
   state = State::blendToAnim;
-  // 2.
+  // 2. Remember where each body part lies.
   for (BodyPart& part : bodyParts) {
     if (!part.transform) continue;
     part.storedRotation = part.transform->transform()->rotation();
     part.storedPosition = part.transform->transform()->position();
   }
-  // 3.
+  // 3. Where the feet, head and hips lie.
   Transform* leftToes = Bone(static_cast<int>(HumanBodyBones::LeftToes));
   Transform* rightToes = Bone(static_cast<int>(HumanBodyBones::RightToes));
   Transform* head = Bone(static_cast<int>(HumanBodyBones::Head));
@@ -114,21 +114,21 @@ void RagdollHelper::AlignRootToBody() {
 }
 
 void RagdollHelper::BlendStep() {
-  // 1.
+  // 1. The get-up triggers are spent.
   if (Animator* a = anim.get()) {
     a->SetBool("GetUpFromBelly", false);
     a->SetBool("GetUpFromBack", false);
   }
-  // 2.
+  // 2. Only while blending.
   if (state != State::blendToAnim) return;
   const float since = static_cast<float>(Time::time()) - ragdollingEndTime;
-  // 3.
+  // 3. While the get-up transition runs, the root follows the body.
   if (since <= mecanimToGetUpTransitionTime) AlignRootToBody();
-  // 4.
+  // 4. The ragdoll's share of the pose, 1 down to 0 over the blend time.
   const float blendTime = std::max(ragdollToMecanimBlendTime, 1e-6f);
   const float weight =
       std::clamp(1.0f - (since - mecanimToGetUpTransitionTime) / blendTime, 0.0f, 1.0f);
-  // 5.
+  // 5. Mix the stored pose into the animated one (position for the hips only).
   Transform* hips = Bone(static_cast<int>(HumanBodyBones::Hips));
   for (BodyPart& part : bodyParts) {
     GameObject* obj = part.transform.get();
@@ -137,7 +137,7 @@ void RagdollHelper::BlendStep() {
     if (t == hips) t->set_position(glm::mix(t->position(), part.storedPosition, weight));
     t->set_rotation(glm::slerp(t->rotation(), part.storedRotation, weight));
   }
-  // 6.
+  // 6. Fully animated again.
   if (weight == 0.0f) state = State::animated;
 }
 

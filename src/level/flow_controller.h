@@ -20,6 +20,8 @@ class Text;
 class Camera;
 class AudioSource;
 
+/// The level's flow: outcome panels, pause, the tally. Named as the game has always named it,
+/// kept on purpose; not to be confused with UI_Controller, the HUD's control panel.
 class UIController : public Component {
   RL_COMPONENT(UIController)
  public:
@@ -64,8 +66,11 @@ class UIController : public Component {
   void Start() override;
   void Update() override;
 
+  /// Reported by the level when it is won: schedules GameComplete (kept name, as below).
   void GameCompleted();
   void GameFailed();
+  /// Shows the complete panel, 0.1 s after GameCompleted; the look-alike pair (and
+  /// GameFailed/GameFail) keeps the names the game has always used.
   void GameComplete();
   void GameFail();
   /// Starts the button routine with that name.
@@ -151,6 +156,7 @@ class GamePlayCanvasPanel : public Component {
 
   void Awake() override;
   void Start() override;
+  /// Schedules GameComplete; the look-alike names are kept as the game has always named them.
   void GameCompleted();
   void GameFailed();
   void GameComplete();

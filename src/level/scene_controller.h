@@ -47,12 +47,12 @@ class Scene_Controller : public Component {
   Ref<ui::Text> ref_time;
   Ref<GameObject> ref_crossHair;
   Ref<GameObject> ref_joystic;
-  Ref<GameObject> ref_player;
+  Ref<GameObject> ref_player;  ///< the player (its kit input); not ref_Player below, kept name
   std::vector<Ref<GameObject>> ref_boundries;
   Ref<GameObject> ref_player_LookAt;
   std::vector<Ref<GameObject>> ref_enemies_List;
   std::vector<Ref<GameObject>> ref_bloodSplashes;
-  Ref<GameObject> ref_Player;
+  Ref<GameObject> ref_Player;  ///< authored, read by nothing; kept beside ref_player on purpose
   /// Points on the player that enemies aim at, handed out in rotation.
   std::vector<Ref<GameObject>> ref_Player_Hit_Pts;
   int hit_Index = 0;

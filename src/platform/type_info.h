@@ -233,6 +233,8 @@ struct OpInfo {
   std::vector<std::string> argKinds;  ///< ValueKindName of each argument
   std::function<bool(void* self, const std::vector<Value>& args, Value& result, std::string& error)>
       call;
+  /// True when `call` would take these arguments (count and kinds); says why not in `error`.
+  std::function<bool(const std::vector<Value>& args, std::string& error)> accepts;
 };
 
 /// A class-wide member (static field) of the type.
@@ -379,6 +381,15 @@ class TypeBuilder {
     op.name = std::move(name);
     op.arity = sizeof...(A);
     op.argKinds = {ValueKindName<std::decay_t<A>>::Get()...};
+    op.accepts = [](const std::vector<Value>& args, std::string& error) {
+      if (args.size() != sizeof...(A)) {
+        error = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " +
+                std::to_string(args.size());
+        return false;
+      }
+      std::tuple<std::decay_t<A>...> converted;
+      return detail::ConvertArgs(args, converted, error, std::index_sequence_for<A...>{});
+    };
     op.call = [f](void* self, const std::vector<Value>& args, Value& result, std::string& error) {
       if (args.size() != sizeof...(A)) {
         error = "expects " + std::to_string(sizeof...(A)) + " argument(s), got " +

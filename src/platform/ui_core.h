@@ -11,6 +11,7 @@
 // Y down. A canvas maps its reference resolution (1280 x 720) onto the screen;
 // screen rectangles are window pixels (origin top-left, Y down).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,9 +198,24 @@ class EventSystem {
 /// itself). The argument is read as a boolean, a number or a text, whichever the
 /// operation accepts; empty parentheses on an operation that takes one argument
 /// pass the control's own value (a slider's value, a toggle's state).
+///
+/// A binding is resolved once, when it is made: the text is read, the type and
+/// its operation are looked up and the argument is read the way the operation
+/// takes it, so a press only finds the component on the target and calls.
+struct BoundCall;
 struct UiBinding {
+  UiBinding() = default;
+  UiBinding(Ref<GameObject> target, std::string action);
+
   Ref<GameObject> target;
   std::string action;
+  /// The resolved call, shared by copies; set by the constructor.
+  std::shared_ptr<const BoundCall> call;
+
+  /// Why the binding cannot be carried out as things stand (its text, type,
+  /// operation or argument, a missing target, or no such component on it);
+  /// empty when it can.
+  std::string Problem() const;
 };
 using UiBindings = std::vector<UiBinding>;
 
@@ -208,5 +224,10 @@ using UiBindings = std::vector<UiBinding>;
 bool InvokeBinding(const UiBinding& binding, const Value* ownValue = nullptr);
 /// Calls each binding in order.
 void InvokeBindings(const UiBindings& bindings, const Value* ownValue = nullptr);
+
+/// Every binding of every button, toggle, slider and tween in the loaded
+/// scenes (shown or hidden) that cannot be carried out, one line each naming
+/// the control, the action and why. Logged as errors after each scene load.
+std::vector<std::string> UnresolvedBindings();
 
 }  // namespace rl::ui

@@ -11,16 +11,15 @@
 #include "kit/ads/mediation_settings.h"
 #include "platform/application.h"
 #include "platform/prefs.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl::test {
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public CoreTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
   AdsTest() {
-    PlayerPrefs::SetStore(store_.get());
-    world.MakeCurrent();
     MediationSettings::ResetToDefaults();
     AdsPlugin::onCompleteRewardedVideo().Clear();
     MarlinAdsHelperClass::ConnectWrapper();
@@ -30,7 +29,6 @@ class AdsTest : public ::testing::Test {
     AdsPlugin::SetAfterInitialise({});
     MediationSettings::ResetToDefaults();
     Application::ResetForTests();
-    PlayerPrefs::SetStore(nullptr);
   }
 
   AdsPlugin* MakeWrapper() {
@@ -45,8 +43,6 @@ class AdsTest : public ::testing::Test {
   }
   void WatchToTheEnd() { Seconds(ads->rewardedVideoSeconds + 0.1); }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world;
   AdsPlugin* ads = nullptr;
 };
 

@@ -19,7 +19,7 @@
 #include "enemies/enemy_behaviour.h"
 #include "enemies/enemy_liner.h"
 #include "enemies/hit_relay.h"
-#include "enemies/movement_test.h"
+#include "enemies/movement_test_creature.h"
 #include "enemies/ragdoll_helper.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"

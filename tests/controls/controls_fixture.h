@@ -17,17 +17,16 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl::test {
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public CoreTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
   ControlsTest() {
-    PlayerPrefs::SetStore(store_.get());
     KitHooks::Reset();
-    world.MakeCurrent();
     {
       World::Batch batch(world);
       GameObject* game = GameObject::Create("Game");
@@ -46,15 +45,10 @@ class ControlsTest : public ::testing::Test {
     world.Frame(kFrame);
     Game_Controls::Instance()->ref_input_Controller = input;
   }
-  ~ControlsTest() override {
-    KitHooks::Reset();
-    PlayerPrefs::SetStore(nullptr);
-  }
+  ~ControlsTest() override { KitHooks::Reset(); }
 
   void Frame() { world.Frame(kFrame); }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world;
   std::unique_ptr<PhysicsService> physics = InstallPhysics(world);
   Scene_Controller* level = nullptr;
   UIController* flow = nullptr;

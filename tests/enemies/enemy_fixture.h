@@ -34,6 +34,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/rendering.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl::test {
 
@@ -50,21 +51,18 @@ inline ClipPtr NamedClip(const std::string& name) {
   return c;
 }
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public CoreTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
   EnemyTest() {
-    PlayerPrefs::SetStore(store_.get());
     SetAudioBackend(&heard);
     KitHooks::Reset();
-    world.MakeCurrent();
     Random::InitState(20240607);
   }
   ~EnemyTest() override {
     KitHooks::Reset();
     SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
   }
 
   /// Builds the level and runs one frame so that everything has started.
@@ -186,9 +184,7 @@ class EnemyTest : public ::testing::Test {
   float PlayerLost() const { return 100000.0f - player->hitPoints; }
   float CompanionLost() const { return companion ? 100000.0f - companion->hitPoints : 0.0f; }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
   RecordingAudioBackend heard;
-  World world;
   std::unique_ptr<PhysicsService> physics = InstallPhysics(world);
   std::unique_ptr<NavigationService> nav = InstallNavigation(world);
 

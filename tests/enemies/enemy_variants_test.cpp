@@ -4,7 +4,7 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_human1.h"
 #include "enemies/enemy_ai_human2.h"
-#include "enemies/movement_test.h"
+#include "enemies/movement_test_creature.h"
 #include "enemy_fixture.h"
 #include "platform/animation.h"
 #include "platform/physics_components.h"

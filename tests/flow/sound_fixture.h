@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "flow/sound_controller.h"
 #include "platform/prefs.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl::test {
 
@@ -31,16 +32,10 @@ inline std::vector<ClipPtr> Clips(const std::string& stem, int count) {
   return out;
 }
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public CoreTest {
  protected:
-  SoundTest() {
-    PlayerPrefs::SetStore(store_.get());
-    SetAudioBackend(&heard_);
-  }
-  ~SoundTest() override {
-    SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
-  }
+  SoundTest() { SetAudioBackend(&heard_); }
+  ~SoundTest() override { SetAudioBackend(nullptr); }
 
   /// Builds the scene as a scene builder would (fields first, then Awake), without running a
   /// frame; `withSettings` false leaves out the settings accessor.
@@ -84,9 +79,7 @@ class SoundTest : public ::testing::Test {
   void SoundOff() { PlayerPrefs::SetInt("SoundValue", 1); }
   void MusicOff() { PlayerPrefs::SetInt("MusicValue", 1); }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
   RecordingAudioBackend heard_;
-  World world;
   Constants* constants_ = nullptr;
   AudioSource* music_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "platform/physics_components.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace rl::test {
 
@@ -28,17 +29,15 @@ struct HookHit {
   float amount;
 };
 
-class KitTest : public ::testing::Test {
+class KitTest : public StoredWorldTest {
  protected:
   KitTest() {
-    PlayerPrefs::SetStore(store_.get());
     KitHooks::Reset();
     WeaponBehavior::showVideoScreen = false;
   }
   ~KitTest() override {
     KitHooks::Reset();
     WeaponBehavior::showVideoScreen = false;
-    PlayerPrefs::SetStore(nullptr);
   }
 
   /// Steps frames of 1/60 s of real time.
@@ -73,8 +72,6 @@ class KitTest : public ::testing::Test {
     h.npcHit.Bind(rec(npcHits));
   }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world;
   std::unique_ptr<PhysicsService> physics = InstallPhysics(world);
   std::vector<HookHit> weaponHits, arrowHits, explosionHits, npcHits;
 };

@@ -18,18 +18,13 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl::test {
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public CoreTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
-
-  LevelTest() {
-    PlayerPrefs::SetStore(store_.get());
-    world.MakeCurrent();
-  }
-  ~LevelTest() override { PlayerPrefs::SetStore(nullptr); }
 
   GameObject* Child(GameObject* parent, const std::string& name, bool active = true) {
     GameObject* go = GameObject::Create(name);
@@ -111,8 +106,6 @@ class LevelTest : public ::testing::Test {
 
   bool PanelShown(int i) const { return flow->ref_gameStatusPanel[i]->activeSelf(); }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world;
   LevelMeta* level1 = nullptr;
   LevelMeta* level2 = nullptr;
   Scene_Controller* sc = nullptr;

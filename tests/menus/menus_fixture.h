@@ -21,23 +21,21 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "store/store_inventory.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl::test {
 
-class MenuPanelsTest : public ::testing::Test {
+class MenuPanelsTest : public CoreTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
   MenuPanelsTest() {
-    PlayerPrefs::SetStore(store_.get());
     SetAudioBackend(&heard_);
-    world.MakeCurrent();
     DeviceClock::SetSource([this] { return now; });
   }
   ~MenuPanelsTest() override {
     DeviceClock::SetSource(nullptr);
     SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
   }
 
   static ClipPtr Clip(const std::string& name) {
@@ -106,9 +104,7 @@ class MenuPanelsTest : public ::testing::Test {
   }
 
   DateTime now = *DateTime::FromParts(2026, 12, 23, 8, 0, 0);
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
   RecordingAudioBackend heard_;
-  World world;
   GameObject* canvas = nullptr;
   AudioSource* music = nullptr;
   Store_Inventroy* wallet = nullptr;

@@ -19,27 +19,23 @@
 #include "store/store_inventory.h"
 #include "store/store_screen_ui.h"
 #include "store/store_selection_handler.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl::test {
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public CoreTest {
  protected:
   // 0.08 s is four frames. A hair over 0.02 s, because the clock adds frame steps as floats
   // and 0.02 as a float falls just short, which would make every wait one frame late.
   static constexpr double kFrame = 0.020001;
 
   StoreTest() {
-    PlayerPrefs::SetStore(store_.get());
-    world.MakeCurrent();
     Constants::isValidPurchase = false;
     Constants::isDialougeScreen = false;
     ActionHandler::showBtn = false;
     Application::set_isEditor(false);
   }
-  ~StoreTest() override {
-    ActionHandler::showBtn = false;
-    PlayerPrefs::SetStore(nullptr);
-  }
+  ~StoreTest() override { ActionHandler::showBtn = false; }
 
   /// Builds the store hidden, runs a frame, then shows it (preplay: on the way into a level).
   void Open(bool preplay = false, bool withLoadingScreen = false) {
@@ -95,8 +91,6 @@ class StoreTest : public ::testing::Test {
   static int Gold() { return PlayerPrefs::GetInt(pref_keys::kGold, 0); }
   static void SetGold(int g) { PlayerPrefs::SetInt(pref_keys::kGold, g); }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world;
   GameObject* container = nullptr;
   GameObject* loading = nullptr;
   GameObject* root = nullptr;

@@ -32,6 +32,7 @@
 #include "tasks/door_hurdle.h"
 #include "tasks/hostage_rescue.h"
 #include "tasks/ui_helping_hand.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl::test {
 
@@ -43,7 +44,7 @@ inline ClipPtr NamedClip(const std::string& name) {
   return c;
 }
 
-class TaskTest : public ::testing::Test {
+class TaskTest : public CoreTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
   static constexpr float kLoading = 0.05f;  // 18 frames to the 0.9 mark, 20 to full
@@ -51,15 +52,8 @@ class TaskTest : public ::testing::Test {
   inline static const glm::vec3 kHostageAt{10, 0, 10};
   inline static const glm::vec3 kDoorAt{-10, 0, 10};
 
-  TaskTest() {
-    PlayerPrefs::SetStore(store_.get());
-    SetAudioBackend(&heard);
-    world.MakeCurrent();
-  }
-  ~TaskTest() override {
-    SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
-  }
+  TaskTest() { SetAudioBackend(&heard); }
+  ~TaskTest() override { SetAudioBackend(nullptr); }
 
   static GameObject* Child(GameObject* parent, const std::string& name, bool active = true) {
     GameObject* go = GameObject::Create(name);
@@ -182,9 +176,7 @@ class TaskTest : public ::testing::Test {
   bool Shown(const Ref<ui::Image>& image) const { return image->gameObject()->activeInHierarchy(); }
   float MainFill() const { return hand->helping_Loader->fillAmount(); }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
   RecordingAudioBackend heard;
-  World world;
   std::unique_ptr<PhysicsService> physics = InstallPhysics(world);
 
   Sound_Controller* sounds = nullptr;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/binding.h"
 #include "engine/ui/layout.h"
 #include "platform/ui.h"
 
@@ -14,9 +15,11 @@ RL_REGISTER(Slider);
 RL_REGISTER(ScrollRect);
 
 namespace {
-Button& Bind(Button& b, UiBindings& list, GameObject* target, std::string action) {
-  list.push_back({Ref<GameObject>(target), std::move(action)});
-  return b;
+template <class C>
+C& Bind(C& control, UiBindings& list, GameObject* target, std::string action) {
+  list.emplace_back(Ref<GameObject>(target), std::move(action));
+  LogIfUnresolvable(control, list.back());
+  return control;
 }
 }  // namespace
 
@@ -111,8 +114,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 Toggle& Toggle::BindValueChanged(GameObject* target, std::string action) {
-  valueChangedBindings.push_back({Ref<GameObject>(target), std::move(action)});
-  return *this;
+  return Bind(*this, valueChangedBindings, target, std::move(action));
 }
 
 void Toggle::Awake() { ShowCheckmark(); }
@@ -164,8 +166,7 @@ float Slider::normalizedValue() const {
 void Slider::set_normalizedValue(float n) { set_value(minValue + (maxValue - minValue) * n); }
 
 Slider& Slider::BindValueChanged(GameObject* target, std::string action) {
-  valueChangedBindings.push_back({Ref<GameObject>(target), std::move(action)});
-  return *this;
+  return Bind(*this, valueChangedBindings, target, std::move(action));
 }
 
 void Slider::Awake() {

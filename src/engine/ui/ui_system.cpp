@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include "engine/scene_render/scene_renderer.h"
+#include "engine/ui/binding.h"
 #include "engine/ui/sprites.h"
 
 namespace rl::ui {
@@ -25,6 +26,8 @@ void UiSystem::OnInput() {
   input_.BeginFrame();
   router_.Route(input_);
 }
+
+void UiSystem::OnSceneLoaded(const SceneInfo& scene) { LogUnresolvedBindings(scene); }
 
 void UiSystem::BuildOverlay(std::vector<OverlayItem>& out) {
   CollectNodes(nodes_);

@@ -43,6 +43,8 @@ class UiSystem final : public FrameService {
 
   /// Phase 1: the pump, the queued input becomes this frame's, pointers are routed.
   void OnInput() override;
+  /// Every binding of the new scene is checked, and each that cannot be carried out logged.
+  void OnSceneLoaded(const SceneInfo& scene) override;
   /// The overlay of every shown canvas, bottom first.
   void BuildOverlay(std::vector<OverlayItem>& out);
 

@@ -10,15 +10,15 @@
 #include "engine/navigation/navigation_service.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace rl::navtest {
 
 /// The room's inside spans [kRoomLo, kRoomHi] in x and z around the world's origin.
 inline constexpr float kRoomLo = 8.0f, kRoomHi = 14.0f, kRoomWall = 0.4f;
 
-class NavScene : public ::testing::Test {
+class NavScene : public ::rl::test::WorldTest {
  protected:
-  World world;
   std::unique_ptr<NavigationService> nav = InstallNavigation(world);  // goes before the world
   log::Capture logs;  // bake lines and the warnings tests provoke
 

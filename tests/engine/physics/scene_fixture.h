@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_service.h"
 #include "platform/physics_components.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace rl::test {
 
@@ -39,10 +40,8 @@ class ContactLog : public Component {
   }
 };
 
-class PhysicsScene : public ::testing::Test {
+class PhysicsScene : public WorldTest {
  protected:
-  PhysicsScene() { world.MakeCurrent(); }
-
   static constexpr double kFrame = World::kFixedStep;  // one physics step per frame
 
   void Frames(int n) {
@@ -72,7 +71,6 @@ class PhysicsScene : public ::testing::Test {
     return rb;
   }
 
-  World world;
   std::unique_ptr<PhysicsService> physics = InstallPhysics(world);
 };
 

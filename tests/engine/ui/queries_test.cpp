@@ -1,4 +1,5 @@
 #include "engine/ui/queries.h"
+#include "platform/log.h"
 #include "ui_fixture.h"
 
 namespace rl::ui::test {
@@ -7,6 +8,7 @@ namespace {
 using Queries = UiWorld;
 
 TEST_F(Queries, ButtonsAreListedTopMostFirstWithTheirActions) {
+  log::Capture quiet;  // the game's types are not in this program: binding them is reported
   GameObject* hud = MakeCanvas("HUD", 0);
   GameObject* dialog = MakeCanvas("Pause", 5);
   Button* fire = MakeButton(hud, "Fire", {0, 0}, {10, 10});
@@ -38,6 +40,7 @@ TEST_F(Queries, ButtonsAreListedTopMostFirstWithTheirActions) {
 }
 
 TEST_F(Queries, ActionFindsTheFirstShownInteractableControlThatCallsIt) {
+  log::Capture quiet;  // the game's types are not in this program: binding them is reported
   GameObject* hud = MakeCanvas("HUD");
   Button* a = MakeButton(hud, "A", {0, 0}, {10, 10});
   a->BindClick(game, "Mission_SelectionUI.ButtonClicked(2)");

@@ -10,6 +10,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
 #include "platform/ui.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace rl::ui::test {
 
@@ -35,13 +36,12 @@ class Recorder : public Component {
   }
 };
 
-struct UiWorld : ::testing::Test {
+struct UiWorld : ::rl::test::WorldTest {
   static constexpr double kStep = 1.0 / 60.0;
 
   UiWorld() { SetScreenSize(1280, 720); }
   ~UiWorld() override { SetScreenSize(1280, 720); }
 
-  World world;
   std::unique_ptr<UiSystem> ui = InstallUi(world);
   GameObject* game = GameObject::Create("Game");
   Recorder* recorder = game->AddComponent<Recorder>();

@@ -14,6 +14,7 @@ class CharacterController;
 /// The test creature: Enemy_AI with fixed numbers (chase 5, decoy 7, attack within 3, angry
 /// below 90 health), no attack sound, no kill counter, removed 3 s after death. It patrols at
 /// its authored `speed`.
+/// Named as the game has always named it, kept on purpose: a creature of the levels, not a test.
 class Movement_Test : public Component {
   RL_COMPONENT(Movement_Test)
  public:

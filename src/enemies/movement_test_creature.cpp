@@ -1,4 +1,4 @@
-#include "enemies/movement_test.h"
+#include "enemies/movement_test_creature.h"
 
 #include "enemies/creature_rules.h"
 

@@ -4,6 +4,8 @@
 
 namespace rl {
 
+/// The planting figure's poses. Named as the game has always named it, kept on purpose: it is
+/// part of the bomb task, not a test.
 class Test_planting : public Component {
   RL_COMPONENT(Test_planting)
  public:

@@ -1,4 +1,4 @@
-#include "tasks/test_planting.h"
+#include "tasks/planting_poses.h"
 
 #include "platform/animation.h"
 #include "platform/game_object.h"
