@@ -162,6 +162,9 @@ int RunWindowed(const Options& options) {
   // while the window is in the background.
   const int refresh = window->RefreshRate();
   FramePacer pacer;
+  // Real-time play on a CPU rasteriser draws the 3D view at the share of the window that holds
+  // the frame rate (scripted runs keep the fixed one, so that they draw the same pixels).
+  renderer->SetDynamicSceneScale(true);
   const auto start = std::chrono::steady_clock::now();
   auto last = start;
   long frames = 0;
@@ -180,11 +183,16 @@ int RunWindowed(const Options& options) {
     if (++frames == 1) log::Infof("first scene frame shown ", SinceStart(), " s after start");
     const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
     const bool still = Time::timeScale() == 0.0f || Camera::main() == nullptr;
-    pacer.Wait(ChooseFrameRate({options.fpsCap, refresh, Input::hasFocus(), slow, still}));
+    const int fps = ChooseFrameRate({options.fpsCap, refresh, Input::hasFocus(), slow, still});
+    const double work_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count();
+    renderer->ReportFrameTime(work_ms, 1000.0 / (fps > 0 ? fps : kDefaultRefreshRate));
+    pacer.Wait(fps);
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  log::Infof("drew ", frames, " frames in ", seconds, " s");
+  log::Infof("drew ", frames, " frames in ", seconds, " s; 3D view at ",
+             renderer->scene_scale(), " of the window at the end");
   if (options.stats) stats.Print(std::cout);
   return 0;
 }
