@@ -68,6 +68,8 @@ void GlRenderer::SetDynamicSceneScale(bool dynamic) {
 
 void GlRenderer::ReportFrameTime(double work_ms, double target_ms) {
   if (!dynamic_scale_ || !(work_ms > 0.0)) return;
+  // Menus and loading screens draw no 3D view: their quick frames say nothing about one.
+  if (!last_frame_drew_view_) return;
   // A frame far over (a level loading, the window moved) says nothing about drawing.
   if (work_ms > 250.0) return;
   smoothed_frame_ms_ =
@@ -88,6 +90,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   const double time =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   Draw(frame, time, frame_number);
+  last_frame_drew_view_ = !frame.instances.empty();
   // Kept so that a capture after Present can draw the same picture again
   // (copying reuses the lists' memory: a few microseconds a frame).
   last_frame_ = frame;

@@ -91,6 +91,7 @@ class GlRenderer final : public Renderer {
   bool dynamic_scale_ = false;
   double smoothed_frame_ms_ = 0.0;
   int frames_since_scale_change_ = 0;
+  bool last_frame_drew_view_ = false;
   SceneTarget target_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<SkyPass> sky_;
