@@ -6,7 +6,10 @@
 // thread and the rasteriser's together: on a busy machine a steadier figure than fps, and two
 // cores give 33 ms of it per frame at 60 fps); load_ms, building the level's scene and its first
 // frame (world shown, navigation mesh baked); peak_mib, the process's peak resident memory so far.
-// The Land variants leave out one technique each, to show what it costs.
+// scene_scale, the share of the window's width the 3D view was drawn at in the end.
+// The Land variants leave out one technique each, to show what it costs. The Dynamic ones let
+// the 3D view's scale follow the frame time, as free play does on a CPU rasteriser (scripted
+// runs and the other variants hold the fixed scale).
 //
 // Run:  bench_world_render                                   SDL offscreen driver (EGL)
 //       LP_NUM_THREADS=2 taskset -c 0,1 bench_world_render   as on a 2-core machine
@@ -53,6 +56,9 @@ double CpuSeconds() {
 /// What a variant leaves out.
 enum class Without { Nothing, Shadows, Textures, Weather };
 
+/// The 3D view's scale: the fixed one of scripted runs, or following the frame time as in play.
+enum class Scale { Fixed, Dynamic };
+
 double PeakMiB() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -97,7 +103,7 @@ StartSelection Busiest(const std::string& environment) {
 }
 
 void LevelFrames(benchmark::State& state, const std::string& environment,
-                 Without without = Without::Nothing) {
+                 Without without = Without::Nothing, Scale scale = Scale::Fixed) {
   Display& d = GetDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
@@ -153,12 +159,31 @@ void LevelFrames(benchmark::State& state, const std::string& environment,
     if (without == Without::Weather) RenderSettings::weather = Weather{};
     if (without == Without::Textures)
       for (MeshRenderer* m : EnabledMeshRenderers()) m->material.surface = Surface::None;
+    d.renderer->SetDynamicSceneScale(scale == Scale::Dynamic);
+    if (scale == Scale::Dynamic) {
+      // As in play: the scale settles on the frame time first (a few seconds of frames).
+      for (int i = 0; i < 240; ++i) {
+        const auto t = std::chrono::steady_clock::now();
+        world.Frame(1.0 / 60);
+        d.window->Present();
+        d.renderer->Finish();
+        d.renderer->ReportFrameTime(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count(),
+            1000.0 / 60.0);
+      }
+    }
     const double cpu_start = CpuSeconds();
     for (auto _ : state) {
+      const auto t = std::chrono::steady_clock::now();
       world.Frame(1.0 / 60);
       d.window->Present();
       d.renderer->Finish();
+      d.renderer->ReportFrameTime(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count(),
+          1000.0 / 60.0);
     }
+    state.counters["scene_scale"] = d.renderer->scene_scale();
+    d.renderer->SetDynamicSceneScale(false);
     state.counters["cpu_ms"] = (CpuSeconds() - cpu_start) * 1000.0 /
                                static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     const RenderStats& s = d.renderer->stats();
@@ -182,6 +207,15 @@ void BM_Land(benchmark::State& s) { LevelFrames(s, "land"); }
 void BM_Cave(benchmark::State& s) { LevelFrames(s, "cave"); }
 void BM_BaseLand(benchmark::State& s) { LevelFrames(s, "base_land"); }
 void BM_Industry(benchmark::State& s) { LevelFrames(s, "industry"); }
+// As in play: the 3D view's scale follows the frame time (held at or above 60 fps where it can).
+void BM_LandDynamic(benchmark::State& s) { LevelFrames(s, "land", Without::Nothing, Scale::Dynamic); }
+void BM_CaveDynamic(benchmark::State& s) { LevelFrames(s, "cave", Without::Nothing, Scale::Dynamic); }
+void BM_BaseLandDynamic(benchmark::State& s) {
+  LevelFrames(s, "base_land", Without::Nothing, Scale::Dynamic);
+}
+void BM_IndustryDynamic(benchmark::State& s) {
+  LevelFrames(s, "industry", Without::Nothing, Scale::Dynamic);
+}
 void BM_LandWithoutShadows(benchmark::State& s) { LevelFrames(s, "land", Without::Shadows); }
 void BM_LandWithoutTextures(benchmark::State& s) { LevelFrames(s, "land", Without::Textures); }
 void BM_LandWithoutWeather(benchmark::State& s) { LevelFrames(s, "land", Without::Weather); }
@@ -189,6 +223,10 @@ BENCHMARK(BM_Land)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Cave)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BaseLand)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Industry)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LandDynamic)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CaveDynamic)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BaseLandDynamic)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_IndustryDynamic)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LandWithoutShadows)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LandWithoutTextures)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LandWithoutWeather)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -166,6 +166,9 @@ int RunWindowed(const Options& options) {
   const int refresh = window->RefreshRate();
   DisplayOptions display(*window, options);
   FramePacer pacer;
+  // Real-time play on a CPU rasteriser draws the 3D view at the share of the window that holds
+  // the frame rate (scripted runs keep the fixed one, so that they draw the same pixels).
+  renderer->SetDynamicSceneScale(true);
   const auto start = std::chrono::steady_clock::now();
   auto last = start;
   long frames = 0;
@@ -185,11 +188,16 @@ int RunWindowed(const Options& options) {
     const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
     const bool still = Time::timeScale() == 0.0f || Camera::main() == nullptr;
     display.Sync();
-    pacer.Wait(ChooseFrameRate({display.fpsCap(), refresh, Input::hasFocus(), slow, still}));
+    const int fps = ChooseFrameRate({display.fpsCap(), refresh, Input::hasFocus(), slow, still});
+    const double work_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count();
+    renderer->ReportFrameTime(work_ms, 1000.0 / (fps > 0 ? fps : kDefaultRefreshRate));
+    pacer.Wait(fps);
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  log::Infof("drew ", frames, " frames in ", seconds, " s");
+  log::Infof("drew ", frames, " frames in ", seconds, " s; 3D view at ",
+             renderer->scene_scale(), " of the window at the end");
   if (options.stats) stats.Print(std::cout);
   return 0;
 }

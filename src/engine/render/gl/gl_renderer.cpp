@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/render/camera_math.h"
@@ -19,11 +20,16 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
   std::string reason;
   const auto* renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const bool software = IsSoftwareRasterizer(renderer_name ? renderer_name : "");
+  r->software_ = software;
   r->scene_scale_ = software ? kSoftwareSceneScale : 1.0f;
   if (const char* env = std::getenv("RIDGELINE_SCENE_SCALE")) {
     const float v = static_cast<float>(std::atof(env));
-    if (v >= 0.25f && v <= 1.0f) r->scene_scale_ = v;
+    if (v >= 0.25f && v <= 1.0f) {
+      r->scene_scale_ = v;
+      r->scale_fixed_by_user_ = true;
+    }
   }
+  r->fixed_scale_ = r->scene_scale_;
   if (!(r->scene_ = ScenePass::Create(software, &reason)) ||
       !(r->sky_ = SkyPass::Create(&reason)) || !(r->weather_ = WeatherPass::Create(&reason)) ||
       !(r->overlay_ = OverlayPass::Create(&reason)) ||
@@ -36,6 +42,47 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
   return r;
 }
 
+float NextSceneScale(float scale, double frame_ms, double target_ms) {
+  if (!(frame_ms > 0.0) || !(target_ms > 0.0)) return scale;
+  const double ratio = frame_ms / target_ms;
+  // Over the budget: down at once; well under it: up slowly (a step too far costs frames).
+  if (ratio > 0.97) {
+    // Aim a little under the budget, as if the whole frame were pixels (it is mostly).
+    const double want = scale * std::sqrt(0.9 / ratio);
+    scale = static_cast<float>(std::max(want, scale * 0.85));
+  } else if (ratio < 0.75) {
+    scale = std::min(scale * 1.04f, scale + 0.05f);
+  } else {
+    return scale;
+  }
+  scale = std::round(scale * 40.0f) / 40.0f;
+  return std::clamp(scale, kMinSceneScale, kMaxSceneScale);
+}
+
+void GlRenderer::SetDynamicSceneScale(bool dynamic) {
+  dynamic_scale_ = dynamic && software_ && !scale_fixed_by_user_;
+  if (!dynamic_scale_ && software_) scene_scale_ = fixed_scale_;
+  smoothed_frame_ms_ = 0.0;
+  frames_since_scale_change_ = 0;
+}
+
+void GlRenderer::ReportFrameTime(double work_ms, double target_ms) {
+  if (!dynamic_scale_ || !(work_ms > 0.0)) return;
+  // Menus and loading screens draw no 3D view: their quick frames say nothing about one.
+  if (!last_frame_drew_view_) return;
+  // A frame far over (a level loading, the window moved) says nothing about drawing.
+  if (work_ms > 250.0) return;
+  smoothed_frame_ms_ =
+      smoothed_frame_ms_ > 0.0 ? smoothed_frame_ms_ * 0.85 + work_ms * 0.15 : work_ms;
+  // A change shows in the figures after a few frames: wait for them before the next one.
+  if (++frames_since_scale_change_ < 12) return;
+  const float next = NextSceneScale(scene_scale_, smoothed_frame_ms_, target_ms);
+  if (next != scene_scale_) {
+    scene_scale_ = next;
+    frames_since_scale_change_ = 0;
+  }
+}
+
 void GlRenderer::Render(const RenderFrame& frame) {
   const std::int64_t frame_number = stats_.frames + 1;
   stats_ = RenderStats{};
@@ -43,6 +90,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   const double time =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   Draw(frame, time, frame_number);
+  last_frame_drew_view_ = !frame.instances.empty();
   // Kept so that a capture after Present can draw the same picture again
   // (copying reuses the lists' memory: a few microseconds a frame).
   last_frame_ = frame;
@@ -104,7 +152,8 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   view_model_->Draw(frame, stats_);
 
   if (scaled) {
-    // Stretched to the window, filtered; the overlay then draws at full size on top.
+    // Stretched to the window, filtered; the overlay then draws at full size on top. (A
+    // sharpening pass over the window's pixels was tried: 12 ms a frame on two cores.)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, view.x, view.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
@@ -146,6 +195,9 @@ bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ReleaseSceneTarget();
     scene_scale_ = 1.0f;  // this driver draws the view at full size
+    fixed_scale_ = 1.0f;
+    dynamic_scale_ = false;
+    software_ = false;
     return false;
   }
   target_.size = size;

@@ -26,6 +26,18 @@ bool IsSoftwareRasterizer(std::string_view gl_renderer);
 /// full size. RIDGELINE_SCENE_SCALE (0.25..1) in the environment overrides it.
 inline constexpr float kSoftwareSceneScale = 0.7f;
 
+/// With a dynamic scene scale (free play on a CPU rasteriser) the share follows the frame's
+/// time between these bounds: down when frames run over the budget, up again when they have room.
+inline constexpr float kMinSceneScale = 0.5f;
+inline constexpr float kMaxSceneScale = 1.0f;
+
+/// The next scene scale for a frame that took `frame_ms` of work (smoothed) against a budget of
+/// `target_ms`, from `scale`. The cost of a frame is taken as a fixed part plus a part that
+/// grows with the pixels (the square of the scale); steps are small, kept in whole
+/// fortieths (so that the target is not remade for noise), and a band round the budget is left
+/// alone so the scale settles.
+float NextSceneScale(float scale, double frame_ms, double target_ms);
+
 class GlRenderer final : public Renderer {
  public:
   /// Builds the passes in the window's (current) context; nullptr and a reason on failure.
@@ -48,6 +60,17 @@ class GlRenderer final : public Renderer {
   /// Waits until the GPU has finished every command (benchmarks time real work).
   void Finish() const;
 
+  /// Lets the 3D view's scale follow the frame time on a CPU rasteriser (free play), or holds it
+  /// (the default: scripted runs and tests draw the same pixels every time). A scale set in
+  /// RIDGELINE_SCENE_SCALE is always held.
+  void SetDynamicSceneScale(bool dynamic);
+  /// The work of the frame just shown (game, drawing and presenting, without any wait for the
+  /// next frame), in milliseconds, against the frame budget; with a dynamic scale the scale
+  /// follows it.
+  void ReportFrameTime(double work_ms, double target_ms);
+  /// The share of the window's width and height the 3D view is drawn at.
+  float scene_scale() const { return scene_scale_; }
+
  private:
   explicit GlRenderer(Window& window) : window_(window) {}
   // Draws into the back buffer; `time` drives the weather, `frame_number` the text cache.
@@ -62,6 +85,13 @@ class GlRenderer final : public Renderer {
   void ReleaseSceneTarget();
   Window& window_;
   float scene_scale_ = 1.0f;
+  float fixed_scale_ = 1.0f;  // the scale held without a dynamic one
+  bool software_ = false;
+  bool scale_fixed_by_user_ = false;
+  bool dynamic_scale_ = false;
+  double smoothed_frame_ms_ = 0.0;
+  int frames_since_scale_change_ = 0;
+  bool last_frame_drew_view_ = false;
   SceneTarget target_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<SkyPass> sky_;
