@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/render/camera_math.h"
+#include "engine/render/gl/picture_pass.h"
 #include "platform/log.h"
 
 namespace rl {
@@ -167,6 +168,13 @@ SpriteId GlRenderer::RegisterSprite(std::string_view name, const Image& image) {
   const SpriteId id = sprites_.Assign(name, {image.width, image.height});
   overlay_->SetSprite(id, image);
   return id;
+}
+
+SpriteId GlRenderer::RenderSprite(std::string_view name, glm::ivec2 size,
+                                  const RenderFrame& frame) {
+  RenderStats counters;  // not the last frame's
+  const Image picture = DrawPicture(*scene_, frame, size, counters);
+  return picture.width > 0 ? RegisterSprite(name, picture) : kNoSprite;
 }
 
 SpriteId GlRenderer::LoadSprite(std::string_view name, const std::string& path) {
