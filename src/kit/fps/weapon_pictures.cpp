@@ -109,4 +109,18 @@ int RegisterWeaponPictures(Renderer& renderer) {
   return registered;
 }
 
+void WeaponPictureIndicator::LateUpdate() {
+  ui::Image* image = picture.get();
+  if (!image) return;
+  const PlayerWeapons* pw = weapons.get();
+  const std::string_view name = pw ? WeaponPictureName(pw->currentWeapon) : std::string_view();
+  if (image->enabled() != !name.empty()) image->set_enabled(!name.empty());
+  if (!name.empty() && image->sprite != name) image->sprite = std::string(name);
+}
+
+void WeaponPictureIndicator::Describe(TypeBuilder<WeaponPictureIndicator>& t) {
+  t.Field("weapons", &WeaponPictureIndicator::weapons)
+      .Field("picture", &WeaponPictureIndicator::picture);
+}
+
 }  // namespace rl

@@ -6,7 +6,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/component.h"
 #include "platform/render.h"
+#include "platform/ui_core.h"
 
 namespace rl {
 
@@ -23,5 +25,19 @@ RenderFrame WeaponPictureScene(int slot, glm::ivec2 size = kWeaponPictureSize);
 
 /// Draws and registers every slot's picture with the renderer; returns how many registered.
 int RegisterWeaponPictures(Renderer& renderer);
+
+class PlayerWeapons;
+
+/// Shows the picture of the weapon in hand on an image (the HUD's weapon indicator); the image
+/// is switched off while the slot in hand has no picture (empty hands).
+class WeaponPictureIndicator : public Component {
+  RL_COMPONENT(WeaponPictureIndicator)
+ public:
+  Ref<PlayerWeapons> weapons;
+  Ref<ui::Image> picture;
+
+  void LateUpdate() override;
+  static void Describe(TypeBuilder<WeaponPictureIndicator>& t);
+};
 
 }  // namespace rl
