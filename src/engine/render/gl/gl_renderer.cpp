@@ -173,8 +173,10 @@ SpriteId GlRenderer::RegisterSprite(std::string_view name, const Image& image) {
 SpriteId GlRenderer::RenderSprite(std::string_view name, glm::ivec2 size,
                                   const RenderFrame& frame) {
   RenderStats counters;  // not the last frame's
+  if (size.x <= 0 || size.y <= 0) return kNoSprite;
   const Image picture = DrawPicture(*scene_, frame, size, counters);
-  return picture.width > 0 ? RegisterSprite(name, picture) : kNoSprite;
+  // A driver without offscreen targets still gets a picture of the size the layout expects.
+  return RegisterSprite(name, picture.width > 0 ? picture : PlaceholderPicture(size));
 }
 
 SpriteId GlRenderer::LoadSprite(std::string_view name, const std::string& path) {
