@@ -76,10 +76,8 @@ int RunWindowed(const Options& options) {
     // The weapons' pictures for the store and the HUD, drawn from their models once.
     const auto begin = std::chrono::steady_clock::now();
     const int pictures = RegisterWeaponPictures(*renderer);
-    log::Infof("weapon pictures: ", pictures, " drawn in ",
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                   .count(),
-               " ms");
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
+    log::Infof("weapon pictures: ", pictures, " drawn in ", took.count(), " ms");
   }
   // Something to look at at once: the backdrop of the scenes in front of the menu.
   RenderFrame backdrop;

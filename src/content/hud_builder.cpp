@@ -102,9 +102,8 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   panel->ref_painKiller =
       Label(hud, "MedikitCount", kTopLeft, {92, 80}, {60, 32}, "1", 24, ui::TextAnchor::MiddleLeft);
   // A dark plate under the weapon in hand and its ammunition: both read on snow and in caves.
-  Element(hud, "WeaponPlate", kTopRight, {-16, 148}, {330, 66})
-      ->AddComponent<ui::Image>()
-      ->color = glm::vec4(0.09f, 0.11f, 0.13f, 0.6f);
+  GameObject* plate = Element(hud, "WeaponPlate", kTopRight, {-16, 148}, {330, 66});
+  plate->AddComponent<ui::Image>()->color = glm::vec4(0.09f, 0.11f, 0.13f, 0.6f);
   panel->ref_bullets =
       Label(hud, "Ammo", kTopRight, {-24, 156}, {200, 40}, "0/0", 30, ui::TextAnchor::MiddleRight);
   // The weapon in hand, pictured from its model, to the left of its ammunition.

@@ -13,26 +13,24 @@ namespace rl {
 
 namespace {
 
-constexpr std::array<std::string_view, kWeaponSlotCount> kNames = {
-    "",
-    "weapon_picture_pistol",
-    "weapon_picture_rifle",
-    "weapon_picture_smg",
-    "weapon_picture_shotgun",
-    "weapon_picture_sniper",
-    "weapon_picture_heavy_sniper",
-    "weapon_picture_machine_gun",
-    "weapon_picture_grenade",
-    "weapon_picture_knife"};
+constexpr std::array<std::string_view, kWeaponSlotCount> kNames = {"",
+                                                                   "weapon_picture_pistol",
+                                                                   "weapon_picture_rifle",
+                                                                   "weapon_picture_smg",
+                                                                   "weapon_picture_shotgun",
+                                                                   "weapon_picture_sniper",
+                                                                   "weapon_picture_heavy_sniper",
+                                                                   "weapon_picture_machine_gun",
+                                                                   "weapon_picture_grenade",
+                                                                   "weapon_picture_knife"};
 
 // The corners of a built-in mesh's bounds (box, sphere, cylinder and capsule alike fit in
 // x, z -0.5..0.5; the round ones stand 2 tall).
 void Extend(const ViewModelPart& part, glm::vec3& lo, glm::vec3& hi) {
-  const float half = part.mesh == MeshKind::Cylinder || part.mesh == MeshKind::Capsule ? 1.0f
-                                                                                         : 0.5f;
+  const float half =
+      part.mesh == MeshKind::Cylinder || part.mesh == MeshKind::Capsule ? 1.0f : 0.5f;
   for (int i = 0; i < 8; ++i) {
-    const glm::vec4 c((i & 1) ? 0.5f : -0.5f, (i & 2) ? half : -half, (i & 4) ? 0.5f : -0.5f,
-                      1.0f);
+    const glm::vec4 c((i & 1) ? 0.5f : -0.5f, (i & 2) ? half : -half, (i & 4) ? 0.5f : -0.5f, 1.0f);
     const glm::vec3 p(part.local * c);
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);

@@ -97,12 +97,12 @@ Image DrawPicture(ScenePass& pass, const RenderFrame& frame, glm::ivec2 size, Re
           for (int c = 0; c < 3; ++c) rgb[c] += s[c] * a;
           alpha += a;
         }
-      std::uint8_t* out =
-          &image.rgba[(static_cast<std::size_t>(size.y - 1 - y) * size.x + x) * 4];
+      std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(size.y - 1 - y) * size.x + x) * 4];
       for (int c = 0; c < 3; ++c)
-        out[c] = alpha > 0.0f ? static_cast<std::uint8_t>(std::clamp(rgb[c] / alpha, 0.0f, 255.0f))
-                              : 0;
-      out[3] = static_cast<std::uint8_t>(std::clamp(alpha / (ss * ss) * 255.0f + 0.5f, 0.0f, 255.0f));
+        out[c] =
+            alpha > 0.0f ? static_cast<std::uint8_t>(std::clamp(rgb[c] / alpha, 0.0f, 255.0f)) : 0;
+      out[3] =
+          static_cast<std::uint8_t>(std::clamp(alpha / (ss * ss) * 255.0f + 0.5f, 0.0f, 255.0f));
     }
   return image;
 }
