@@ -10,6 +10,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "kit/fps/weapon_pictures.h"
 #include "platform/application.h"
 
 namespace rl {
@@ -19,6 +20,7 @@ int RunHeadless(const Options& options) {
   // No window and no sound card: the interface runs without drawing (the null renderer only
   // tells images their sprites' sizes) and sounds are recorded, not played.
   NullRenderer sprites;
+  RegisterWeaponPictures(sprites);  // placeholders of the pictures' names and sizes
   auto ui = ui::InstallUi(session.world(), nullptr, &sprites);
   audio::InstallClipLibrary();
   std::unique_ptr<AutoplayDirector> bot;

@@ -29,6 +29,7 @@
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
+#include "kit/fps/weapon_pictures.h"
 #include "kit/kit_hooks.h"
 #include "platform/application.h"
 #include "platform/input.h"
@@ -71,6 +72,13 @@ int RunWindowed(const Options& options) {
     return 1;
   }
   log::Infof("window: ", window->video_driver(), ", ", window->gl_description());
+  {
+    // The weapons' pictures for the store and the HUD, drawn from their models once.
+    const auto begin = std::chrono::steady_clock::now();
+    const int pictures = RegisterWeaponPictures(*renderer);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
+    log::Infof("weapon pictures: ", pictures, " drawn in ", took.count(), " ms");
+  }
   // Something to look at at once: the backdrop of the scenes in front of the menu.
   RenderFrame backdrop;
   backdrop.clear_color = FrontSceneBackdrop();

@@ -12,6 +12,7 @@
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/player_weapons.h"
+#include "kit/fps/weapon_pictures.h"
 #include "level/flow_controller.h"
 #include "level/game_complete_panel.h"
 #include "level/level_exit_guard.h"
@@ -100,8 +101,17 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   medikit->BindClick(p, "UI_Controller.consume_Health()");
   panel->ref_painKiller =
       Label(hud, "MedikitCount", kTopLeft, {92, 80}, {60, 32}, "1", 24, ui::TextAnchor::MiddleLeft);
+  // A dark plate under the weapon in hand and its ammunition: both read on snow and in caves.
+  GameObject* plate = Element(hud, "WeaponPlate", kTopRight, {-16, 148}, {330, 66});
+  plate->AddComponent<ui::Image>()->color = glm::vec4(0.09f, 0.11f, 0.13f, 0.6f);
   panel->ref_bullets =
       Label(hud, "Ammo", kTopRight, {-24, 156}, {200, 40}, "0/0", 30, ui::TextAnchor::MiddleRight);
+  // The weapon in hand, pictured from its model, to the left of its ammunition.
+  ui::Image* gun = Picture(hud, "WeaponPicture", kTopRight, {-212, 149}, {128, 64}, "");
+  gun->raycastTarget = false;
+  auto* indicator = gun->gameObject()->AddComponent<WeaponPictureIndicator>();
+  indicator->weapons = rig.weapons;
+  indicator->picture = gun;
   // The kill counter beside its target icon, on the plate it shares with the timer.
   Picture(hud, "EnemyIcon", kTop, {40, 20}, {32, 32}, "target")->raycastTarget = false;
   panel->ref_enemy_counter =

@@ -283,6 +283,12 @@ class Renderer {
   virtual SpriteId RegisterSprite(std::string_view name, const Image& image) = 0;
   /// Loads a PNG (or any format stb_image reads) as a sprite; kNoSprite and a warning on failure.
   virtual SpriteId LoadSprite(std::string_view name, const std::string& path) = 0;
+  /// Draws the frame's 3D view (meshes only: no sky, weather, effects or overlay) into a
+  /// picture of `size` pixels on a transparent background, and adds or replaces the sprite of
+  /// that name with it (pictures of models made once at start-up). The headless renderer
+  /// registers a plain placeholder of the same size. kNoSprite for an empty size.
+  virtual SpriteId RenderSprite(std::string_view name, glm::ivec2 size,
+                                const RenderFrame& frame) = 0;
   /// The id registered under the name, or kNoSprite.
   virtual SpriteId FindSprite(std::string_view name) const = 0;
   /// Size in pixels of a registered sprite; (0, 0) for kNoSprite or an unknown id.

@@ -6,6 +6,8 @@
 
 #include "content/store_catalogue.h"
 #include "kit/fps/player_rig.h"
+#include "kit/fps/player_weapons.h"
+#include "kit/fps/weapon_pictures.h"
 
 namespace rl {
 namespace {
@@ -23,6 +25,8 @@ TEST(StoreCatalogue, ShippedFileSellsTheKitsSevenWeaponsWithItsFigures) {
   for (size_t n = 0; n < c->weapons.size(); ++n) {
     const StoreItemData& w = c->weapons[n];
     EXPECT_EQ(w.name, specs[n + 1].name);
+    // Each weapon shows the picture drawn from its own model (no two share one).
+    EXPECT_EQ(w.sprite, WeaponPictureName(StoreWeaponSlot(static_cast<int>(n)))) << w.name;
     const float s[5] = {w.stats.ammo, w.stats.range, w.stats.fireRate, w.stats.damage,
                         w.stats.clipSize};
     for (int i = 0; i < 5; ++i) {

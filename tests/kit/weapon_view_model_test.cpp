@@ -7,6 +7,7 @@
 #include "kit/fps/input_control.h"
 #include "kit/fps/kit_effects.h"
 #include "kit/fps/player_weapons.h"
+#include "kit/fps/weapon_pictures.h"
 #include "kit/fps/weapon_view_model.h"
 #include "kit_fixture.h"
 #include "platform/effects.h"
@@ -85,6 +86,22 @@ TEST_F(ViewModelTest, EverySlotShowsItsOwnModelAndTheScopeReplacesTheSnipers) {
   Seconds(1.0);
   EXPECT_FALSE(PlayerViewModel::Get().scope);
   EXPECT_FALSE(Layer().instances.empty());
+}
+
+TEST_F(ViewModelTest, TheWeaponIndicatorShowsThePictureOfTheSlotInHandAndNoneForEmptyHands) {
+  GameObject* hud = GameObject::Create("WeaponPicture");
+  auto* image = hud->AddComponent<ui::Image>();
+  auto* indicator = hud->AddComponent<WeaponPictureIndicator>();
+  indicator->weapons = rig.weapons;
+  indicator->picture = image;
+  for (int slot : {StoreWeaponSlot(0), StoreWeaponSlot(6), kKnifeSlot, kUnarmedSlot}) {
+    Select(slot);
+    EXPECT_EQ(image->enabled(), slot != kUnarmedSlot) << slot;
+    if (slot != kUnarmedSlot) EXPECT_EQ(image->sprite, WeaponPictureName(slot));
+  }
+  Select(StoreWeaponSlot(3));
+  EXPECT_TRUE(image->enabled());
+  EXPECT_EQ(image->sprite, WeaponPictureName(StoreWeaponSlot(3)));
 }
 
 TEST_F(ViewModelTest, AShotKicksTheWeaponBackAndShowsAFlashThatGoes) {

@@ -1,5 +1,7 @@
 #include "engine/render/sprite_table.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 
 namespace rl {
@@ -22,6 +24,18 @@ SpriteId SpriteTable::Find(std::string_view name) const {
 
 glm::ivec2 SpriteTable::Size(SpriteId id) const {
   return Contains(id) ? sizes_[id - 1] : glm::ivec2(0);
+}
+
+Image PlaceholderPicture(glm::ivec2 size) {
+  Image image;
+  image.width = std::max(size.x, 0);
+  image.height = std::max(size.y, 0);
+  image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+    image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 128;
+    image.rgba[i + 3] = 96;
+  }
+  return image;
 }
 
 bool CheckSpriteImage(std::string_view name, const Image& image) {

@@ -23,6 +23,10 @@ class SpriteTable {
   std::vector<glm::ivec2> sizes_;  // index id - 1
 };
 
+/// The plain picture a renderer that draws nothing registers for a picture of a model: a
+/// flat translucent grey of that size.
+Image PlaceholderPicture(glm::ivec2 size);
+
 /// Checks an image handed in as a sprite; warns naming the sprite when unusable.
 bool CheckSpriteImage(std::string_view name, const Image& image);
 

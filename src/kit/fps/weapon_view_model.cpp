@@ -61,10 +61,11 @@ glm::mat4 Turn(const glm::vec3& eulerDegrees) {
 
 struct Builder {
   ViewModelDesign d;
-  bool mag = false;  // parts added now belong to the magazine
+  bool mag = false;    // parts added now belong to the magazine
+  bool hands = false;  // parts added now are gloves and sleeves
 
   void Add(MeshKind mesh, const Material& m, const glm::mat4& local) {
-    d.parts.push_back({mesh, m, local, mag});
+    d.parts.push_back({mesh, m, local, mag, hands});
   }
   /// A box of `size` centred at `c`, turned by `euler` (degrees).
   void Box(const Material& m, glm::vec3 c, glm::vec3 size, glm::vec3 euler = glm::vec3(0.0f)) {
@@ -98,6 +99,7 @@ struct Builder {
   }
   /// The right glove closed on a pistol grip at the origin, the forearm going back and down.
   void RightHand(glm::vec3 at = glm::vec3(0.0f), float tilt = -15.0f) {
+    hands = true;
     Box(kGlove, at + glm::vec3(0.004f, -0.045f, -0.005f), {0.05f, 0.085f, 0.075f}, {tilt, 0, 0});
     Box(kPad, at + glm::vec3(0.027f, -0.04f, 0.0f), {0.008f, 0.07f, 0.05f}, {tilt, 0, 0});
     Limb(kGlove, at + glm::vec3(-0.022f, -0.01f, 0.0f), at + glm::vec3(-0.02f, 0.01f, 0.04f),
@@ -106,9 +108,11 @@ struct Builder {
          0.06f);
     Limb(kSleeve, at + glm::vec3(0.03f, -0.12f, -0.1f), at + glm::vec3(0.08f, -0.22f, -0.42f),
          0.085f);
+    hands = false;
   }
   /// The left glove under the fore-end at `at`, the forearm going back, down and left.
   void LeftHand(glm::vec3 at) {
+    hands = true;
     Box(kGlove, at + glm::vec3(-0.005f, -0.028f, 0.0f), {0.065f, 0.035f, 0.085f});
     Box(kGlove, at + glm::vec3(-0.035f, -0.005f, 0.0f), {0.018f, 0.05f, 0.08f});
     Box(kPad, at + glm::vec3(0.03f, -0.0f, 0.01f), {0.014f, 0.04f, 0.06f});
@@ -116,13 +120,16 @@ struct Builder {
          0.058f);
     Limb(kSleeve, at + glm::vec3(-0.05f, -0.09f, -0.1f), at + glm::vec3(-0.2f, -0.2f, -0.38f),
          0.085f);
+    hands = false;
   }
   /// A glove closed to a fist at `at`, with its forearm running back towards `elbow`.
   void Fist(glm::vec3 at, glm::vec3 elbow) {
+    hands = true;
     Box(kGlove, at, {0.06f, 0.07f, 0.08f});
     Box(kPad, at + glm::vec3(0, 0.02f, 0.035f), {0.062f, 0.03f, 0.02f});
     Limb(kGlove, at + glm::vec3(0, -0.01f, -0.03f), glm::mix(at, elbow, 0.25f), 0.058f);
     Limb(kSleeve, glm::mix(at, elbow, 0.25f), elbow, 0.085f);
+    hands = false;
   }
   void Sights(float y, float rearZ, float frontZ) {
     Box(kMetal, {0, y + 0.01f, rearZ}, {0.025f, 0.02f, 0.015f});

@@ -26,6 +26,7 @@ struct ViewModelPart {
   Material material;
   glm::mat4 local{1.0f};
   bool magazine = false;  ///< leaves and comes back during a reload
+  bool hand = false;      ///< a glove or sleeve, not the weapon (left out of its picture)
 };
 
 /// A weapon's model and where it sits in view.

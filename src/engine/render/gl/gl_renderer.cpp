@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/render/camera_math.h"
+#include "engine/render/gl/picture_pass.h"
 #include "platform/log.h"
 
 namespace rl {
@@ -219,6 +220,15 @@ SpriteId GlRenderer::RegisterSprite(std::string_view name, const Image& image) {
   const SpriteId id = sprites_.Assign(name, {image.width, image.height});
   overlay_->SetSprite(id, image);
   return id;
+}
+
+SpriteId GlRenderer::RenderSprite(std::string_view name, glm::ivec2 size,
+                                  const RenderFrame& frame) {
+  RenderStats counters;  // not the last frame's
+  if (size.x <= 0 || size.y <= 0) return kNoSprite;
+  const Image picture = DrawPicture(*scene_, frame, size, counters);
+  // A driver without offscreen targets still gets a picture of the size the layout expects.
+  return RegisterSprite(name, picture.width > 0 ? picture : PlaceholderPicture(size));
 }
 
 SpriteId GlRenderer::LoadSprite(std::string_view name, const std::string& path) {

@@ -48,6 +48,7 @@ class GlRenderer final : public Renderer {
   void Render(const RenderFrame& frame) override;
   SpriteId RegisterSprite(std::string_view name, const Image& image) override;
   SpriteId LoadSprite(std::string_view name, const std::string& path) override;
+  SpriteId RenderSprite(std::string_view name, glm::ivec2 size, const RenderFrame& frame) override;
   SpriteId FindSprite(std::string_view name) const override { return sprites_.Find(name); }
   glm::ivec2 SpriteSize(SpriteId id) const override { return sprites_.Size(id); }
   bool Screenshot(const std::string& png_path) override;

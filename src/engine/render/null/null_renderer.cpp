@@ -22,6 +22,11 @@ SpriteId NullRenderer::LoadSprite(std::string_view name, const std::string& path
   return image ? RegisterSprite(name, *image) : kNoSprite;
 }
 
+SpriteId NullRenderer::RenderSprite(std::string_view name, glm::ivec2 size, const RenderFrame&) {
+  if (size.x <= 0 || size.y <= 0) return kNoSprite;
+  return RegisterSprite(name, PlaceholderPicture(size));
+}
+
 bool NullRenderer::Screenshot(const std::string& png_path) {
   log::Infof("headless renderer: no picture to write to '", png_path, "'");
   return false;

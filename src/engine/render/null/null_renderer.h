@@ -10,6 +10,8 @@ class NullRenderer final : public Renderer {
   void Render(const RenderFrame& frame) override;
   SpriteId RegisterSprite(std::string_view name, const Image& image) override;
   SpriteId LoadSprite(std::string_view name, const std::string& path) override;
+  /// Registers PlaceholderPicture(size) under the name: nothing is drawn.
+  SpriteId RenderSprite(std::string_view name, glm::ivec2 size, const RenderFrame& frame) override;
   SpriteId FindSprite(std::string_view name) const override { return sprites_.Find(name); }
   glm::ivec2 SpriteSize(SpriteId id) const override { return sprites_.Size(id); }
   /// There is no picture: logs and returns false.
