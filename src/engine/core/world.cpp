@@ -106,7 +106,8 @@ void World::PhysicsPhase() {
 
 void World::StartPhase() {
   // Components enabled during this phase start next frame's phase, unless they
-  // come from Start itself, which Unity-like engines also start at once.
+  // come from Start itself: those start at once, in the same phase, so a chain of
+  // components made in Start is ready by the first Update.
   std::vector<Component*> batch;
   batch.swap(pendingStart_);
   for (Component* c : batch)
