@@ -68,7 +68,8 @@ MeshPtr Lumpy(int seed, float roughness, float flat, int rings = 6, int segments
     const float theta = glm::pi<float>() * static_cast<float>(r) / rings;  // 0 top .. pi bottom
     for (int s = 0; s <= segments; ++s) {
       const float phi = glm::two_pi<float>() * static_cast<float>(s % segments) / segments;
-      glm::vec3 d(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+      glm::vec3 d(std::sin(theta) * std::cos(phi), std::cos(theta),
+                  std::sin(theta) * std::sin(phi));
       const float n = Fbm(d.x * 1.7f + 3.0f, d.z * 1.7f + d.y * 2.3f + 5.0f, seed, 2);
       glm::vec3 v = d * (0.5f * (1.0f + roughness * (n - 0.5f) * 2.0f));
       v.y = std::max(v.y, flat);
@@ -93,7 +94,8 @@ MeshPtr Cone() {
     std::vector<glm::vec3> p, n;
     std::vector<std::uint32_t> idx;
     for (int s = 0; s < kSides; ++s) {
-      const float a0 = glm::two_pi<float>() * s / kSides, a1 = glm::two_pi<float>() * (s + 1) / kSides;
+      const float a0 = glm::two_pi<float>() * s / kSides,
+                  a1 = glm::two_pi<float>() * (s + 1) / kSides;
       const float am = (a0 + a1) * 0.5f;
       const glm::vec3 b0(0.5f * std::cos(a0), 0, 0.5f * std::sin(a0));
       const glm::vec3 b1(0.5f * std::cos(a1), 0, 0.5f * std::sin(a1));
@@ -421,8 +423,6 @@ class Layout {
   float terrainAmplitude_ = 0.0f, edgeRise_ = 0.0f;
 };
 
-glm::vec3 At(Layout& l, glm::vec2 p, float y = 0.0f) { return {p.x, l.Height(p.x, p.y) + y, p.y}; }
-
 // ---------------------------------------------------------------------------------------------
 // Ground: a height-field terrain (walked, baked and colliding as drawn), a skirt rising beyond
 // the play area, and invisible walls at the edge.
@@ -478,11 +478,10 @@ void Ground(Layout& l, const Mat& ground, float amplitude, float edgeRise, bool 
   safety->AddComponent<BoxCollider>();
   // The edge of the play area: walls nobody sees (the environment draws its own border).
   const float wall = 30.0f;
-  const std::pair<const char*, glm::vec4> edges[4] = {
-      {"Boundary_N", {0, h + 0.5f, 2 * h + 2, 1}},
-      {"Boundary_S", {0, -h - 0.5f, 2 * h + 2, 1}},
-      {"Boundary_E", {h + 0.5f, 0, 1, 2 * h + 2}},
-      {"Boundary_W", {-h - 0.5f, 0, 1, 2 * h + 2}}};
+  const std::pair<const char*, glm::vec4> edges[4] = {{"Boundary_N", {0, h + 0.5f, 2 * h + 2, 1}},
+                                                      {"Boundary_S", {0, -h - 0.5f, 2 * h + 2, 1}},
+                                                      {"Boundary_E", {h + 0.5f, 0, 1, 2 * h + 2}},
+                                                      {"Boundary_W", {-h - 0.5f, 0, 1, 2 * h + 2}}};
   for (const auto& [name, e] : edges) {
     GameObject* b = GameObject::Create(name);
     b->transform()->SetParent(l.root()->transform(), false);
@@ -504,8 +503,8 @@ void Rock(Layout& l, glm::vec2 p, float size, bool solid = true) {
   l.Part(g, "Stone", MeshKind::Custom, {0, scale.y * 0.3f, 0}, scale, k.rock, solid, {0, 0, 0},
          RockMesh(l.Pick(3)));
   if (k.snowCaps)
-    l.Part(g, "Snow", MeshKind::Custom, {0, scale.y * 0.55f, 0}, scale * glm::vec3(0.8f, 0.35f, 0.8f),
-           k.snowCap, false, {0, 0, 0}, BlobMesh(0));
+    l.Part(g, "Snow", MeshKind::Custom, {0, scale.y * 0.55f, 0},
+           scale * glm::vec3(0.8f, 0.35f, 0.8f), k.snowCap, false, {0, 0, 0}, BlobMesh(0));
 }
 
 void Tree(Layout& l, glm::vec2 p, float size) {
@@ -513,8 +512,8 @@ void Tree(Layout& l, glm::vec2 p, float size) {
   GameObject* g = l.Group("Tree", p, l.Uniform(0, 360), l.Height(p.x, p.y) - 0.1f);
   switch (k.tree) {
     case TreeKind::Conifer: {
-      l.Part(g, "Trunk", MeshKind::Cylinder, {0, 1.0f * size, 0}, {0.35f * size, size, 0.35f * size},
-             k.trunk);
+      l.Part(g, "Trunk", MeshKind::Cylinder, {0, 1.0f * size, 0},
+             {0.35f * size, size, 0.35f * size}, k.trunk);
       for (int t = 0; t < 3; ++t) {
         const float w = (2.6f - 0.7f * t) * size, y = (1.2f + 1.3f * t) * size;
         l.Part(g, "Needles", MeshKind::Custom, {0, y, 0}, {w, 2.2f * size, w}, k.foliage, false,
@@ -526,10 +525,10 @@ void Tree(Layout& l, glm::vec2 p, float size) {
       break;
     }
     case TreeKind::Broadleaf: {
-      l.Part(g, "Trunk", MeshKind::Cylinder, {0, 1.3f * size, 0}, {0.4f * size, 1.3f * size, 0.4f * size},
-             k.trunk);
-      l.Part(g, "Crown", MeshKind::Custom, {0, 3.4f * size, 0}, {3.4f * size, 2.8f * size, 3.4f * size},
-             k.foliage, false, {0, 0, 0}, BlobMesh(0));
+      l.Part(g, "Trunk", MeshKind::Cylinder, {0, 1.3f * size, 0},
+             {0.4f * size, 1.3f * size, 0.4f * size}, k.trunk);
+      l.Part(g, "Crown", MeshKind::Custom, {0, 3.4f * size, 0},
+             {3.4f * size, 2.8f * size, 3.4f * size}, k.foliage, false, {0, 0, 0}, BlobMesh(0));
       l.Part(g, "Crown", MeshKind::Custom, {0.8f * size, 4.4f * size, 0.4f * size},
              {2.2f * size, 2.0f * size, 2.2f * size}, k.foliage, false, {0, 0, 0}, BlobMesh(1));
       break;
@@ -540,13 +539,13 @@ void Tree(Layout& l, glm::vec2 p, float size) {
       for (int s = 0; s < 3; ++s) {
         const float lean = 6.0f + 7.0f * s;
         const glm::vec3 up = glm::quat(glm::radians(glm::vec3(0, 0, -lean))) * glm::vec3(0, 1, 0);
-        l.Part(g, "Trunk", MeshKind::Cylinder, at + up * (1.1f * size), {0.32f * size, 1.15f * size, 0.32f * size},
-               k.trunk, s == 0, {0, 0, -lean});
+        l.Part(g, "Trunk", MeshKind::Cylinder, at + up * (1.1f * size),
+               {0.32f * size, 1.15f * size, 0.32f * size}, k.trunk, s == 0, {0, 0, -lean});
         at += up * (2.2f * size);
       }
       for (int f = 0; f < 7; ++f)
-        l.Part(g, "Frond", MeshKind::Box, at + glm::vec3(0, 0.1f, 0), {0.5f * size, 0.06f, 3.2f * size},
-               k.foliage, false, {28.0f, f * 360.0f / 7, 0});
+        l.Part(g, "Frond", MeshKind::Box, at + glm::vec3(0, 0.1f, 0),
+               {0.5f * size, 0.06f, 3.2f * size}, k.foliage, false, {28.0f, f * 360.0f / 7, 0});
       break;
     }
     case TreeKind::BentPine: {
@@ -555,7 +554,8 @@ void Tree(Layout& l, glm::vec2 p, float size) {
       l.Part(g, "Trunk", MeshKind::Cylinder, {0.3f * size, 1.4f * size, 0},
              {0.3f * size, 1.45f * size, 0.3f * size}, k.trunk, kSolid, {0, 0, -12});
       for (int c = 0; c < 3; ++c)
-        l.Part(g, "Crown", MeshKind::Custom, {(0.6f + 0.8f * c) * size, (2.6f + 0.3f * c) * size, 0},
+        l.Part(g, "Crown", MeshKind::Custom,
+               {(0.6f + 0.8f * c) * size, (2.6f + 0.3f * c) * size, 0},
                {(2.6f - 0.5f * c) * size, 0.9f * size, 1.8f * size}, k.foliage, false, {0, 0, 0},
                BlobMesh(c % 2));
       break;
@@ -566,8 +566,8 @@ void Tree(Layout& l, glm::vec2 p, float size) {
 void Bush(Layout& l, glm::vec2 p, float size) {
   const Look& k = l.look();
   GameObject* g = l.Group("Bush", p, l.Uniform(0, 360), l.Height(p.x, p.y));
-  l.Part(g, "Leaves", MeshKind::Custom, {0, 0.35f * size, 0}, {1.6f * size, 0.9f * size, 1.4f * size},
-         k.bush, false, {0, 0, 0}, BlobMesh(l.Pick(2)));
+  l.Part(g, "Leaves", MeshKind::Custom, {0, 0.35f * size, 0},
+         {1.6f * size, 0.9f * size, 1.4f * size}, k.bush, false, {0, 0, 0}, BlobMesh(l.Pick(2)));
 }
 
 /// A row of sandbags about `length` long, 1.1 m high (two courses), along the local x axis.
@@ -586,7 +586,8 @@ void SandbagWall(Layout& l, GameObject* parent, glm::vec3 centre, float length, 
   const int bags = std::max(2, static_cast<int>(length / 0.7f));
   for (int course = 0; course < 2; ++course)
     for (int b = 0; b < bags - course; ++b) {
-      const float x = -length / 2 + 0.35f + (b + 0.5f * course) * (length - 0.7f) / std::max(bags - 1, 1);
+      const float x =
+          -length / 2 + 0.35f + (b + 0.5f * course) * (length - 0.7f) / std::max(bags - 1, 1);
       l.Part(g, "Bag", MeshKind::Custom, {x, 0.28f + 0.5f * course, 0}, {0.78f, 0.42f, 0.62f},
              k.sandbag, false, {0, 0, 0}, BlobMesh(course));
     }
@@ -594,8 +595,8 @@ void SandbagWall(Layout& l, GameObject* parent, glm::vec3 centre, float length, 
 
 void Crate(Layout& l, GameObject* parent, glm::vec3 centre, float size, float yaw) {
   const Look& k = l.look();
-  l.Part(parent, "Crate", MeshKind::Box, centre + glm::vec3(0, size / 2, 0), glm::vec3(size), k.wood,
-         true, {0, yaw, 0});
+  l.Part(parent, "Crate", MeshKind::Box, centre + glm::vec3(0, size / 2, 0), glm::vec3(size),
+         k.wood, true, {0, yaw, 0});
 }
 
 void Barrel(Layout& l, GameObject* parent, glm::vec3 centre, glm::vec3 colour) {
@@ -603,7 +604,8 @@ void Barrel(Layout& l, GameObject* parent, glm::vec3 centre, glm::vec3 colour) {
   m.color = colour;
   m.surface = Surface::Metal;
   m.scale = 1.0f;
-  l.Part(parent, "Barrel", MeshKind::Cylinder, centre + glm::vec3(0, 0.45f, 0), {0.6f, 0.45f, 0.6f}, m);
+  l.Part(parent, "Barrel", MeshKind::Cylinder, centre + glm::vec3(0, 0.45f, 0), {0.6f, 0.45f, 0.6f},
+         m);
 }
 
 /// Cover beside each enemy placement (between it and the player's start) and along the
@@ -614,7 +616,8 @@ void CoverAtPlacements(Layout& l, const std::string& env) {
   const auto& clear = l.keepClear();
   for (std::size_t i = 1; i < clear.size(); ++i) {
     const glm::vec2 c = clear[i];
-    const glm::vec2 toward = glm::distance(start, c) > 1e-3f ? glm::normalize(start - c) : glm::vec2(0, -1);
+    const glm::vec2 toward =
+        glm::distance(start, c) > 1e-3f ? glm::normalize(start - c) : glm::vec2(0, -1);
     spots.push_back(c + toward * 3.0f);
   }
   // The way in: a few pieces on either side of the line from the start to the middle.
@@ -628,7 +631,8 @@ void CoverAtPlacements(Layout& l, const std::string& env) {
     if (!l.Clear(p, 1.4f, 1.6f)) continue;
     l.Reserve(p, 1.4f);
     const glm::vec2 toStart = start - p;
-    const float yaw = glm::degrees(std::atan2(toStart.x, toStart.y)) + 90.0f;  // wall across the line
+    const float yaw =
+        glm::degrees(std::atan2(toStart.x, toStart.y)) + 90.0f;  // wall across the line
     GameObject* g = l.Group("Cover", p, 0, l.Height(p.x, p.y));
     const int kind = n++ % 3;
     if (env == "land") {
@@ -638,7 +642,8 @@ void CoverAtPlacements(Layout& l, const std::string& env) {
         SandbagWall(l, g, {0, 0, 0}, 2.6f, yaw);
       else {
         Mat hay = l.look().sandbag;
-        hay.color = l.look().snowCaps ? glm::vec3(0.75f, 0.7f, 0.55f) : glm::vec3(0.8f, 0.68f, 0.38f);
+        hay.color =
+            l.look().snowCaps ? glm::vec3(0.75f, 0.7f, 0.55f) : glm::vec3(0.8f, 0.68f, 0.38f);
         hay.surface = Surface::Sand;
         l.Part(g, "HayBale", MeshKind::Cylinder, {0, 0.65f, 0}, {1.3f, 0.9f, 1.3f}, hay, true,
                {90, yaw, 0});
@@ -677,23 +682,26 @@ void Building(Layout& l, glm::vec2 p, float yaw, glm::vec3 size, const Mat& wall
   GameObject* g = l.Group("Building", p, yaw, 0.0f);
   l.Part(g, "Walls", MeshKind::Box, {0, size.y / 2, 0}, size, walls);
   if (gable)
-    l.Part(g, "Roof", MeshKind::Custom, {0, size.y, 0}, {size.x + 0.6f, size.x * 0.35f, size.z + 0.6f},
-           roof, false, {0, 0, 0}, Gable());
+    l.Part(g, "Roof", MeshKind::Custom, {0, size.y, 0},
+           {size.x + 0.6f, size.x * 0.35f, size.z + 0.6f}, roof, false, {0, 0, 0}, Gable());
   else
-    l.Part(g, "Roof", MeshKind::Box, {0, size.y + 0.15f, 0}, {size.x + 0.3f, 0.3f, size.z + 0.3f}, roof,
-           false);
+    l.Part(g, "Roof", MeshKind::Box, {0, size.y + 0.15f, 0}, {size.x + 0.3f, 0.3f, size.z + 0.3f},
+           roof, false);
   Mat dark{glm::vec3(0.12f, 0.14f, 0.16f), Surface::None, 1, 0.6f};
   Mat door = rollerDoor ? k.metal : k.wood;
   const float doorW = rollerDoor ? std::min(4.0f, size.x * 0.4f) : 1.2f;
   const float doorH = rollerDoor ? std::min(4.2f, size.y - 0.8f) : 2.1f;
-  l.Part(g, "Door", MeshKind::Box, {0, doorH / 2, size.z / 2 + 0.04f}, {doorW, doorH, 0.08f}, door, false);
+  l.Part(g, "Door", MeshKind::Box, {0, doorH / 2, size.z / 2 + 0.04f}, {doorW, doorH, 0.08f}, door,
+         false);
   const int windows = std::max(1, static_cast<int>(size.x / 3.5f));
   const float wy = rollerDoor ? size.y - 1.2f : std::min(1.6f, size.y - 1.0f);
   for (int w = 0; w < windows; ++w) {
     const float x = -size.x / 2 + (w + 0.5f) * size.x / windows;
     if (std::abs(x) < doorW / 2 + 0.6f) continue;
-    l.Part(g, "Window", MeshKind::Box, {x, wy, size.z / 2 + 0.03f}, {1.1f, 0.9f, 0.06f}, dark, false);
-    l.Part(g, "Window", MeshKind::Box, {x, wy, -size.z / 2 - 0.03f}, {1.1f, 0.9f, 0.06f}, dark, false);
+    l.Part(g, "Window", MeshKind::Box, {x, wy, size.z / 2 + 0.03f}, {1.1f, 0.9f, 0.06f}, dark,
+           false);
+    l.Part(g, "Window", MeshKind::Box, {x, wy, -size.z / 2 - 0.03f}, {1.1f, 0.9f, 0.06f}, dark,
+           false);
   }
 }
 
@@ -726,19 +734,22 @@ void Land(Layout& l) {
     if (!l.Clear(q, 0.3f, 1.5f)) continue;
     const float y = l.Height(q.x, q.y);
     const glm::vec3 local{-side * 2.5f * i, y, 0};
-    l.Part(fence, "Post", MeshKind::Box, local + glm::vec3(0, 0.6f, 0), {0.15f, 1.2f, 0.15f}, k.wood);
-    l.Part(fence, "Rail", MeshKind::Box, local + glm::vec3(-side * 1.25f, 0.9f, 0), {2.5f, 0.1f, 0.06f},
-           k.wood, false);
-    l.Part(fence, "Rail", MeshKind::Box, local + glm::vec3(-side * 1.25f, 0.5f, 0), {2.5f, 0.1f, 0.06f},
-           k.wood, false);
+    l.Part(fence, "Post", MeshKind::Box, local + glm::vec3(0, 0.6f, 0), {0.15f, 1.2f, 0.15f},
+           k.wood);
+    l.Part(fence, "Rail", MeshKind::Box, local + glm::vec3(-side * 1.25f, 0.9f, 0),
+           {2.5f, 0.1f, 0.06f}, k.wood, false);
+    l.Part(fence, "Rail", MeshKind::Box, local + glm::vec3(-side * 1.25f, 0.5f, 0),
+           {2.5f, 0.1f, 0.06f}, k.wood, false);
   }
   // Rock outcrops, clumps of trees, bushes.
   for (int i = 0; i < 7 && l.FreeSpot(3.0f, spot, 6.0f); ++i) {
     Rock(l, spot, l.Uniform(2.2f, 3.6f));
     Rock(l, spot + glm::vec2(l.Uniform(1.5f, 2.5f), l.Uniform(-1, 1)), l.Uniform(1.0f, 1.8f));
   }
-  for (int i = 0; i < 14 && l.FreeSpot(1.6f, spot, 5.0f); ++i) Tree(l, spot, l.Uniform(0.85f, 1.25f));
-  for (int i = 0; i < 14 && l.FreeSpot(0.9f, spot, 3.0f, 2.0f); ++i) Bush(l, spot, l.Uniform(0.7f, 1.2f));
+  for (int i = 0; i < 14 && l.FreeSpot(1.6f, spot, 5.0f); ++i)
+    Tree(l, spot, l.Uniform(0.85f, 1.25f));
+  for (int i = 0; i < 14 && l.FreeSpot(0.9f, spot, 3.0f, 2.0f); ++i)
+    Bush(l, spot, l.Uniform(0.7f, 1.2f));
   // Tree lines along the edge, outside the play area (drawn, not walked).
   for (int i = 0; i < 14; ++i) {
     const float t = -h + (i + 0.5f) * (2 * h) / 14.0f;
@@ -767,7 +778,10 @@ void Cave(Layout& l) {
   for (int s = 0; s < 4; ++s)
     for (int i = 0; i < per; ++i) {
       const float t = -h + 2 * h * i / per;
-      const glm::vec2 e = s == 0 ? glm::vec2(t, -h) : s == 1 ? glm::vec2(h, t) : s == 2 ? glm::vec2(-t, h) : glm::vec2(-h, -t);
+      const glm::vec2 e = s == 0   ? glm::vec2(t, -h)
+                          : s == 1 ? glm::vec2(h, t)
+                          : s == 2 ? glm::vec2(-t, h)
+                                   : glm::vec2(-h, -t);
       ring.push_back(e);
     }
   const int n = static_cast<int>(ring.size());
@@ -786,14 +800,15 @@ void Cave(Layout& l) {
       idx.insert(idx.end(), {a, b, d, a, d, c});  // faces the middle
     }
   MeshPtr shell = MakeCustomMesh(std::move(p), std::move(idx));
-  GameObject* caveWall =
-      l.Part(nullptr, "CaveWall", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, k.rock, kShape, {0, 0, 0}, shell);
+  GameObject* caveWall = l.Part(nullptr, "CaveWall", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, k.rock,
+                                kShape, {0, 0, 0}, shell);
   auto* wallCollider = caveWall->AddComponent<MeshCollider>();
   wallCollider->vertices = shell->positions;
   wallCollider->triangles = shell->indices;
   // Ceiling: a grid facing down, with openings.
   std::vector<glm::vec2> holes;
-  for (int i = 0; i < 3; ++i) holes.push_back({l.Uniform(-h * 0.5f, h * 0.5f), l.Uniform(-h * 0.3f, h * 0.6f)});
+  for (int i = 0; i < 3; ++i)
+    holes.push_back({l.Uniform(-h * 0.5f, h * 0.5f), l.Uniform(-h * 0.3f, h * 0.6f)});
   const int cells = 24;
   const float from = -h - 3, step = (2 * h + 6) / cells;
   std::vector<glm::vec3> cp;
@@ -814,25 +829,27 @@ void Cave(Layout& l) {
       ci.insert(ci.end(), {a, d, cc, a, b, d});  // faces down
     }
   MeshPtr ceiling = MakeCustomMesh(std::move(cp), std::move(ci));
-  l.Part(nullptr, "CaveRoof", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, k.rock, false, {0, 0, 0}, ceiling);
+  l.Part(nullptr, "CaveRoof", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, k.rock, false, {0, 0, 0},
+         ceiling);
   // Shafts of light under the openings.
   for (glm::vec2 hole : holes) {
     Mat shaft{glm::vec3(1.0f, 0.97f, 0.85f), Surface::None, 1, 0, 1, true, 0, false, 0.07f};
-    l.Part(nullptr, "LightShaft", MeshKind::Cylinder, {hole.x, roof / 2, hole.y}, {7, roof / 2, 7}, shaft,
-           false);
+    l.Part(nullptr, "LightShaft", MeshKind::Cylinder, {hole.x, roof / 2, hole.y}, {7, roof / 2, 7},
+           shaft, false);
   }
   // Pillars and stalagmites; lamps on cables between them.
   glm::vec2 spot;
   for (int i = 0; i < 9 && l.FreeSpot(2.2f, spot, 6.0f); ++i) {
     const float w = l.Uniform(2.4f, 3.6f);
     GameObject* g = l.Group("Pillar", spot, l.Uniform(0, 360), -0.5f);
-    l.Part(g, "Rock", MeshKind::Custom, {0, 0, 0}, {w, roof + 2.0f, w}, k.rock, true, {0, 0, 0}, PillarMesh());
+    l.Part(g, "Rock", MeshKind::Custom, {0, 0, 0}, {w, roof + 2.0f, w}, k.rock, true, {0, 0, 0},
+           PillarMesh());
   }
   for (int i = 0; i < 10 && l.FreeSpot(1.0f, spot, 4.0f, 2.0f); ++i) {
     const float s = l.Uniform(0.8f, 1.4f);
     GameObject* g = l.Group("Stalagmite", spot, 0, l.Height(spot.x, spot.y) - 0.1f);
-    l.Part(g, "Rock", MeshKind::Custom, {0, 0, 0}, {1.2f * s, 2.8f * s, 1.2f * s}, k.rock, true, {0, 0, 0},
-           Cone());
+    l.Part(g, "Rock", MeshKind::Custom, {0, 0, 0}, {1.2f * s, 2.8f * s, 1.2f * s}, k.rock, true,
+           {0, 0, 0}, Cone());
   }
   for (int i = 0; i < 9; ++i) {
     const glm::vec2 q{l.Uniform(-h * 0.7f, h * 0.7f), l.Uniform(-h * 0.7f, h * 0.7f)};
@@ -843,7 +860,8 @@ void Cave(Layout& l) {
     Mat bulb{glm::vec3(1.0f, 0.85f, 0.55f), Surface::None, 1, 0, 1, true, 0, false};
     l.Part(g, "Bulb", MeshKind::Sphere, {0, roof - drop, 0}, {0.35f, 0.35f, 0.35f}, bulb, false);
     Mat pool{glm::vec3(1.0f, 0.8f, 0.5f), Surface::None, 1, 0, 1, true, 0, false, 0.12f};
-    l.Part(g, "Glow", MeshKind::Cylinder, {0, l.Height(q.x, q.y) + 0.03f, 0}, {6, 0.01f, 6}, pool, false);
+    l.Part(g, "Glow", MeshKind::Cylinder, {0, l.Height(q.x, q.y) + 0.03f, 0}, {6, 0.01f, 6}, pool,
+           false);
   }
   for (int i = 0; i < 6 && l.FreeSpot(1.2f, spot, 4.0f); ++i) {
     GameObject* g = l.Group("Stores", spot, l.Uniform(0, 90), l.Height(spot.x, spot.y));
@@ -868,7 +886,8 @@ void Truck(Layout& l, glm::vec2 p, float yaw) {
   Mat tyre{glm::vec3(0.1f), Surface::None, 1};
   for (float z : {2.4f, -0.8f, -2.4f})
     for (float x : {-1.1f, 1.1f})
-      l.Part(g, "Wheel", MeshKind::Cylinder, {x, 0.5f, z}, {1.0f, 0.2f, 1.0f}, tyre, false, {0, 0, 90});
+      l.Part(g, "Wheel", MeshKind::Cylinder, {x, 0.5f, z}, {1.0f, 0.2f, 1.0f}, tyre, false,
+             {0, 0, 90});
 }
 
 void BaseLand(Layout& l) {
@@ -882,13 +901,19 @@ void BaseLand(Layout& l) {
   for (int s = 0; s < 4; ++s)
     for (int i = 0; i < segments; ++i) {
       const float t = -h + (i + 0.5f) * 2 * h / segments;
-      const glm::vec2 e = s == 0 ? glm::vec2(t, -h + 0.6f) : s == 1 ? glm::vec2(h - 0.6f, t)
-                        : s == 2 ? glm::vec2(t, h - 0.6f) : glm::vec2(-h + 0.6f, t);
+      const glm::vec2 e = s == 0   ? glm::vec2(t, -h + 0.6f)
+                          : s == 1 ? glm::vec2(h - 0.6f, t)
+                          : s == 2 ? glm::vec2(t, h - 0.6f)
+                                   : glm::vec2(-h + 0.6f, t);
       const float yaw = s % 2 == 0 ? 0.0f : 90.0f;
-      l.Part(wall, "Wall", MeshKind::Box, {e.x, 1.5f, e.y}, {5.0f, 3.0f, 0.5f}, k.concrete, kSolid, {0, yaw, 0});
-      l.Part(wall, "Post", MeshKind::Box, {e.x, 3.6f, e.y}, {0.08f, 1.2f, 0.08f}, wire, false, {0, yaw, 0});
-      l.Part(wall, "Wire", MeshKind::Box, {e.x, 3.9f, e.y}, {5.0f, 0.03f, 0.03f}, wire, false, {0, yaw, 0});
-      l.Part(wall, "Wire", MeshKind::Box, {e.x, 3.4f, e.y}, {5.0f, 0.03f, 0.03f}, wire, false, {0, yaw, 0});
+      l.Part(wall, "Wall", MeshKind::Box, {e.x, 1.5f, e.y}, {5.0f, 3.0f, 0.5f}, k.concrete, kSolid,
+             {0, yaw, 0});
+      l.Part(wall, "Post", MeshKind::Box, {e.x, 3.6f, e.y}, {0.08f, 1.2f, 0.08f}, wire, false,
+             {0, yaw, 0});
+      l.Part(wall, "Wire", MeshKind::Box, {e.x, 3.9f, e.y}, {5.0f, 0.03f, 0.03f}, wire, false,
+             {0, yaw, 0});
+      l.Part(wall, "Wire", MeshKind::Box, {e.x, 3.4f, e.y}, {5.0f, 0.03f, 0.03f}, wire, false,
+             {0, yaw, 0});
     }
   glm::vec2 spot;
   // Barracks: long huts with corrugated gable roofs, in a row.
@@ -900,7 +925,8 @@ void BaseLand(Layout& l) {
     l.Flatten(spot, 3.5f);
     GameObject* g = l.Group("Bunker", spot, yaw, 0);
     l.Part(g, "Block", MeshKind::Box, {0, 1.1f, 0}, {5.0f, 2.2f, 4.0f}, k.concrete);
-    l.Part(g, "Slit", MeshKind::Box, {0, 1.5f, 2.02f}, {3.0f, 0.3f, 0.05f}, {glm::vec3(0.05f)}, false);
+    l.Part(g, "Slit", MeshKind::Box, {0, 1.5f, 2.02f}, {3.0f, 0.3f, 0.05f}, {glm::vec3(0.05f)},
+           false);
     SandbagWall(l, g, {0, 2.2f, 1.5f}, 4.6f, 0);
   }
   // A watchtower.
@@ -912,9 +938,11 @@ void BaseLand(Layout& l) {
         l.Part(g, "Leg", MeshKind::Box, {x, 3.0f, z}, {0.25f, 6.0f, 0.25f}, k.wood);
     l.Part(g, "Floor", MeshKind::Box, {0, 6.1f, 0}, {3.4f, 0.2f, 3.4f}, k.wood, false);
     for (int side = 0; side < 4; ++side)
-      l.Part(g, "Rail", MeshKind::Box, glm::quat(glm::radians(glm::vec3(0, 90.0f * side, 0))) * glm::vec3(0, 6.7f, 1.65f),
+      l.Part(g, "Rail", MeshKind::Box,
+             glm::quat(glm::radians(glm::vec3(0, 90.0f * side, 0))) * glm::vec3(0, 6.7f, 1.65f),
              {3.4f, 1.0f, 0.1f}, k.wood, false, {0, 90.0f * side, 0});
-    l.Part(g, "Roof", MeshKind::Custom, {0, 8.3f, 0}, {4.0f, 1.0f, 4.0f}, k.roof, false, {0, 0, 0}, Gable());
+    l.Part(g, "Roof", MeshKind::Custom, {0, 8.3f, 0}, {4.0f, 1.0f, 4.0f}, k.roof, false, {0, 0, 0},
+           Gable());
     for (float x : {-1.5f, 1.5f})
       l.Part(g, "Prop", MeshKind::Box, {x, 7.7f, 0}, {0.12f, 1.2f, 0.12f}, k.wood, false);
   }
@@ -968,8 +996,8 @@ void Industry(Layout& l) {
       Mat m = k.metal;
       m.color = k.containers[l.Pick(4)];
       m.scale = 0.8f;
-      l.Part(g, "Container", MeshKind::Box, {l.Uniform(-0.2f, 0.2f), 1.3f + 2.6f * c, 0}, {2.44f, 2.6f, 6.1f}, m,
-             true, {0, l.Uniform(-3, 3), 0});
+      l.Part(g, "Container", MeshKind::Box, {l.Uniform(-0.2f, 0.2f), 1.3f + 2.6f * c, 0},
+             {2.44f, 2.6f, 6.1f}, m, true, {0, l.Uniform(-3, 3), 0});
     }
   }
   // Tanks joined by a catwalk, and a run of pipes on supports.
@@ -994,8 +1022,8 @@ void Industry(Layout& l) {
     Mat pipe = k.metal;
     pipe.color = Hex(0x8E6A3A);
     for (int i = 0; i < 3; ++i)
-      l.Part(g, "Pipe", MeshKind::Cylinder, {0, 2.4f + 0.5f * i, 0.5f * i - 0.5f}, {0.45f, 8.0f, 0.45f}, pipe,
-             false, {0, 0, 90});
+      l.Part(g, "Pipe", MeshKind::Cylinder, {0, 2.4f + 0.5f * i, 0.5f * i - 0.5f},
+             {0.45f, 8.0f, 0.45f}, pipe, false, {0, 0, 90});
     for (float x : {-6.0f, 0.0f, 6.0f})
       l.Part(g, "Support", MeshKind::Box, {x, 1.6f, 0}, {0.3f, 3.2f, 2.0f}, k.concrete);
   }
@@ -1010,14 +1038,19 @@ void Industry(Layout& l) {
     constexpr float tall = 22.0f;
     for (float x : {-0.9f, 0.9f})
       for (float z : {-0.9f, 0.9f})
-        l.Part(g, "Leg", MeshKind::Box, {x, tall / 2, z}, {0.2f, tall, 0.2f}, steel, x < 0 && z < 0);
+        l.Part(g, "Leg", MeshKind::Box, {x, tall / 2, z}, {0.2f, tall, 0.2f}, steel,
+               x < 0 && z < 0);
     for (int b = 0; b < 7; ++b)
-      l.Part(g, "Brace", MeshKind::Box, {0, 2.0f + b * 3.0f, 0.9f}, {2.0f, 0.12f, 0.12f}, steel, false, {0, 0, 35});
+      l.Part(g, "Brace", MeshKind::Box, {0, 2.0f + b * 3.0f, 0.9f}, {2.0f, 0.12f, 0.12f}, steel,
+             false, {0, 0, 35});
     l.Part(g, "Jib", MeshKind::Box, {6.0f, tall + 0.5f, 0}, {22.0f, 0.8f, 0.8f}, steel, false);
     l.Part(g, "Cab", MeshKind::Box, {0, tall - 1.0f, 0}, {2.2f, 1.8f, 2.2f}, steel, false);
-    l.Part(g, "Weight", MeshKind::Box, {-4.0f, tall - 0.2f, 0}, {2.0f, 1.6f, 1.6f}, k.concrete, false);
-    l.Part(g, "Cable", MeshKind::Box, {14.0f, tall - 5.0f, 0}, {0.05f, 10.0f, 0.05f}, {glm::vec3(0.1f)}, false);
-    l.Part(g, "Hook", MeshKind::Box, {14.0f, tall - 10.2f, 0}, {0.5f, 0.5f, 0.5f}, {glm::vec3(0.15f)}, false);
+    l.Part(g, "Weight", MeshKind::Box, {-4.0f, tall - 0.2f, 0}, {2.0f, 1.6f, 1.6f}, k.concrete,
+           false);
+    l.Part(g, "Cable", MeshKind::Box, {14.0f, tall - 5.0f, 0}, {0.05f, 10.0f, 0.05f},
+           {glm::vec3(0.1f)}, false);
+    l.Part(g, "Hook", MeshKind::Box, {14.0f, tall - 10.2f, 0}, {0.5f, 0.5f, 0.5f},
+           {glm::vec3(0.15f)}, false);
   }
   // A fence round the yard: posts and a top rail.
   GameObject* fence = l.Group("YardFence", {0, 0}, 0, 0);
@@ -1026,12 +1059,17 @@ void Industry(Layout& l) {
   for (int s = 0; s < 4; ++s)
     for (int i = 0; i < posts; ++i) {
       const float t = -h + (i + 0.5f) * 2 * h / posts;
-      const glm::vec2 e = s == 0 ? glm::vec2(t, -h + 0.3f) : s == 1 ? glm::vec2(h - 0.3f, t)
-                        : s == 2 ? glm::vec2(t, h - 0.3f) : glm::vec2(-h + 0.3f, t);
+      const glm::vec2 e = s == 0   ? glm::vec2(t, -h + 0.3f)
+                          : s == 1 ? glm::vec2(h - 0.3f, t)
+                          : s == 2 ? glm::vec2(t, h - 0.3f)
+                                   : glm::vec2(-h + 0.3f, t);
       const float yaw = s % 2 == 0 ? 0.0f : 90.0f;
-      l.Part(fence, "Post", MeshKind::Box, {e.x, 1.3f, e.y}, {0.1f, 2.6f, 0.1f}, wire, false, {0, yaw, 0});
-      l.Part(fence, "Rail", MeshKind::Box, {e.x, 2.5f, e.y}, {4.0f, 0.06f, 0.06f}, wire, false, {0, yaw, 0});
-      l.Part(fence, "Rail", MeshKind::Box, {e.x, 1.2f, e.y}, {4.0f, 0.04f, 0.04f}, wire, false, {0, yaw, 0});
+      l.Part(fence, "Post", MeshKind::Box, {e.x, 1.3f, e.y}, {0.1f, 2.6f, 0.1f}, wire, false,
+             {0, yaw, 0});
+      l.Part(fence, "Rail", MeshKind::Box, {e.x, 2.5f, e.y}, {4.0f, 0.06f, 0.06f}, wire, false,
+             {0, yaw, 0});
+      l.Part(fence, "Rail", MeshKind::Box, {e.x, 1.2f, e.y}, {4.0f, 0.04f, 0.04f}, wire, false,
+             {0, yaw, 0});
     }
   for (int i = 0; i < 6 && l.FreeSpot(1.2f, spot, 4.0f); ++i) {
     GameObject* g = l.Group("Drums", spot, l.Uniform(0, 90), l.Height(spot.x, spot.y));

@@ -172,11 +172,15 @@ TextLayout LayoutText(const Font* font, std::string_view utf8, float pixel_size,
     // Each line is put into the order it is seen in once it is known where it stops.
     std::vector<FriBidiChar> visual(p.cps.begin(), p.cps.end());
     for (const LineSpan& span : BreakLines(p.cps, m, wrap_width)) {
-      if (p.bidi && span.end > span.begin)
-        fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, p.types.data(),
-                             static_cast<FriBidiStrIndex>(span.end - span.begin),
-                             static_cast<FriBidiStrIndex>(span.begin), p.direction,
-                             p.levels.data(), visual.data(), nullptr);
+      // A line that cannot be reordered (no memory: 0 comes back) keeps its logical order.
+      if (p.bidi && span.end > span.begin) {
+        const FriBidiLevel reordered =
+            fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, p.types.data(),
+                                 static_cast<FriBidiStrIndex>(span.end - span.begin),
+                                 static_cast<FriBidiStrIndex>(span.begin), p.direction,
+                                 p.levels.data(), visual.data(), nullptr);
+        static_cast<void>(reordered);
+      }
       TextLine line;
       const int line_index = static_cast<int>(layout.lines.size());
       float pen = 0.0f;

@@ -17,10 +17,6 @@ constexpr float kTriggerPressed = 0.5f;
 
 bool Key(KeyCode k) { return Input::GetKey(k); }
 bool KeyDown(KeyCode k) { return Input::GetKeyDown(k); }
-bool PadDown(GamepadButton b) {
-  return Input::gamepadConnected() && Input::GetGamepadButtonDown(b);
-}
-bool PadUp(GamepadButton b) { return Input::gamepadConnected() && Input::GetGamepadButtonUp(b); }
 bool Pad(GamepadButton b) { return Input::gamepadConnected() && Input::GetGamepadButton(b); }
 float Axis(GamepadAxis a) { return Input::gamepadConnected() ? Input::GetGamepadAxis(a) : 0.0f; }
 

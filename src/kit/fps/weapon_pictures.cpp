@@ -52,7 +52,7 @@ RenderFrame WeaponPictureScene(int slot, glm::ivec2 size) {
   glm::vec3 lo(1e9f), hi(-1e9f);
   for (const ViewModelPart& part : design.parts) {
     if (part.hand) continue;
-    frame.instances.push_back({part.mesh, part.material, part.local});
+    frame.instances.push_back({part.mesh, part.material, part.local, nullptr, false});
     frame.instances.back().material.casts_shadow = false;
     Extend(part, lo, hi);
   }

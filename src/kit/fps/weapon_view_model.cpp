@@ -501,7 +501,7 @@ void WeaponViewModel::EmitGrenadeThrow(double since) {
                            part.material.color != kPad.color &&
                            part.material.color != kSleeve.color;
     if (released && isGrenade) continue;
-    out.push_back({part.mesh, part.material, pose * part.local});
+    out.push_back({part.mesh, part.material, pose * part.local, nullptr, false});
   }
 }
 
@@ -558,8 +558,9 @@ void WeaponViewModel::LateUpdate() {
       grenadeSlot && weapon->ammo <= 0 && !throwing ? designs[kUnarmedSlot] : design;
   if (!(grenadeSlot && throwing)) {
     for (const ViewModelPart& part : shown.parts)
-      layer.layer.instances.push_back(
-          {part.mesh, part.material, pose * (part.magazine ? magazine * part.local : part.local)});
+      layer.layer.instances.push_back({part.mesh, part.material,
+                                       pose * (part.magazine ? magazine * part.local : part.local),
+                                       nullptr, false});
   }
   if (throwing) EmitGrenadeThrow(sinceThrow);
 
@@ -577,7 +578,7 @@ void WeaponViewModel::LateUpdate() {
     // A white-yellow core in an orange bloom, with petals and a tongue of flame ahead.
     auto add = [&](MeshKind mesh, const glm::vec4& color, const glm::mat4& m) {
       flash.color = color;
-      layer.layer.instances.push_back({mesh, flash, m});
+      layer.layer.instances.push_back({mesh, flash, m, nullptr, false});
     };
     const auto scale = [](glm::vec3 v) { return glm::scale(glm::mat4(1.0f), v); };
     add(MeshKind::Sphere, {1.0f, 1.0f, 0.9f, 1.0f}, at * scale(glm::vec3(0.06f, 0.06f, 0.08f) * s));

@@ -34,7 +34,7 @@ void ViewModelPass::Draw(const RenderFrame& frame, RenderStats& stats) {
                              glm::mat4_cast(frame.camera.rotation);
   scratch_.instances.clear();
   for (const MeshInstance& i : layer.instances)
-    scratch_.instances.push_back({i.mesh, i.material, to_world * i.world});
+    scratch_.instances.push_back({i.mesh, i.material, to_world * i.world, i.custom, false});
 
   const int drawn_before = stats.instances_drawn;
   const int submitted = stats.instances_submitted;
