@@ -355,7 +355,9 @@ void AddInspectCommands(ScriptDriver& driver) {
            {"done", Value(r->isDone())},
            {"status", Value(static_cast<std::int64_t>(r->responseCode()))},
            {"error", r->isDone() && !r->error().empty() ? Value(r->error()) : Value()},
-           {"bytes", Value(static_cast<std::int64_t>(r->text().size()))}}));
+           {"bytes", Value(static_cast<std::int64_t>(r->text().size()))},
+           {"frame", Value(r->askedFrame())},
+           {"doneFrame", r->isDone() ? Value(r->doneFrame()) : Value()}}));
     d.Print("{\"web\":" + Value(std::move(list)).ToJson() + "}");
     return true;
   });

@@ -2,6 +2,7 @@
 // Web requests: fetch an address as text or as a picture. A request runs in the engine's
 // background; game code polls it (a routine waits until isDone) and reads its result on the
 // main thread. Only http and https addresses are fetched; anything else fails at once.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,12 @@ class WebRequest {
   /// The body decoded as a picture (JPEG, PNG, ...); none when it is not one.
   std::optional<Image> texture() const;
 
+  /// The frame it was asked for in, and the frame it finished in (-1 while in flight); both
+  /// -1 outside a running world.
+  std::int64_t askedFrame() const { return askedFrame_; }
+  std::int64_t doneFrame() const { return doneFrame_; }
+  void set_askedFrame(std::int64_t frame) { askedFrame_ = frame; }
+
   /// Backends finish a request with an error (empty: success), the status and the body.
   void Complete(std::string error, long code, std::string body);
 
@@ -33,6 +40,8 @@ class WebRequest {
   std::string error_;
   long code_ = 0;
   std::string body_;
+  std::int64_t askedFrame_ = -1;
+  std::int64_t doneFrame_ = -1;
 };
 
 /// What carries requests: the engine's real one, a null one, or a test's own.

@@ -5,11 +5,13 @@
 #include "app/script_driver.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
+#include "engine/web/web_service.h"
 #include "platform/application.h"
 #include "platform/audio_source.h"
 #include "platform/device_clock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/web.h"
 
 namespace rl {
 namespace {
@@ -372,6 +374,45 @@ timescale 0
     EXPECT_EQ(status, 2) << b;
   }
   Application::ResetForTests();
+}
+
+/// Fetches on request; its backend answers every request one frame after it was asked.
+class Fetcher : public Component, public WebBackend {
+  RL_COMPONENT(Fetcher)
+ public:
+  void Fetch(std::string url) { Web::Get(std::move(url)); }
+  void Start(std::shared_ptr<WebRequest> r) override { pending_.push_back(std::move(r)); }
+  void Poll() override {
+    for (auto& r : pending_) r->Complete("", 200, "ok");
+    pending_.clear();
+  }
+  void Update() override { Poll(); }
+  static void Describe(TypeBuilder<Fetcher>& t) { t.Op("Fetch", &Fetcher::Fetch); }
+
+ private:
+  std::vector<std::shared_ptr<WebRequest>> pending_;
+};
+RL_REGISTER(Fetcher);
+
+TEST_F(Driver, WebTellsTheFramesARequestWasAskedAndDoneIn) {
+  ForgetWebRequests();
+  auto* fetcher = GameObject::Create("Net")->AddComponent<Fetcher>();
+  Web::SetBackend(fetcher);
+  auto lines = Run(R"(frames 3
+call Net Fetcher Fetch "http://a.test/x"
+web
+frames 1
+web
+)");
+  Web::SetBackend(nullptr);
+  const std::string asked = "{\"url\":\"http://a.test/x\",\"done\":";
+  const std::vector<std::string> expected = {
+      R"({"call":"Net Fetcher Fetch","value":null})",
+      "{\"web\":[" + asked + R"(false,"status":0,"error":null,"bytes":0,"frame":3,"doneFrame":null}]})",
+      "{\"web\":[" + asked + R"(true,"status":200,"error":null,"bytes":2,"frame":3,"doneFrame":4}]})",
+  };
+  EXPECT_EQ(lines, expected);
+  ForgetWebRequests();
 }
 
 TEST_F(Driver, UnknownThingsPrintAnErrorAndCarryOn) {

@@ -4,12 +4,18 @@
 #include <deque>
 #include <span>
 
+#include "engine/core/world.h"
 #include "engine/web/web_service.h"
 #include "platform/render.h"
 
 namespace rl {
 
 namespace {
+std::int64_t FrameOrNone() {
+  const World* world = World::CurrentOrNull();
+  return world ? world->frameCount() : -1;
+}
+
 WebBackend*& Backend() {
   static WebBackend* backend = nullptr;
   return backend;
@@ -30,6 +36,7 @@ std::optional<Image> WebRequest::texture() const {
 void WebRequest::Complete(std::string error, long code, std::string body) {
   if (done_) return;
   done_ = true;
+  doneFrame_ = FrameOrNone();
   error_ = std::move(error);
   code_ = code;
   if (error_.empty()) body_ = std::move(body);
@@ -43,6 +50,7 @@ void ForgetWebRequests() { Log().clear(); }
 
 std::shared_ptr<WebRequest> Web::Get(std::string url) {
   auto request = std::make_shared<WebRequest>(std::move(url));
+  request->set_askedFrame(FrameOrNone());
   // The latest requests, for the scenario driver: a bounded log, so a long run
   // keeps no more than a few bodies alive.
   constexpr size_t kLogged = 64;
