@@ -82,8 +82,8 @@ std::unique_ptr<WebService> InstallWeb(World& world, bool real) {
 }
 
 std::unique_ptr<WebService> InstallLoopbackWeb(World& world) {
-  return std::make_unique<WebService>(world,
-                                      std::make_unique<LoopbackOnlyBackend>(MakeCurlWebBackend()));
+  return std::make_unique<WebService>(
+      world, std::make_unique<LoopbackOnlyBackend>(MakeCurlWebBackend(&IsLoopbackAddress)));
 }
 
 }  // namespace rl

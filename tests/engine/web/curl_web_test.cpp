@@ -3,6 +3,7 @@
 // request with a clear error and no crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,6 +170,59 @@ TEST(LoopbackWeb, OnlyServersOnThisMachineAreReachedAndEveryRequestIsLogged) {
   ASSERT_EQ(logged.size(), 2u);
   EXPECT_EQ(logged[0]->url(), near->url());
   EXPECT_EQ(logged[1]->url(), far->url());
+}
+
+// A loopback-only run follows a redirect only while it stays on this machine: one that leads
+// off it ends the request with an error naming the target, and nothing is fetched from there.
+TEST(LoopbackWeb, RedirectsOffThisMachineAreRefusedAndTheRestFollowed) {
+  World world;
+  world.MakeCurrent();
+  auto web = InstallLoopbackWeb(world);
+  HttpTestServer server;
+  auto redirect = [&](const std::string& path, const std::string& to) {
+    server.Raw(path, "HTTP/1.1 302 Found\r\nLocation: " + to +
+                         "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  };
+  server.Ok("/gamelinks/gamecount.txt", "2");
+  redirect("/here", "/gamelinks/gamecount.txt");
+  redirect("/hop", server.base() + "/here");
+  redirect("/away", "http://192.0.2.1/gamelinks/gamecount.txt");
+  redirect("/sly", "http://localhost.evil.org/x");
+  redirect("/file", "file:///etc/passwd");
+  redirect("/later", server.base() + "/away");
+  redirect("/loop", "/loop");
+  struct Case {
+    const char* path;
+    const char* error;  // empty: "2" arrives
+  };
+  const Case cases[] = {
+      {"/here", ""},
+      {"/hop", ""},
+      {"/away",
+       "refused: redirected to http://192.0.2.1/gamelinks/gamecount.txt, which is not on this "
+       "machine (--net)"},
+      {"/sly", "refused: redirected to http://localhost.evil.org/x, which is not on this machine"},
+      {"/file", "refused: redirected to file:///etc/passwd, which is not a web address"},
+      {"/later", "refused: redirected to http://192.0.2.1/gamelinks/gamecount.txt"},
+      {"/loop", "too many redirects (more than 5)"},
+  };
+  for (const Case& c : cases) {
+    auto r = Web::Get(server.base() + c.path);
+    for (int i = 0; i < 4000 && !r->isDone(); ++i) {
+      world.Frame(1.0 / 60.0);
+      if (!r->isDone()) usleep(1000);
+    }
+    ASSERT_TRUE(r->isDone()) << c.path;
+    if (*c.error) {
+      EXPECT_EQ(r->error().rfind(c.error, 0), 0u) << c.path << ": " << r->error();
+      EXPECT_EQ(r->text(), "") << c.path;
+    } else {
+      EXPECT_EQ(r->error(), "") << c.path;
+      EXPECT_EQ(r->text(), "2") << c.path;
+    }
+  }
+  const auto asked = server.asked();
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "/loop"), 6) << "the first ask and 5 redirects";
 }
 
 }  // namespace

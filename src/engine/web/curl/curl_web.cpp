@@ -1,7 +1,9 @@
 #include <curl/curl.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/web/web_service.h"
 #include "platform/log.h"
@@ -19,6 +21,7 @@ struct Transfer {
   std::shared_ptr<WebRequest> request;
   std::string body;
   bool tooLarge = false;
+  int redirects = 0;  // followed by hand, when redirects are checked
   char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -35,7 +38,8 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
 
 class CurlWebBackend : public WebBackend {
  public:
-  CurlWebBackend() {
+  explicit CurlWebBackend(std::function<bool(std::string_view)> redirectAllowed)
+      : redirectAllowed_(std::move(redirectAllowed)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
   }
@@ -60,7 +64,8 @@ class CurlWebBackend : public WebBackend {
     curl_easy_setopt(easy, CURLOPT_URL, t->request->url().c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    // With a check on where redirects lead, each one is looked at and followed by hand.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, redirectAllowed_ ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutSeconds);
@@ -88,6 +93,7 @@ class CurlWebBackend : public WebBackend {
       const CURLcode result = msg->data.result;
       auto it = transfers_.find(easy);
       curl_multi_remove_handle(multi_, easy);
+      if (it != transfers_.end() && result == CURLE_OK && FollowByHand(*it->second, easy)) continue;
       if (it != transfers_.end()) {
         Finish(*it->second, easy, result);
         transfers_.erase(it);
@@ -97,6 +103,38 @@ class CurlWebBackend : public WebBackend {
   }
 
  private:
+  /// A redirect answer when redirects are checked: sends the same transfer on to an allowed
+  /// target (true), or ends the request with an error naming a refused one (true as well).
+  /// False for any other answer.
+  bool FollowByHand(Transfer& t, CURL* easy) {
+    if (!redirectAllowed_) return false;
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    char* location = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    if (code < 300 || code >= 400 || !location || !*location) return false;
+    const std::string target = location;
+    std::string error;
+    if (t.redirects >= kMaxRedirects)
+      error = "too many redirects (more than " + std::to_string(kMaxRedirects) + ")";
+    else if (!Web::WebAddressProblem(target).empty())
+      error = "refused: redirected to " + target + ", which is not a web address";
+    else if (!redirectAllowed_(target))
+      error = "refused: redirected to " + target + ", which is not on this machine (--net)";
+    if (error.empty()) {
+      ++t.redirects;
+      t.body.clear();
+      t.error[0] = '\0';
+      curl_easy_setopt(easy, CURLOPT_URL, target.c_str());
+      if (curl_multi_add_handle(multi_, easy) == CURLM_OK) return true;
+      error = "could not follow the redirect to " + target;
+    }
+    t.request->Complete(std::move(error), code, {});
+    transfers_.erase(easy);
+    curl_easy_cleanup(easy);
+    return true;
+  }
+
   static void Finish(Transfer& t, CURL* easy, CURLcode result) {
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
@@ -110,12 +148,15 @@ class CurlWebBackend : public WebBackend {
     t.request->Complete(std::move(error), code, std::move(t.body));
   }
 
+  std::function<bool(std::string_view)> redirectAllowed_;
   CURLM* multi_ = nullptr;
   std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
 };
 
 }  // namespace
 
-std::unique_ptr<WebBackend> MakeCurlWebBackend() { return std::make_unique<CurlWebBackend>(); }
+std::unique_ptr<WebBackend> MakeCurlWebBackend(std::function<bool(std::string_view)> redirectAllowed) {
+  return std::make_unique<CurlWebBackend>(std::move(redirectAllowed));
+}
 
 }  // namespace rl
