@@ -6,8 +6,11 @@
 
 #include "app/script_driver.h"
 #include "content/enemy_templates.h"
+#include "content/gameplay_scene.h"
+#include "content/level_data.h"
 #include "content/level_enemies.h"
 #include "content/soldier_template.h"
+#include "core/game_controller.h"
 #include "engine/core/world.h"
 #include "kit/fps/player_rig.h"
 #include "platform/effects.h"
@@ -120,6 +123,35 @@ const std::map<std::string, std::function<void(glm::vec3 at)>>& Effects() {
 const char* const kWaveKinds[] = {"soldier", "soldier1", "soldier2",
                                   "ragdoll", "creature", "swimmer"};
 
+/// The level of the task-level fixture: a short open stretch of land with the player at the
+/// centre, the hostage 10 m ahead (+z), the barred door 12 m to the right (+x), and two waves
+/// of one soldier each, far off and slow to notice anyone: clearing the first shows the door's
+/// task, clearing the second completes the level.
+const LevelCatalogue& TaskLevelCatalogue() {
+  static const LevelCatalogue catalogue = [] {
+    LevelData l;
+    l.number = 1;
+    l.environment = "land";
+    l.variation = "wind_WithRockyArea";
+    l.layoutSeed = 15;
+    l.timeLimit = 90.0f;
+    l.playerStart = {0.0f, 0.0f};
+    l.enemy.enemy_alert_Dist = 4.0f;
+    l.enemy.player_damage_Dist = 4.0f;
+    l.enemy.firing_dist = 3.0f;
+    l.enemy.petroling_area = 1.0f;
+    l.waves = {{"Wave 1", {{-35.0f, -35.0f}}, {EnemyKind::Soldier}},
+               {"Wave 2", {{-35.0f, 35.0f}}, {EnemyKind::Soldier}}};
+    l.totalEnemies = 2;
+    l.hostage = HostageData{{0.0f, 10.0f}, {0.0f, 30.0f}, 3.0f};
+    l.bombDoor = BombDoorData{{12.0f, 0.0f}, 0.0f};
+    LevelCatalogue c;
+    c.missions.push_back({1, {l}});
+    return c;
+  }();
+  return catalogue;
+}
+
 /// The test scenes `fixture NAME` loads, registered on first use.
 const std::map<std::string, std::function<void()>>& Fixtures() {
   static const std::map<std::string, std::function<void()>> fixtures = {
@@ -137,6 +169,15 @@ const std::map<std::string, std::function<void()>>& Fixtures() {
          floor->AddComponent<MeshRenderer>()->mesh = MeshKind::Box;
          floor->AddComponent<BoxCollider>();
          BuildPlayerRig({0, 0, 0});
+       }},
+      // A played level, built as the game builds its levels (level controller, flow panels,
+      // HUD, task canvas), with a hostage and a barred door; it is mission 1, level 1.
+      {"task-level",
+       [] {
+         Game_Controller* gc = Game_Controller::Instance();
+         gc->selected_Mission = 1;
+         gc->selected_Level = 1;
+         BuildGameplaySceneFrom(TaskLevelCatalogue());
        }},
   };
   return fixtures;
@@ -197,10 +238,10 @@ void AddSpawnCommands(ScriptDriver& driver) {
     return true;
   });
   driver.AddCommand("fixture", [](ScriptDriver& d, const Args& a, std::string& e) {
-    if (a.size() != 1) return e = "fixture needs NAME (open-ground)", false;
+    if (a.size() != 1) return e = "fixture needs NAME (open-ground, task-level)", false;
     auto it = Fixtures().find(a[0].text);
     if (it == Fixtures().end()) {
-      d.Error("no fixture " + a[0].text + " (there is open-ground)");
+      d.Error("no fixture " + a[0].text + " (there are open-ground and task-level)");
       return true;
     }
     const std::string scene = "Fixture:" + it->first;

@@ -149,15 +149,30 @@ float StartYaw(const LevelData& level) {
 
 }  // namespace
 
+namespace {
+
+void NoSuchLevel() {
+  const Game_Controller* gc = Game_Controller::Instance();
+  log::Errorf("GameePlay: no level ", gc->selected_Mission, "-", gc->selected_Level,
+              " in the level data; back to the menu");
+  SceneManager::LoadScene(kMenuScene2);
+}
+
+}  // namespace
+
 void BuildGameplayScene() {
-  const LevelCatalogue* levels = GameLevels();
+  if (const LevelCatalogue* levels = GameLevels())
+    BuildGameplaySceneFrom(*levels);
+  else
+    NoSuchLevel();
+}
+
+void BuildGameplaySceneFrom(const LevelCatalogue& catalogue) {
+  const LevelCatalogue* levels = &catalogue;
   Game_Controller* gc = Game_Controller::Instance();
-  const LevelData* selected =
-      levels ? levels->Find(gc->selected_Mission, gc->selected_Level) : nullptr;
+  const LevelData* selected = levels->Find(gc->selected_Mission, gc->selected_Level);
   if (!selected) {
-    log::Errorf("GameePlay: no level ", gc->selected_Mission, "-", gc->selected_Level,
-                " in the level data; back to the menu");
-    SceneManager::LoadScene(kMenuScene2);
+    NoSuchLevel();
     return;
   }
   // Until the mission and level screens run, the scene itself tells the controller the counts.
