@@ -220,10 +220,14 @@ Component* ControlToPress(ScriptDriver& d, ui::PointerRouter& router, const std:
   return c;
 }
 
-std::string ButtonsJson(World& w) {
+/// The shown controls, sticks and look areas; with `reachableOnly`, only those a finger could
+/// take: interactable controls and sticks nothing covers at their centre, look areas with a
+/// free point.
+std::string ButtonsJson(World& w, bool reachableOnly) {
   std::string line = "{\"buttons\":[";
   bool first = true;
   for (const ui::ControlInfo& b : ui::ListButtons()) {
+    if (reachableOnly && (!b.interactable || !WhyUnreachable(w, b.control, "").empty())) continue;
     if (!first) line += ',';
     first = false;
     line += "{\"path\":";
@@ -239,7 +243,8 @@ std::string ButtonsJson(World& w) {
   // What else a finger can take: the shown sticks by name, and the look areas.
   std::string sticks;
   for (GameObject* go : w.LiveObjects())
-    if (auto* s = go->GetComponent<ui::VirtualStick>(); s && s->isActiveAndEnabled()) {
+    if (auto* s = go->GetComponent<ui::VirtualStick>();
+        s && s->isActiveAndEnabled() && (!reachableOnly || WhyUnreachable(w, s, "").empty())) {
       sticks += sticks.empty() ? "" : ",";
       sticks += "{\"path\":";
       AppendJsonString(sticks, w.UniquePath(go));
@@ -250,6 +255,7 @@ std::string ButtonsJson(World& w) {
   if (!sticks.empty()) line += ",\"sticks\":[" + sticks + "]";
   std::string look;
   for (ui::TouchArea* a : ui::ActiveTouchAreas()) {
+    if (reachableOnly && !FreePointOf(*a)) continue;
     look += look.empty() ? "{\"path\":" : ",{\"path\":";
     AppendJsonString(look, w.UniquePath(a->gameObject()));
     look += "}";
@@ -262,8 +268,9 @@ std::string ButtonsJson(World& w) {
 
 void AddUiCommands(ScriptDriver& driver) {
   driver.AddCommand("buttons", [](ScriptDriver& d, const Args& a, std::string& e) {
-    if (!Arity(a, 0, e)) return false;
-    d.Print(ButtonsJson(d.world()));
+    const bool reachable = a.size() == 1 && a[0].text == "reachable" && !a[0].quoted;
+    if (!reachable && !Arity(a, 0, e)) return false;
+    d.Print(ButtonsJson(d.world(), reachable));
     return true;
   });
   driver.AddCommand("tap", [](ScriptDriver& d, const Args& a, std::string& e) {

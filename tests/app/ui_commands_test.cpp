@@ -198,6 +198,17 @@ TEST_F(UiCommands, ButtonsListsEveryShownButtonTopMostFirst) {
       R"js({"path":"Canvas/Play","action":"Menu_Controller.ButtonClicked(Play)","interactable":true}],)js"
       R"js("sticks":[{"path":"Canvas/Stick","name":"MovingPlayer"}],"look":[{"path":"Look"}]})js");
   EXPECT_EQ(world.frameCount(), 0) << "listing runs no frame";
+  // What a finger can take: the greyed-out shop goes, and the look area keeps a free point
+  // beside the pop-up's close button.
+  lines = Run("buttons reachable\n");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(
+      lines[0],
+      R"js({"buttons":[)js"
+      R"js({"path":"Popup/Close","action":null,"interactable":true},)js"
+      R"js({"path":"Canvas/Fire","action":"Menu_Controller.Fire_Hold(true)","interactable":true},)js"
+      R"js({"path":"Canvas/Play","action":"Menu_Controller.ButtonClicked(Play)","interactable":true}],)js"
+      R"js("sticks":[{"path":"Canvas/Stick","name":"MovingPlayer"}],"look":[{"path":"Look"}]})js");
 }
 
 TEST_F(UiCommands, TapByPathTypeOrActionPressesForOneFrameThenClicks) {
@@ -303,6 +314,7 @@ TEST_F(UiCommands, ACoveredControlCannotBePressedButCanStillBeLetGo) {
 tap Menu_Controller.ButtonClicked(Play)
 press Canvas/Play/Label
 release Canvas/Fire
+buttons reachable
 tap Popup/Modal/Close
 )",
                    &status, /*keepGoing=*/false);
@@ -310,6 +322,7 @@ tap Popup/Modal/Close
       R"js({"error":"Canvas/Play is covered by Popup/Modal"})js",
       R"js({"error":"Menu_Controller.ButtonClicked(Play) is covered by Popup/Modal"})js",
       R"js({"error":"Canvas/Play/Label is covered by Popup/Modal"})js",
+      R"js({"buttons":[{"path":"Popup/Modal/Close","action":null,"interactable":true}]})js",
   };
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(status, 1);
@@ -395,6 +408,8 @@ TEST_F(UiCommands, KeyBackIsHeldForOneFrame) {
 
 TEST_F(UiCommands, WrongArgumentsAreMalformedLines) {
   const char* cases[] = {"buttons now",
+                         "buttons \"reachable\"",
+                         "buttons reachable now",
                          "tap",
                          "tap a b",
                          "press",
