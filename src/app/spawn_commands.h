@@ -4,7 +4,7 @@
 //
 //   spawn                          {"spawn":["Enemy_AI_Human", ...]}  the templates
 //   spawn TEMPLATE [at X Y Z]      {"spawn":"TEMPLATE ...","value":PATH}
-//   fixture NAME                   load a test scene ("open-ground")
+//   fixture NAME                   load a test scene ("open-ground", "task-level")
 namespace rl {
 
 class ScriptDriver;

@@ -408,8 +408,10 @@ web
   const std::string asked = "{\"url\":\"http://a.test/x\",\"done\":";
   const std::vector<std::string> expected = {
       R"({"call":"Net Fetcher Fetch","value":null})",
-      "{\"web\":[" + asked + R"(false,"status":0,"error":null,"bytes":0,"frame":3,"doneFrame":null}]})",
-      "{\"web\":[" + asked + R"(true,"status":200,"error":null,"bytes":2,"frame":3,"doneFrame":4}]})",
+      "{\"web\":[" + asked +
+          R"(false,"status":0,"error":null,"bytes":0,"frame":3,"doneFrame":null}]})",
+      "{\"web\":[" + asked +
+          R"(true,"status":200,"error":null,"bytes":2,"frame":3,"doneFrame":4}]})",
   };
   EXPECT_EQ(lines, expected);
   ForgetWebRequests();

@@ -155,7 +155,8 @@ class CurlWebBackend : public WebBackend {
 
 }  // namespace
 
-std::unique_ptr<WebBackend> MakeCurlWebBackend(std::function<bool(std::string_view)> redirectAllowed) {
+std::unique_ptr<WebBackend> MakeCurlWebBackend(
+    std::function<bool(std::string_view)> redirectAllowed) {
   return std::make_unique<CurlWebBackend>(std::move(redirectAllowed));
 }
 
