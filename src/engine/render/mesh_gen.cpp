@@ -11,11 +11,19 @@
 namespace rl {
 namespace {
 
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 16;     // pole to pole; even, so capsules split at the equator
+// Around the Y axis and pole to pole, by detail; rings stay even, so capsules split at the
+// equator.
+struct Division {
+  int segments, rings;
+};
+constexpr Division kDivisions[kMeshDetailCount] = {{24, 16}, {12, 8}, {8, 4}};
 
 class MeshBuilder {
  public:
+  explicit MeshBuilder(Division division) : segments_(division.segments), rings_(division.rings) {}
+  int rings() const { return rings_; }
+  float RingAngle(int ring) const { return glm::pi<float>() * static_cast<float>(ring) / rings_; }
+
   std::uint16_t Add(const glm::vec3& position, const glm::vec3& normal) {
     assert(mesh_.vertices.size() < 65535 && "mesh too large for 16-bit indices");
     mesh_.vertices.push_back({position, glm::normalize(normal)});
@@ -53,16 +61,16 @@ class MeshBuilder {
   void LatLong(const std::vector<std::pair<float, float>>& rings, float radius) {
     const auto first = static_cast<std::uint16_t>(mesh_.vertices.size());
     for (const auto& [theta, y_offset] : rings) {
-      for (int s = 0; s <= kSegments; ++s) {
-        const float phi = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+      for (int s = 0; s <= segments_; ++s) {
+        const float phi = glm::two_pi<float>() * static_cast<float>(s) / segments_;
         const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
                           std::sin(theta) * std::sin(phi));
         Add(n * radius + glm::vec3(0.0f, y_offset, 0.0f), n);
       }
     }
-    const int stride = kSegments + 1;
+    const int stride = segments_ + 1;
     for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
-      for (int s = 0; s < kSegments; ++s) {
+      for (int s = 0; s < segments_; ++s) {
         const auto at = [&](std::size_t ring, int seg) {
           return static_cast<std::uint16_t>(first + ring * stride + seg);
         };
@@ -74,8 +82,8 @@ class MeshBuilder {
   void Disc(float y, float radius, const glm::vec3& normal) {
     const std::uint16_t center = Add({0.0f, y, 0.0f}, normal);
     std::uint16_t previous = 0;
-    for (int s = 0; s <= kSegments; ++s) {
-      const float phi = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments_; ++s) {
+      const float phi = glm::two_pi<float>() * static_cast<float>(s) / segments_;
       const std::uint16_t rim = Add({radius * std::cos(phi), y, radius * std::sin(phi)}, normal);
       if (s > 0) Triangle(center, previous, rim);
       previous = rim;
@@ -85,15 +93,14 @@ class MeshBuilder {
   MeshData Take() { return std::move(mesh_); }
 
  private:
+  int segments_, rings_;
   MeshData mesh_;
 };
 
-float RingAngle(int ring) { return glm::pi<float>() * static_cast<float>(ring) / kRings; }
-
 }  // namespace
 
-MeshData GenerateMesh(MeshKind kind) {
-  MeshBuilder b;
+MeshData GenerateMesh(MeshKind kind, MeshDetail detail) {
+  MeshBuilder b(kDivisions[static_cast<int>(detail)]);
   const glm::vec3 x(0.5f, 0, 0), y(0, 0.5f, 0), z(0, 0, 0.5f);
   switch (kind) {
     case MeshKind::Box:
@@ -109,7 +116,7 @@ MeshData GenerateMesh(MeshKind kind) {
       break;
     case MeshKind::Sphere: {
       std::vector<std::pair<float, float>> rings;
-      for (int r = 0; r <= kRings; ++r) rings.emplace_back(RingAngle(r), 0.0f);
+      for (int r = 0; r <= b.rings(); ++r) rings.emplace_back(b.RingAngle(r), 0.0f);
       b.LatLong(rings, 0.5f);
       break;
     }
@@ -120,8 +127,8 @@ MeshData GenerateMesh(MeshKind kind) {
       break;
     case MeshKind::Capsule: {
       std::vector<std::pair<float, float>> rings;
-      for (int r = 0; r <= kRings / 2; ++r) rings.emplace_back(RingAngle(r), 0.5f);
-      for (int r = kRings / 2; r <= kRings; ++r) rings.emplace_back(RingAngle(r), -0.5f);
+      for (int r = 0; r <= b.rings() / 2; ++r) rings.emplace_back(b.RingAngle(r), 0.5f);
+      for (int r = b.rings() / 2; r <= b.rings(); ++r) rings.emplace_back(b.RingAngle(r), -0.5f);
       b.LatLong(rings, 0.5f);
       break;
     }

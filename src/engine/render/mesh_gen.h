@@ -21,8 +21,15 @@ struct MeshData {
   std::vector<std::uint16_t> indices;
 };
 
-/// Builds the mesh of a kind, in the sizes render.h states.
-MeshData GenerateMesh(MeshKind kind);
+/// How finely a round kind (sphere, cylinder, capsule) is divided. Far away a coarser
+/// mesh looks the same and costs the software rasteriser far less: it shades at least a
+/// block of pixels per triangle, however small the triangle.
+enum class MeshDetail : std::uint8_t { Full, Reduced, Low };
+inline constexpr int kMeshDetailCount = 3;
+
+/// Builds the mesh of a kind, in the sizes render.h states. Boxes and planes are the same at
+/// every detail.
+MeshData GenerateMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 
 /// The local bounding box of a kind's mesh.
 Aabb MeshBounds(MeshKind kind);

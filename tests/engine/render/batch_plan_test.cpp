@@ -1,4 +1,6 @@
 // How the scene pass orders and groups instances before drawing (no GL needed).
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -34,6 +36,59 @@ TEST(PlanBatches, OpaqueGroupsNearToFarThenBlendedFarToNear) {
   EXPECT_EQ(plan.runs[1].mesh, MeshKind::Sphere);
   EXPECT_TRUE(plan.runs[2].blended);
   EXPECT_EQ(plan.runs[2].count, 2);
+}
+
+TEST(PlanBatches, RoundMeshesTakeTheDetailTheirSizeOnScreenNeeds) {
+  RenderCamera camera;  // 60 degrees tall in a 720-pixel window: 623 px per metre at 1 m
+  const CameraMatrices matrices = ComputeCameraMatrices(camera);
+  const float scale = DetailScale(matrices, camera.viewport.y);
+  // A sphere's box reaches 0.87 of its size from its centre, a capsule's 1.22.
+  struct Case {
+    float z, size;
+    MeshKind mesh;
+    bool drawn;
+    MeshDetail detail;
+  };
+  const Case cases[] = {
+      {10, 1, MeshKind::Sphere, true, MeshDetail::Full},      // 54 px
+      {30, 1, MeshKind::Sphere, true, MeshDetail::Reduced},   // 18 px
+      {150, 1, MeshKind::Capsule, true, MeshDetail::Low},     // 5 px
+      {150, 1, MeshKind::Box, true, MeshDetail::Full},        // boxes have one detail
+      {200, 0.1f, MeshKind::Sphere, false, MeshDetail::Low},  // 0.3 px: left out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.z << " m, kind " << static_cast<int>(c.mesh));
+    MeshInstance instance = At(c.z, c.mesh);
+    instance.world = glm::scale(instance.world, glm::vec3(c.size));
+    BatchPlan plan;
+    PlanBatches({instance}, matrices, camera.position, plan, std::numeric_limits<float>::infinity(),
+                glm::vec3(0, 0, 1), scale);
+    ASSERT_EQ(plan.runs.size(), c.drawn ? 1u : 0u);
+    if (c.drawn) EXPECT_EQ(plan.runs[0].detail, c.detail);
+  }
+  // Without a scale (pictures, tests) everything is drawn at full detail.
+  BatchPlan plan;
+  PlanBatches({At(150, MeshKind::Sphere)}, matrices, camera.position, plan);
+  ASSERT_EQ(plan.runs.size(), 1u);
+  EXPECT_EQ(plan.runs[0].detail, MeshDetail::Full);
+  // A taller window keeps finer detail at the same distance.
+  PlanBatches({At(30, MeshKind::Sphere)}, matrices, camera.position, plan,
+              std::numeric_limits<float>::infinity(), glm::vec3(0, 0, 1),
+              DetailScale(matrices, 2160));
+  ASSERT_EQ(plan.runs.size(), 1u);
+  EXPECT_EQ(plan.runs[0].detail, MeshDetail::Full);
+}
+
+TEST(PlanBatches, OneMeshAtTwoDetailsMakesTwoRuns) {
+  RenderCamera camera;
+  const CameraMatrices matrices = ComputeCameraMatrices(camera);
+  BatchPlan plan;
+  PlanBatches({At(3, MeshKind::Sphere), At(150, MeshKind::Sphere), At(4, MeshKind::Sphere)},
+              matrices, camera.position, plan, std::numeric_limits<float>::infinity(),
+              glm::vec3(0, 0, 1), DetailScale(matrices, camera.viewport.y));
+  ASSERT_EQ(plan.runs.size(), 2u);
+  EXPECT_EQ(plan.runs[0].count + plan.runs[1].count, 3);
+  EXPECT_NE(plan.runs[0].detail, plan.runs[1].detail);
 }
 
 TEST(FogFactor, MapsViewDepthToFogAmount) {

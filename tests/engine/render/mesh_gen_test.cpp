@@ -38,35 +38,39 @@ TEST(GenerateMesh, ClosedSolidsFaceOutwardsWithTheirVolume) {
       {MeshKind::Cylinder, pi * 0.25f * 2.0f, 0.03f},
       {MeshKind::Capsule, pi * 0.25f + pi / 6.0f, 0.05f},
   };
-  for (const Case& c : cases) {
-    const MeshData mesh = GenerateMesh(c.kind);
-    SCOPED_TRACE(static_cast<int>(c.kind));
-    EXPECT_NEAR(SignedVolume(mesh), c.volume, c.tolerance);
-    for (const MeshVertex& v : mesh.vertices) {
-      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
-      const glm::vec3 out = v.position - CoreNearest(c.kind, v.position);
-      EXPECT_GT(glm::dot(v.normal, out), 0.0f) << "normal points inwards";
+  // Coarser details shave more off: the lowest keeps the volume within a fifth.
+  const float detail_tolerance[kMeshDetailCount] = {1.0f, 3.0f, 8.0f};
+  for (const Case& c : cases)
+    for (int d = 0; d < kMeshDetailCount; ++d) {
+      const MeshData mesh = GenerateMesh(c.kind, static_cast<MeshDetail>(d));
+      SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " detail " << d);
+      EXPECT_NEAR(SignedVolume(mesh), c.volume, c.tolerance * detail_tolerance[d]);
+      for (const MeshVertex& v : mesh.vertices) {
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
+        const glm::vec3 out = v.position - CoreNearest(c.kind, v.position);
+        EXPECT_GT(glm::dot(v.normal, out), 0.0f) << "normal points inwards";
+      }
     }
-  }
 }
 
 TEST(GenerateMesh, StaysInsideItsBoundsWithValidIndices) {
-  for (int k = 0; k < kMeshKindCount; ++k) {
-    const MeshKind kind = static_cast<MeshKind>(k);
-    const MeshData mesh = GenerateMesh(kind);
-    const Aabb bounds = MeshBounds(kind);
-    ASSERT_FALSE(mesh.indices.empty());
-    EXPECT_EQ(mesh.indices.size() % 3, 0u);
-    glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const MeshVertex& v : mesh.vertices) {
-      lo = glm::min(lo, v.position);
-      hi = glm::max(hi, v.position);
+  for (int k = 0; k < kMeshKindCount; ++k)
+    for (int d = 0; d < kMeshDetailCount; ++d) {
+      const MeshKind kind = static_cast<MeshKind>(k);
+      const MeshData mesh = GenerateMesh(kind, static_cast<MeshDetail>(d));
+      const Aabb bounds = MeshBounds(kind);
+      ASSERT_FALSE(mesh.indices.empty());
+      EXPECT_EQ(mesh.indices.size() % 3, 0u);
+      glm::vec3 lo(1e9f), hi(-1e9f);
+      for (const MeshVertex& v : mesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+      }
+      for (std::uint16_t i : mesh.indices) EXPECT_LT(i, mesh.vertices.size());
+      // The bounds are tight, so culling is neither too eager nor too lax.
+      EXPECT_NEAR(glm::distance(lo, bounds.center - bounds.half_extents), 0.0f, 1e-5f) << k;
+      EXPECT_NEAR(glm::distance(hi, bounds.center + bounds.half_extents), 0.0f, 1e-5f) << k;
     }
-    for (std::uint16_t i : mesh.indices) EXPECT_LT(i, mesh.vertices.size());
-    // The bounds are tight, so culling is neither too eager nor too lax.
-    EXPECT_NEAR(glm::distance(lo, bounds.center - bounds.half_extents), 0.0f, 1e-5f) << k;
-    EXPECT_NEAR(glm::distance(hi, bounds.center + bounds.half_extents), 0.0f, 1e-5f) << k;
-  }
 }
 
 TEST(GenerateMesh, PlaneFacesUp) {

@@ -261,9 +261,11 @@ TEST_F(ScreenshotTest, BatchesThousandsOfInstancesIntoFewCalls) {
   EXPECT_EQ(stats.particles, LookOf(WeatherKind::Snow).max_particles);
   // A software rasteriser draws each batch in slices; a GPU in one call.
   const bool software = IsSoftwareRasterizer(window_->gl_description());
+  // 40 m and more away in a 360-pixel window, the spheres are a few pixels across: drawn at
+  // the lowest detail (boxes have one).
   const auto calls_for_500 = [&](MeshKind kind) {
-    const int per_call =
-        InstancesPerDraw(static_cast<int>(GenerateMesh(kind).vertices.size()), software);
+    const int per_call = InstancesPerDraw(
+        static_cast<int>(GenerateMesh(kind, MeshDetail::Low).vertices.size()), software);
     return (500 + per_call - 1) / per_call;
   };
   EXPECT_EQ(stats.draw_calls, calls_for_500(MeshKind::Box) + calls_for_500(MeshKind::Sphere) + 2)

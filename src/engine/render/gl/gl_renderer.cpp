@@ -34,11 +34,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
   if (!(r->scene_ = ScenePass::Create(software, &reason)) ||
       !(r->sky_ = SkyPass::Create(&reason)) || !(r->weather_ = WeatherPass::Create(&reason)) ||
       !(r->overlay_ = OverlayPass::Create(&reason)) ||
-      !(r->effects_ = EffectsPass::Create(&reason)) ||
-      !(r->view_model_ = ViewModelPass::Create(software, &reason))) {
+      !(r->effects_ = EffectsPass::Create(&reason))) {
     if (error) *error = reason;
     return nullptr;
   }
+  r->view_model_ = ViewModelPass::Create(*r->scene_);
   ReportGlErrors("renderer set-up");
   return r;
 }

@@ -1,8 +1,8 @@
 #include "engine/render/gl/scene_pass.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -25,12 +25,17 @@ constexpr GLint kSurfaceUnit = 2;
 // Custom meshes no instance drew for this many frames are let go.
 constexpr std::int64_t kCustomMeshGrace = 120;
 
-auto BatchKey(const MeshInstance& i) {
+bool IsRound(MeshKind kind) {
+  return kind == MeshKind::Sphere || kind == MeshKind::Cylinder || kind == MeshKind::Capsule;
+}
+
+auto BatchKey(const MeshInstance& i, MeshDetail detail) {
   const Material& m = i.material;
   const bool textured = !m.unlit && m.surface != Surface::None;
-  return std::make_tuple(i.mesh, i.mesh == MeshKind::Custom ? i.custom.get() : nullptr, m.unlit,
-                         m.shininess, m.specular, m.emissive, textured ? m.surface : Surface::None,
-                         textured ? m.texture_scale : 0.0f, m.unlit ? 0.0f : m.sway);
+  return std::make_tuple(i.mesh, detail, i.mesh == MeshKind::Custom ? i.custom.get() : nullptr,
+                         m.unlit, m.shininess, m.specular, m.emissive,
+                         textured ? m.surface : Surface::None, textured ? m.texture_scale : 0.0f,
+                         m.unlit ? 0.0f : m.sway);
 }
 
 bool CastsShadow(const MeshInstance& i) {
@@ -61,12 +66,28 @@ glm::vec2 FogFactor(const Fog& fog) {
   return {1.0f / span, -fog.start / span};
 }
 
+MeshDetail DetailForScreenRadius(float radius_pixels) {
+  // Where the next coarser division would move an edge by about a pixel.
+  if (radius_pixels > 30.0f) return MeshDetail::Full;
+  if (radius_pixels > 8.0f) return MeshDetail::Reduced;
+  return MeshDetail::Low;
+}
+
+float DetailScale(const CameraMatrices& camera, int window_height) {
+  // Measured against the window, not the 3D view's (perhaps smaller) target, so details do
+  // not change as the view's scale follows the frame time.
+  return window_height > 0 ? camera.projection[1][1] * static_cast<float>(window_height) * 0.5f
+                           : 0.0f;
+}
+
 void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrices& camera,
                  const glm::vec3& camera_position, BatchPlan& plan, float fog_end,
-                 const glm::vec3& view_axis) {
+                 const glm::vec3& view_axis, float detail_scale) {
   plan.order.clear();
   plan.runs.clear();
   const Frustum frustum = Frustum::FromViewProjection(camera.view_projection);
+  std::vector<MeshDetail>& details = plan.detail_scratch;
+  details.assign(instances.size(), MeshDetail::Full);
   std::vector<int> blended;
   for (int i = 0; i < static_cast<int>(instances.size()); ++i) {
     const MeshInstance& instance = instances[i];
@@ -74,8 +95,14 @@ void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrice
     if (instance.mesh == MeshKind::Custom && !instance.custom) continue;
     const Aabb box = TransformAabb(InstanceMeshBounds(instance), instance.world);
     if (!frustum.Intersects(box)) continue;
-    if (glm::dot(box.center - camera_position, view_axis) - glm::length(box.half_extents) > fog_end)
-      continue;
+    const float radius = glm::length(box.half_extents);
+    const float depth = glm::dot(box.center - camera_position, view_axis);
+    if (depth - radius > fog_end) continue;
+    if (detail_scale > 0.0f && depth > radius) {
+      const float on_screen = radius / depth * detail_scale;
+      if (on_screen < kSmallestDrawnRadius) continue;
+      if (IsRound(instance.mesh)) details[i] = DetailForScreenRadius(on_screen);
+    }
     (instance.material.color.a < 1.0f ? blended : plan.order).push_back(i);
   }
   std::vector<float>& depths = plan.depth_scratch;
@@ -84,7 +111,7 @@ void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrice
     for (int i : *list)
       depths[i] = glm::distance(glm::vec3(instances[i].world[3]), camera_position);
   std::sort(plan.order.begin(), plan.order.end(), [&](int a, int b) {
-    const auto ka = BatchKey(instances[a]), kb = BatchKey(instances[b]);
+    const auto ka = BatchKey(instances[a], details[a]), kb = BatchKey(instances[b], details[b]);
     if (ka != kb) return ka < kb;
     return depths[a] < depths[b];
   });
@@ -94,17 +121,19 @@ void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrice
   plan.order.insert(plan.order.end(), blended.begin(), blended.end());
 
   for (int k = 0; k < static_cast<int>(plan.order.size()); ++k) {
-    const MeshInstance& instance = instances[plan.order[k]];
+    const int index = plan.order[k];
+    const MeshInstance& instance = instances[index];
     const bool is_blended = k >= opaque_count;
     if (!plan.runs.empty()) {
       BatchPlan::Run& last = plan.runs.back();
-      const MeshInstance& head = instances[plan.order[last.first]];
-      if (last.blended == is_blended && BatchKey(head) == BatchKey(instance)) {
+      const int head = plan.order[last.first];
+      if (last.blended == is_blended &&
+          BatchKey(instances[head], details[head]) == BatchKey(instance, details[index])) {
         ++last.count;
         continue;
       }
     }
-    plan.runs.push_back({instance.mesh, &instance.material,
+    plan.runs.push_back({instance.mesh, details[index], &instance.material,
                          instance.mesh == MeshKind::Custom ? instance.custom.get() : nullptr, k, 1,
                          is_blended});
   }
@@ -180,15 +209,19 @@ std::unique_ptr<ScenePass> ScenePass::Create(bool software_rasterizer, std::stri
   if (!BuildMeshProgram(0, pass->programs_[0], error) ||
       !BuildMeshProgram(kSpecular, pass->programs_[kSpecular], error))
     return nullptr;
-  pass->instance_buffer_ = GlBuffer::Create();
+  pass->world_.instance_buffer = GlBuffer::Create();
+  pass->second_layer_.instance_buffer = GlBuffer::Create();
   pass->shadow_instance_buffer_ = GlBuffer::Create();
   for (int kind = 0; kind < kMeshKindCount; ++kind) {
-    const MeshData data = GenerateMesh(static_cast<MeshKind>(kind));
-    Mesh& mesh = pass->meshes_[kind];
-    mesh.index_count = static_cast<GLsizei>(data.indices.size());
-    mesh.vertex_count = static_cast<int>(data.vertices.size());
-    SetUpMesh(mesh, data.vertices.data(), data.vertices.size() * sizeof(MeshVertex),
-              data.indices.data(), data.indices.size() * sizeof(std::uint16_t));
+    for (int detail = 0; detail < kMeshDetailCount; ++detail) {
+      const MeshData data =
+          GenerateMesh(static_cast<MeshKind>(kind), static_cast<MeshDetail>(detail));
+      Mesh& mesh = pass->meshes_[kind][detail];
+      mesh.index_count = static_cast<GLsizei>(data.indices.size());
+      mesh.vertex_count = static_cast<int>(data.vertices.size());
+      SetUpMesh(mesh, data.vertices.data(), data.vertices.size() * sizeof(MeshVertex),
+                data.indices.data(), data.indices.size() * sizeof(std::uint16_t));
+    }
   }
   pass->CreateSurfaceTextures();
   std::string shadow_error;
@@ -258,8 +291,8 @@ void ScenePass::SetFrameUniforms(const Program& p) {
   const_cast<Program&>(p).frame = frame_;
 }
 
-ScenePass::Mesh* ScenePass::MeshFor(MeshKind kind, const CustomMesh* custom) {
-  if (kind != MeshKind::Custom) return &meshes_[static_cast<int>(kind)];
+ScenePass::Mesh* ScenePass::MeshFor(MeshKind kind, const CustomMesh* custom, MeshDetail detail) {
+  if (kind != MeshKind::Custom) return &meshes_[static_cast<int>(kind)][static_cast<int>(detail)];
   if (!custom || custom->indices.empty()) return nullptr;
   auto [it, added] = custom_meshes_.try_emplace(custom->id);
   Mesh& mesh = it->second;
@@ -279,8 +312,9 @@ ScenePass::Mesh* ScenePass::MeshFor(MeshKind kind, const CustomMesh* custom) {
 }
 
 void ScenePass::ForgetUnusedCustomMeshes() {
-  std::erase_if(custom_meshes_,
-                [&](const auto& entry) { return frame_ - entry.second.last_used > kCustomMeshGrace; });
+  std::erase_if(custom_meshes_, [&](const auto& entry) {
+    return frame_ - entry.second.last_used > kCustomMeshGrace;
+  });
 }
 
 void ScenePass::UpdateShadows(const RenderFrame& frame, const glm::ivec2& screen,
@@ -299,7 +333,9 @@ void ScenePass::UpdateShadows(const RenderFrame& frame, const glm::ivec2& screen
   const bool moved = key != shadow_key_ || dir != shadow_sun_;
   // Casters inside the sphere: the still ones sign the still map's content.
   std::uint64_t signature = 1469598103934665603ull;
-  const auto mix = [&signature](std::uint64_t v) { signature = (signature ^ v) * 1099511628211ull; };
+  const auto mix = [&signature](std::uint64_t v) {
+    signature = (signature ^ v) * 1099511628211ull;
+  };
   shadow_order_.clear();
   std::vector<int>& moving = shadow_moving_;
   moving.clear();
@@ -313,11 +349,13 @@ void ScenePass::UpdateShadows(const RenderFrame& frame, const glm::ivec2& screen
       continue;
     }
     shadow_order_.push_back(i);
-    mix(static_cast<std::uint64_t>(instance.mesh) + (instance.custom ? instance.custom->id << 8 : 0));
+    mix(static_cast<std::uint64_t>(instance.mesh) +
+        (instance.custom ? instance.custom->id << 8 : 0));
     const glm::vec3 at(instance.world[3]);
     std::uint32_t bits[3];
     std::memcpy(bits, &at[0], sizeof bits);
-    mix(bits[0] ^ (static_cast<std::uint64_t>(bits[1]) << 21) ^ (static_cast<std::uint64_t>(bits[2]) << 42));
+    mix(bits[0] ^ (static_cast<std::uint64_t>(bits[1]) << 21) ^
+        (static_cast<std::uint64_t>(bits[2]) << 42));
   }
   const bool still_changed = moved || signature != still_signature_ || shadow_drawn_frame_ < 0;
   const bool due = still_changed || frame_ - shadow_drawn_frame_ >= std::max(s.update_interval, 1);
@@ -375,8 +413,10 @@ void ScenePass::DrawShadowCasters(const RenderFrame& frame, RenderStats& stats) 
   if (shadow_order_.empty()) return;
   std::sort(shadow_order_.begin(), shadow_order_.end(), [&](int a, int b) {
     const MeshInstance &ia = frame.instances[a], &ib = frame.instances[b];
-    const auto ka = std::make_pair(ShadowProxy(ia.mesh), ia.mesh == MeshKind::Custom ? ia.custom->id : 0);
-    const auto kb = std::make_pair(ShadowProxy(ib.mesh), ib.mesh == MeshKind::Custom ? ib.custom->id : 0);
+    const auto ka =
+        std::make_pair(ShadowProxy(ia.mesh), ia.mesh == MeshKind::Custom ? ia.custom->id : 0);
+    const auto kb =
+        std::make_pair(ShadowProxy(ib.mesh), ib.mesh == MeshKind::Custom ? ib.custom->id : 0);
     return ka != kb ? ka < kb : a < b;
   });
   shadow_data_.resize(shadow_order_.size());
@@ -392,7 +432,8 @@ void ScenePass::DrawShadowCasters(const RenderFrame& frame, RenderStats& stats) 
     std::size_t end = k + 1;
     while (end < shadow_order_.size()) {
       const MeshInstance& next = frame.instances[shadow_order_[end]];
-      if (ShadowProxy(next.mesh) != ShadowProxy(head.mesh) || next.custom.get() != head.custom.get())
+      if (ShadowProxy(next.mesh) != ShadowProxy(head.mesh) ||
+          next.custom.get() != head.custom.get())
         break;
       ++end;
     }
@@ -412,9 +453,9 @@ void ScenePass::DrawShadowCasters(const RenderFrame& frame, RenderStats& stats) 
   glBindVertexArray(0);
 }
 
-void ScenePass::DrawRun(const BatchPlan::Run& run, RenderStats& stats) {
+void ScenePass::DrawRun(const BatchPlan::Run& run, const Layer& layer, RenderStats& stats) {
   const Material& m = *run.material;
-  const Mesh* found = MeshFor(run.mesh, run.custom);
+  const Mesh* found = MeshFor(run.mesh, run.custom, run.detail);
   if (!found) return;
   const Mesh& mesh = *found;
   const float emissive = glm::clamp(m.emissive, 0.0f, 1.0f);
@@ -435,15 +476,15 @@ void ScenePass::DrawRun(const BatchPlan::Run& run, RenderStats& stats) {
     glUniform1f(program.layer, static_cast<float>(static_cast<int>(m.surface)));
   }
   glBindVertexArray(mesh.vao.id());
-  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, layer.instance_buffer.id());
   const int chunk = InstancesPerDraw(mesh.vertex_count, software_rasterizer_);
   for (int done = 0; done < run.count; done += chunk) {
     PointInstanceAttributes(run.first + done);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, mesh.index_type, nullptr,
                             std::min(chunk, run.count - done));
     ++stats.draw_calls;
-    stats.triangles += static_cast<std::int64_t>(mesh.index_count / 3) *
-                       std::min(chunk, run.count - done);
+    stats.triangles +=
+        static_cast<std::int64_t>(mesh.index_count / 3) * std::min(chunk, run.count - done);
     // The software rasteriser starts on what it has been given while this
     // thread goes on shading and binning the next slice.
     if (software_rasterizer_) glFlush();
@@ -475,29 +516,51 @@ void ScenePass::DrawOpaque(const RenderFrame& frame, const CameraMatrices& camer
   shadow_frame_started_ = false;
   if (frame_ % 60 == 0) ForgetUnusedCustomMeshes();
   stats.instances_submitted = static_cast<int>(frame.instances.size());
-  // Past the fog's end everything is fog colour: what lies wholly there is not drawn.
-  const float fog_end = frame.fog.enabled && frame.fog.end > frame.fog.start
-                            ? frame.fog.end
-                            : std::numeric_limits<float>::infinity();
-  PlanBatches(frame.instances, camera, frame.camera.position, plan_, fog_end,
-              glm::normalize(frame.camera.rotation * glm::vec3(0, 0, 1)));
-  if (plan_.order.empty()) return;
-  instance_data_.resize(plan_.order.size());
-  for (std::size_t k = 0; k < plan_.order.size(); ++k) {
-    const MeshInstance& instance = frame.instances[plan_.order[k]];
-    instance_data_[k] = {instance.world, instance.material.color, NormalMatrix(instance.world)};
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.id());
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(instance_data_.size() * sizeof(InstanceData)),
-               instance_data_.data(), GL_STREAM_DRAW);
-  SetFrameLook(frame, camera);
+  if (!PrepareLayer(frame, camera, world_)) return;
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, look_.shadows ? shadow_map_.texture() : 0);
   glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
   glActiveTexture(GL_TEXTURE0);
-  DrawRuns(false, stats);
+  DrawRuns(world_, false, stats);
+}
+
+void ScenePass::DrawLayer(const RenderFrame& layer, const CameraMatrices& camera,
+                          RenderStats& stats) {
+  look_.shadows = false;  // the world's map does not cover what is drawn at arm's length
+  if (!PrepareLayer(layer, camera, second_layer_)) return;
+  glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_BLEND);
+  DrawRuns(second_layer_, false, stats);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  DrawRuns(second_layer_, true, stats);
+  glDepthMask(GL_TRUE);
+}
+
+bool ScenePass::PrepareLayer(const RenderFrame& frame, const CameraMatrices& camera, Layer& layer) {
+  // Past the fog's end everything is fog colour: what lies wholly there is not drawn.
+  const float fog_end = frame.fog.enabled && frame.fog.end > frame.fog.start
+                            ? frame.fog.end
+                            : std::numeric_limits<float>::infinity();
+  PlanBatches(frame.instances, camera, frame.camera.position, layer.plan, fog_end,
+              glm::normalize(frame.camera.rotation * glm::vec3(0, 0, 1)),
+              DetailScale(camera, frame.camera.viewport.y));
+  if (layer.plan.order.empty()) return false;
+  layer.instance_data.resize(layer.plan.order.size());
+  for (std::size_t k = 0; k < layer.plan.order.size(); ++k) {
+    const MeshInstance& instance = frame.instances[layer.plan.order[k]];
+    layer.instance_data[k] = {instance.world, instance.material.color,
+                              NormalMatrix(instance.world)};
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, layer.instance_buffer.id());
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(layer.instance_data.size() * sizeof(InstanceData)),
+               layer.instance_data.data(), GL_STREAM_DRAW);
+  SetFrameLook(frame, camera);
+  return true;
 }
 
 void ScenePass::SetFrameLook(const RenderFrame& frame, const CameraMatrices& camera) {
@@ -515,20 +578,20 @@ void ScenePass::SetFrameLook(const RenderFrame& frame, const CameraMatrices& cam
   // Foliage bends with the weather's wind, a little even on a still day.
   const glm::vec2 wind(frame.weather.wind.x, frame.weather.wind.z);
   const float speed = glm::length(wind);
-  l.wind = speed > 1e-3f ? wind / speed * std::min(0.15f + speed * 0.05f, 0.5f)
-                         : glm::vec2(0.1f, 0.05f);
+  l.wind =
+      speed > 1e-3f ? wind / speed * std::min(0.15f + speed * 0.05f, 0.5f) : glm::vec2(0.1f, 0.05f);
   l.shadow_strength = glm::clamp(frame.shadows.strength, 0.0f, 1.0f);
   for (Program& p : programs_) p.frame = -1;
 }
 
-void ScenePass::DrawBlended(RenderStats& stats) { DrawRuns(true, stats); }
+void ScenePass::DrawBlended(RenderStats& stats) { DrawRuns(world_, true, stats); }
 
-void ScenePass::DrawRuns(bool blended, RenderStats& stats) {
+void ScenePass::DrawRuns(const Layer& layer, bool blended, RenderStats& stats) {
   bool any = false;
   current_ = nullptr;  // other passes may have used their own programs since
-  for (const BatchPlan::Run& run : plan_.runs) {
+  for (const BatchPlan::Run& run : layer.plan.runs) {
     if (run.blended != blended) continue;
-    DrawRun(run, stats);
+    DrawRun(run, layer, stats);
     any = true;
   }
   if (any) glBindVertexArray(0);

@@ -12,6 +12,7 @@
 #include "engine/render/camera_math.h"
 #include "engine/render/gl/gl_resources.h"
 #include "engine/render/gl/shadow_pass.h"
+#include "engine/render/mesh_gen.h"
 #include "platform/render.h"
 
 namespace rl {
@@ -20,6 +21,7 @@ namespace rl {
 struct BatchPlan {
   struct Run {
     MeshKind mesh;
+    MeshDetail detail;         ///< of a round built-in kind; Full for every other
     const Material* material;  ///< the first instance's: every field but colour is shared
     const CustomMesh* custom;  ///< the mesh of a Custom run
     int first, count;          ///< into `order`
@@ -27,8 +29,20 @@ struct BatchPlan {
   };
   std::vector<int> order;  ///< indices into the frame's instances
   std::vector<Run> runs;
-  std::vector<float> depth_scratch;  ///< distances by instance index, reused between frames
+  std::vector<float> depth_scratch;        ///< distances by instance index, reused between frames
+  std::vector<MeshDetail> detail_scratch;  ///< by instance index, reused between frames
 };
+
+/// The detail a round built-in mesh is drawn at for the radius it covers in the window's
+/// pixels (a finer tessellation would move no edge by more than about a pixel).
+MeshDetail DetailForScreenRadius(float radius_pixels);
+/// Below this radius in the window's pixels a part is left out: it would cover less than a
+/// pixel.
+inline constexpr float kSmallestDrawnRadius = 0.5f;
+
+/// Window pixels per metre of size at one metre of view depth, for a window that many pixels
+/// tall: what `PlanBatches` needs to choose details (0: always full detail).
+float DetailScale(const CameraMatrices& camera, int window_height);
 
 /// On a software rasteriser a long run is drawn in slices of about this many
 /// vertices (but never fewer than kMinInstancesPerDraw instances), each flushed
@@ -45,11 +59,12 @@ glm::vec2 FogFactor(const Fog& fog);
 /// inside a group (so hidden pixels skip shading), then blended ones (colour
 /// alpha < 1) far to near, grouped only where neighbours match.
 /// With `fog_end` (a view depth), instances wholly beyond it (drawn as nothing but fog colour)
-/// are left out too.
+/// are left out too. With a `detail_scale` (see DetailScale), round meshes get the detail
+/// their size on screen needs, and parts smaller than a pixel are left out.
 void PlanBatches(const std::vector<MeshInstance>& instances, const CameraMatrices& camera,
                  const glm::vec3& camera_position, BatchPlan& plan,
                  float fog_end = std::numeric_limits<float>::infinity(),
-                 const glm::vec3& view_axis = glm::vec3(0, 0, 1));
+                 const glm::vec3& view_axis = glm::vec3(0, 0, 1), float detail_scale = 0.0f);
 
 class ScenePass {
  public:
@@ -59,6 +74,10 @@ class ScenePass {
   void DrawOpaque(const RenderFrame& frame, const CameraMatrices& camera, RenderStats& stats);
   /// Draws the blended instances planned by the last DrawOpaque.
   void DrawBlended(RenderStats& stats);
+  /// Draws a second set of instances in the same frame, after the world's (the weapon in
+  /// hand), with its own camera and look and without shadows, opaque ones then blended ones.
+  /// The frame's shadow map, its redraw cadence and the mesh caches' clock are left alone.
+  void DrawLayer(const RenderFrame& layer, const CameraMatrices& camera, RenderStats& stats);
   /// Redraws the sun's shadow map when the frame asks for shadows and the map is due (the
   /// first frame with shadows, every `update_interval` frames, or when the sun or the area
   /// changes). Call before DrawOpaque, with the window's size to restore the viewport.
@@ -100,12 +119,20 @@ class ScenePass {
   const Program* UseProgram(unsigned flags);
   void SetFrameUniforms(const Program& p);
   void SetFrameLook(const RenderFrame& frame, const CameraMatrices& camera);
-  void DrawRun(const BatchPlan::Run& run, RenderStats& stats);
-  void DrawRuns(bool blended, RenderStats& stats);
+  // What one set of instances needs between planning and drawing.
+  struct Layer {
+    BatchPlan plan;
+    GlBuffer instance_buffer;
+    std::vector<InstanceData> instance_data;
+  };
+  // Plans and uploads a set of instances, then sets the frame's look for it.
+  bool PrepareLayer(const RenderFrame& frame, const CameraMatrices& camera, Layer& layer);
+  void DrawRun(const BatchPlan::Run& run, const Layer& layer, RenderStats& stats);
+  void DrawRuns(const Layer& layer, bool blended, RenderStats& stats);
   void PointInstanceAttributes(int first_instance);
   static void SetUpMesh(Mesh& mesh, const void* vertices, std::size_t vertex_bytes,
                         const void* indices, std::size_t index_bytes);
-  Mesh* MeshFor(MeshKind kind, const CustomMesh* custom);
+  Mesh* MeshFor(MeshKind kind, const CustomMesh* custom, MeshDetail detail = MeshDetail::Full);
   void ForgetUnusedCustomMeshes();
   void CreateSurfaceTextures();
 
@@ -113,11 +140,10 @@ class ScenePass {
   std::array<bool, kProgramCount> program_failed_{};
   const Program* current_ = nullptr;
   bool software_rasterizer_ = false;
-  std::array<Mesh, kMeshKindCount> meshes_;
+  std::array<std::array<Mesh, kMeshDetailCount>, kMeshKindCount> meshes_;
   std::unordered_map<std::uint64_t, Mesh> custom_meshes_;
-  GlBuffer instance_buffer_;
-  std::vector<InstanceData> instance_data_;
-  BatchPlan plan_;
+  Layer world_;
+  Layer second_layer_;
 
   // What the frame's uniforms come from.
   struct FrameLook {
@@ -132,9 +158,9 @@ class ScenePass {
   bool shadow_frame_started_ = false;  // UpdateShadows began this frame
   double time_ = 0.0;
 
-  GlTexture surfaces_;  // one layer per Surface
-  ShadowMap shadow_map_;         // what the scene reads: still casters and moving ones
-  ShadowMap still_shadow_map_;   // still casters only, drawn when they change
+  GlTexture surfaces_;          // one layer per Surface
+  ShadowMap shadow_map_;        // what the scene reads: still casters and moving ones
+  ShadowMap still_shadow_map_;  // still casters only, drawn when they change
   bool shadow_map_ok_ = false;
   std::uint64_t still_signature_ = 0;  // of the still casters the still map holds
   glm::mat4 shadow_view_projection_{1.0f};

@@ -166,46 +166,58 @@ uniform mat4 u_view_projection;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
+uniform vec2 u_cloud_offset;
 out vec3 v_color;
 out vec3 v_direction;
+out vec2 v_cloud_uv;
+out float v_cloud_fade;
 void main() {
   float h = a_direction.y;
   v_color = h >= 0.0 ? mix(u_horizon, u_top, sqrt(h)) : mix(u_horizon, u_bottom, sqrt(-h));
   v_direction = a_direction;
+  // The cloud layer's coordinates, per vertex: the rings crowd the horizon, where the
+  // projection bends fastest, so the interpolated layer keeps its shape.
+  v_cloud_uv = a_direction.xz / (max(h, 0.0) + 0.12) * 0.3 + u_cloud_offset;
+  v_cloud_fade = smoothstep(0.0, 0.15, h);
   vec4 clip = u_view_projection * vec4(a_direction, 0.0);
   gl_Position = clip.xyww;
 }
 )";
 
 // The sun's disc and halo and a cloud layer (a tileable noise projected on a
-// flat ceiling, drifting with time) are per pixel, on the pixels the sky shows.
+// flat ceiling, drifting with time) are read per pixel, on the pixels the sky shows;
+// where the layer lies is worked out per vertex.
 inline constexpr const char* kSkyFragment = R"(#version 330 core
 in vec3 v_color;
 in vec3 v_direction;
+in vec2 v_cloud_uv;
+in float v_cloud_fade;
 uniform vec3 u_to_sun;
 uniform vec3 u_sun_color;
 uniform float u_sun_disc;    // 0: no disc
 uniform float u_sun_cos;     // cosine of the disc's angular radius
 uniform float u_clouds;      // 0..1 cover
 uniform vec3 u_cloud_color;
-uniform vec2 u_cloud_offset;
 uniform sampler2D u_cloud_noise;
 out vec4 o_color;
 void main() {
-  vec3 d = normalize(v_direction);
   vec3 c = v_color;
   float cover = 0.0;
-  if (u_clouds > 0.0 && d.y > 0.0) {
-    vec2 p = d.xz / (d.y + 0.12) * 0.3 + u_cloud_offset;
-    float n = texture(u_cloud_noise, p).r;
-    cover = smoothstep(1.0 - u_clouds, 1.25 - u_clouds * 0.9, n) * smoothstep(0.0, 0.15, d.y);
+  if (u_clouds > 0.0) {
+    float n = texture(u_cloud_noise, v_cloud_uv).r;
+    cover = smoothstep(1.0 - u_clouds, 1.25 - u_clouds * 0.9, n) * v_cloud_fade;
     c = mix(c, u_cloud_color * (0.85 + 0.3 * n), cover);
   }
   if (u_sun_disc > 0.0) {
-    float s = dot(d, u_to_sun);
+    float s = max(dot(normalize(v_direction), u_to_sun), 0.0);
     float disc = smoothstep(u_sun_cos - 0.002, u_sun_cos, s);
-    float halo = pow(max(s, 0.0), 48.0) * 0.35;
-    c += u_sun_color * (u_sun_disc * (disc + halo) * (1.0 - cover * 0.8));
+    // s to the 48th by squaring: a fraction of what pow() costs a CPU rasteriser.
+    float s3 = s * s * s;
+    float s6 = s3 * s3;
+    float s12 = s6 * s6;
+    float s24 = s12 * s12;
+    float s48 = s24 * s24;
+    c += u_sun_color * (u_sun_disc * (disc + s48 * 0.35) * (1.0 - cover * 0.8));
   }
   o_color = vec4(c, 1.0);
 }

@@ -87,7 +87,8 @@ std::unique_ptr<SkyPass> SkyPass::Create(std::string* error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloud, kCloud, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // One level per read (not a blend of two): half the texel reads, and the noise is soft.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -116,13 +117,13 @@ void SkyPass::Draw(const Sky& sky, const CameraMatrices& matrices, RenderStats& 
   Draw(sky, glm::vec3(0, 1, 0), glm::vec3(1.0f), 0.0, matrices, stats);
 }
 
-void SkyPass::Draw(const Sky& sky, const glm::vec3& to_sun, const glm::vec3& sun_color,
-                   double time, const CameraMatrices& matrices, RenderStats& stats) {
+void SkyPass::Draw(const Sky& sky, const glm::vec3& to_sun, const glm::vec3& sun_color, double time,
+                   const CameraMatrices& matrices, RenderStats& stats) {
   glUseProgram(program_.id());
   const float disc = std::clamp(sky.sun_disc, 0.0f, 1.0f);
   const float cover = std::clamp(sky.clouds, 0.0f, 1.0f);
-  const glm::vec2 drift = glm::mod(sky.cloud_drift * static_cast<float>(std::fmod(time, 10000.0)),
-                                   glm::vec2(1.0f));
+  const glm::vec2 drift =
+      glm::mod(sky.cloud_drift * static_cast<float>(std::fmod(time, 10000.0)), glm::vec2(1.0f));
   glUniform3fv(u_to_sun_, 1, &to_sun[0]);
   glUniform3fv(u_sun_color_, 1, &sun_color[0]);
   glUniform1f(u_sun_disc_, disc);

@@ -6,11 +6,8 @@
 
 namespace rl {
 
-std::unique_ptr<ViewModelPass> ViewModelPass::Create(bool software_rasterizer, std::string* error) {
-  std::unique_ptr<ViewModelPass> pass(new ViewModelPass());
-  pass->meshes_ = ScenePass::Create(software_rasterizer, error);
-  if (!pass->meshes_) return nullptr;
-  return pass;
+std::unique_ptr<ViewModelPass> ViewModelPass::Create(ScenePass& world) {
+  return std::unique_ptr<ViewModelPass>(new ViewModelPass(world));
 }
 
 RenderCamera ViewModelPass::LayerCamera(const RenderFrame& frame) {
@@ -41,13 +38,7 @@ void ViewModelPass::Draw(const RenderFrame& frame, RenderStats& stats) {
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  const CameraMatrices matrices = ComputeCameraMatrices(scratch_.camera);
-  meshes_->DrawOpaque(scratch_, matrices, stats);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  meshes_->DrawBlended(stats);
-  glDepthMask(GL_TRUE);
+  meshes_.DrawLayer(scratch_, ComputeCameraMatrices(scratch_.camera), stats);
   stats.instances_submitted = submitted;  // the world's count, as before this pass
   stats.view_model_instances = stats.instances_drawn - drawn_before;
   stats.instances_drawn = drawn_before;

@@ -4,7 +4,6 @@
 // their own field of view), so they never clip into the world and keep their size when the
 // camera zooms.
 #include <memory>
-#include <string>
 
 #include "engine/render/gl/scene_pass.h"
 #include "platform/render.h"
@@ -13,7 +12,9 @@ namespace rl {
 
 class ViewModelPass {
  public:
-  static std::unique_ptr<ViewModelPass> Create(bool software_rasterizer, std::string* error);
+  /// Draws with the world's scene pass (its shaders, meshes and surfaces), which must outlive
+  /// this pass.
+  static std::unique_ptr<ViewModelPass> Create(ScenePass& world);
   /// Draws `frame.view_model` when it is enabled and holds anything. Leaves depth writes on.
   void Draw(const RenderFrame& frame, RenderStats& stats);
 
@@ -21,8 +22,8 @@ class ViewModelPass {
   static RenderCamera LayerCamera(const RenderFrame& frame);
 
  private:
-  ViewModelPass() = default;
-  std::unique_ptr<ScenePass> meshes_;
+  explicit ViewModelPass(ScenePass& world) : meshes_(world) {}
+  ScenePass& meshes_;
   RenderFrame scratch_;  // the layer as a little world of its own; its lists keep their memory
 };
 
