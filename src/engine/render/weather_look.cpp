@@ -22,16 +22,18 @@ WeatherLook LookOf(WeatherKind kind) {
               false, 1.5f,  {0.76f, 0.63f, 0.46f, 0.3f}};
       break;
     case WeatherKind::Leaves:  // wind-blown grass and leaves, few and fast
-      look = {700, 30.0f, {2.5f, -0.6f, 0.8f}, {0.07f, 0.05f}, false, 1.2f, {0.58f, 0.52f, 0.3f, 0.95f}};
+      look = {700,   30.0f, {2.5f, -0.6f, 0.8f},        {0.07f, 0.05f},
+              false, 1.2f,  {0.58f, 0.52f, 0.3f, 0.95f}};
       break;
   }
   return look;
 }
 
-int ParticleCount(const Weather& weather) {
+int ParticleCount(const Weather& weather, float view_scale) {
   const float intensity = std::isfinite(weather.intensity) ? weather.intensity : 0.0f;
-  const float scaled =
-      static_cast<float>(LookOf(weather.kind).max_particles) * std::clamp(intensity, 0.0f, 1.0f);
+  const float share = std::isfinite(view_scale) ? std::clamp(view_scale, 0.5f, 1.0f) : 1.0f;
+  const float scaled = static_cast<float>(LookOf(weather.kind).max_particles) *
+                       std::clamp(intensity, 0.0f, 1.0f) * share;
   return static_cast<int>(std::lround(scaled));
 }
 

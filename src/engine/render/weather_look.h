@@ -22,7 +22,10 @@ inline constexpr int kMaxWeatherParticles = 6000;
 /// The look of a kind (max_particles 0 for None).
 WeatherLook LookOf(WeatherKind kind);
 
-/// Particles to draw: the kind's maximum scaled by intensity clamped to 0..1.
-int ParticleCount(const Weather& weather);
+/// Particles to draw: the kind's maximum scaled by intensity clamped to 0..1, and by the 3D
+/// view's scale (its share of the window's width, 0.5..1) when a CPU rasteriser draws it
+/// smaller: there each particle covers more of the window, and every one costs it a block of
+/// pixels however thin it is.
+int ParticleCount(const Weather& weather, float view_scale = 1.0f);
 
 }  // namespace rl

@@ -258,7 +258,9 @@ TEST_F(ScreenshotTest, BatchesThousandsOfInstancesIntoFewCalls) {
   const RenderStats& stats = renderer_->stats();
   EXPECT_EQ(stats.mesh_batches, 2);
   EXPECT_EQ(stats.instances_drawn, 1000);
-  EXPECT_EQ(stats.particles, LookOf(WeatherKind::Snow).max_particles);
+  // Fewer where a CPU rasteriser draws the view smaller than the window.
+  EXPECT_EQ(stats.particles,
+            ParticleCount({WeatherKind::Snow, 1.0f, {}}, renderer_->scene_scale()));
   // A software rasteriser draws each batch in slices; a GPU in one call.
   const bool software = IsSoftwareRasterizer(window_->gl_description());
   // 40 m and more away in a 360-pixel window, the spheres are a few pixels across: drawn at

@@ -48,21 +48,28 @@ TEST(ShelfPacker, PlacesWithoutOverlapUntilFull) {
 TEST(ParticleCount, ScalesWithClampedIntensity) {
   struct Case {
     WeatherKind kind;
-    float intensity;
+    float intensity, view_scale;
     int expected;
   };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   const int snow = LookOf(WeatherKind::Snow).max_particles;
   const Case cases[] = {
-      {WeatherKind::None, 1.0f, 0},
-      {WeatherKind::Snow, 1.0f, snow},
-      {WeatherKind::Snow, 0.5f, snow / 2},
-      {WeatherKind::Snow, 3.0f, snow},
-      {WeatherKind::Snow, -1.0f, 0},
-      {WeatherKind::Snow, std::numeric_limits<float>::quiet_NaN(), 0},
-      {WeatherKind::Rain, 1.0f, kMaxWeatherParticles},
+      {WeatherKind::None, 1.0f, 1.0f, 0},
+      {WeatherKind::Snow, 1.0f, 1.0f, snow},
+      {WeatherKind::Snow, 0.5f, 1.0f, snow / 2},
+      {WeatherKind::Snow, 3.0f, 1.0f, snow},
+      {WeatherKind::Snow, -1.0f, 1.0f, 0},
+      {WeatherKind::Snow, nan, 1.0f, 0},
+      {WeatherKind::Rain, 1.0f, 1.0f, kMaxWeatherParticles},
+      // A view drawn smaller takes fewer, down to half; odd scales change nothing.
+      {WeatherKind::Snow, 1.0f, 0.75f, snow * 3 / 4},
+      {WeatherKind::Snow, 1.0f, 0.1f, snow / 2},
+      {WeatherKind::Snow, 1.0f, 2.0f, snow},
+      {WeatherKind::Snow, 1.0f, nan, snow},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ParticleCount({c.kind, c.intensity, {}}), c.expected) << c.intensity;
+    EXPECT_EQ(ParticleCount({c.kind, c.intensity, {}}, c.view_scale), c.expected)
+        << c.intensity << " at scale " << c.view_scale;
   for (WeatherKind k : {WeatherKind::Snow, WeatherKind::Rain, WeatherKind::Dust})
     EXPECT_LE(LookOf(k).max_particles, kMaxWeatherParticles);
 }

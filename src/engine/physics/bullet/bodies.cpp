@@ -149,7 +149,7 @@ void BulletWorld::SetColliderLocalPose(ColliderId id, const Pose& local) {
   rec->local = ToBt(local);
   BodyRec& body = *bodies_.at(rec->body);
   if (!rec->object) {
-    RebuildCompound(body);
+    if (!MoveCompoundChild(body, id)) RebuildCompound(body);
     return;
   }
   PlaceBodyTriggers(body);
@@ -179,6 +179,24 @@ void BulletWorld::DestroyBody(BodyId id) {
 std::vector<ColliderId> BulletWorld::BodyColliders(BodyId id) const {
   const BodyRec* body = FindBody(id, "BodyColliders");
   return body ? body->colliders : std::vector<ColliderId>{};
+}
+
+bool BulletWorld::MoveCompoundChild(BodyRec& body, ColliderId id) {
+  // A child that moves within its body (a soldier's hit zone following its bone, every frame)
+  // is moved in place. Rebuilding the compound would drop and remake the body's broadphase
+  // proxy, and that walks every overlapping pair in the world: a cost per soldier that grows
+  // with the number of soldiers.
+  if (body.rigid->getCollisionShape() != body.compound.get()) return false;  // a lone shape
+  const auto at = std::find(body.children.begin(), body.children.end(), id);
+  if (at == body.children.end()) return false;
+  body.compound->updateChildTransform(static_cast<int>(at - body.children.begin()),
+                                      Collider(id)->local, true);
+  if (!body.kinematic) ApplyMassAndFlags(body);  // the mass is spread differently now
+  if (body.inWorld) {
+    WakeAround(*body.rigid);
+    world_->updateSingleAabb(body.rigid.get());
+  }
+  return true;
 }
 
 void BulletWorld::RebuildCompound(BodyRec& body) {

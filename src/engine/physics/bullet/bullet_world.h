@@ -170,6 +170,9 @@ class BulletWorld final : public PhysicsWorld {
   void SyncBody(BodyRec& body);
   void RemoveFromWorld(btCollisionObject& object, bool& inWorld);
   void RebuildCompound(BodyRec& body);
+  // Moves one child of the body's compound to its collider's local pose; false when the
+  // compound must be rebuilt instead.
+  bool MoveCompoundChild(BodyRec& body, ColliderId id);
   void ApplyMassAndFlags(BodyRec& body);
   /// Makes the record of one collider of a body (and the object of a trigger one).
   std::unique_ptr<ColliderRec> NewBodyCollider(BodyRec& body, const ColliderDesc& desc);

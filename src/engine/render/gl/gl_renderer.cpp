@@ -147,7 +147,7 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   glDepthMask(GL_FALSE);
   scene_->DrawBlended(stats_);
   glDepthMask(GL_TRUE);
-  weather_->Draw(frame.weather, camera, matrices, time, stats_);
+  weather_->Draw(frame.weather, camera, matrices, time, stats_, software_ ? scene_scale_ : 1.0f);
   // Effects over the world, then the weapon in hand over everything 3D.
   effects_->Draw(frame, matrices, stats_);
   view_model_->Draw(frame, stats_);

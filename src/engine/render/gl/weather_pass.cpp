@@ -84,8 +84,9 @@ std::unique_ptr<WeatherPass> WeatherPass::Create(std::string* error) {
 }
 
 void WeatherPass::Draw(const Weather& weather, const RenderCamera& camera,
-                       const CameraMatrices& matrices, double time, RenderStats& stats) {
-  const int count = ParticleCount(weather);
+                       const CameraMatrices& matrices, double time, RenderStats& stats,
+                       float view_scale) {
+  const int count = ParticleCount(weather, view_scale);
   if (count <= 0) return;
   const WeatherLook look = LookOf(weather.kind);
   const glm::vec3 velocity = look.velocity + weather.wind;

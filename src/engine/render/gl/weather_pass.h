@@ -18,9 +18,10 @@ namespace rl {
 class WeatherPass {
  public:
   static std::unique_ptr<WeatherPass> Create(std::string* error);
-  /// Draws the weather at `time` seconds (the renderer's own clock), blended, depth-tested.
+  /// Draws the weather at `time` seconds (the renderer's own clock), blended, depth-tested;
+  /// `view_scale` as for ParticleCount.
   void Draw(const Weather& weather, const RenderCamera& camera, const CameraMatrices& matrices,
-            double time, RenderStats& stats);
+            double time, RenderStats& stats, float view_scale = 1.0f);
 
  private:
   WeatherPass() = default;
