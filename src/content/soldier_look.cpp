@@ -57,6 +57,18 @@ void Recolour(GameObject* root, std::string_view meshName, const glm::vec4& colo
 
 }  // namespace
 
+SoldierKind WaveSoldierKind(size_t index) {
+  return index == 1 ? SoldierKind::Leader : index % 4 == 3 ? SoldierKind::Heavy
+                                                            : SoldierKind::Rifleman;
+}
+
+bool SoldierKindByName(std::string_view name, SoldierKind& kind) {
+  if (name == "rifleman") return kind = SoldierKind::Rifleman, true;
+  if (name == "leader") return kind = SoldierKind::Leader, true;
+  if (name == "heavy") return kind = SoldierKind::Heavy, true;
+  return false;
+}
+
 FigureLook SoldierUniform(std::string_view variation, SoldierKind kind) {
   FigureLook l;
   if (variation == "snowy") {  // dark grey-blue, darkest thing on the snow
