@@ -12,6 +12,9 @@
 
 namespace rl {
 
+class Animator;
+class HitFlinch;
+
 class DeathFall : public Component {
   RL_COMPONENT(DeathFall)
  public:
@@ -24,8 +27,13 @@ class DeathFall : public Component {
   /// the enemy picked `picked`: the picked state, "Death2", "DeathSpinLeft" or "DeathSpinRight".
   static std::string FallFor(const glm::vec3& local, const std::string& picked);
 
+  void Awake() override;
   void LateUpdate() override;
   static void Describe(TypeBuilder<DeathFall>& t);
+
+ private:
+  Ref<Animator> anim_;
+  Ref<HitFlinch> flinch_;
 };
 
 }  // namespace rl

@@ -35,7 +35,7 @@ constexpr float kRise = 0.3f;
 void HitFlinch::Awake() {
   anim_ = gameObject()->GetComponent<Animator>();
   constexpr std::pair<const char*, float> kBones[] = {
-      {"Spine", 0.5f}, {"Chest", 0.5f}, {"Head", 0.5f}};
+      {"Spine", 0.45f}, {"Chest", 0.45f}, {"Head", 0.6f}};
   for (int i = 0; i < 3; ++i) {
     bones_[i].object = FindBone(gameObject(), kBones[i].first);
     bones_[i].share = kBones[i].second;
@@ -110,7 +110,8 @@ void HitFlinch::Describe(TypeBuilder<HitFlinch>& t) {
   t.Field("duration", &HitFlinch::duration)
       .Field("bendDegrees", &HitFlinch::bendDegrees)
       .Property("weight", [](const HitFlinch& f) { return f.weight(); })
-      .Property("flinching", [](const HitFlinch& f) { return f.flinching(); });
+      .Property("flinching", [](const HitFlinch& f) { return f.flinching(); })
+      .Op("Struck", &HitFlinch::StruckBy);
 }
 
 RL_REGISTER(HitFlinch);

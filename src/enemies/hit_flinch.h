@@ -16,7 +16,7 @@ class HitFlinch : public Component {
   RL_COMPONENT(HitFlinch)
  public:
   float duration = 0.25f;     ///< seconds of game time from the blow to the pose given back
-  float bendDegrees = 12.0f;  ///< the upper body's bend at its peak (the head adds half again)
+  float bendDegrees = 16.0f;  ///< the upper body's bend at its peak (the head adds half again)
 
   /// A blow travelling along `direction` (world space) struck the soldier now. A soldier
   /// already falling dead keeps the blow on record (for its fall) but does not flinch.
@@ -35,6 +35,8 @@ class HitFlinch : public Component {
   static void Describe(TypeBuilder<HitFlinch>& t);
 
  private:
+  void StruckBy(glm::vec3 direction) { Struck(direction); }
+
   struct Bone {
     Ref<GameObject> object;
     float share = 0.0f;

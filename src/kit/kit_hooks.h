@@ -141,8 +141,7 @@ struct KitHooks {
   /// A shot, a blade or a blast is about to strike the object (a weapon ray, a kit NPC's shot,
   /// an explosion), at `point`, travelling along the unit `direction`; called just before
   /// the matching damage slot, so the game can show where the blow came from.
-  HookSlot<void(GameObject& zone, const glm::vec3& point, const glm::vec3& direction)>
-      zoneStruck;
+  HookSlot<void(GameObject& zone, const glm::vec3& point, const glm::vec3& direction)> zoneStruck;
 
   // --- NPCs
   /// The NPC registry started (the game keeps a reference to it).

@@ -79,7 +79,7 @@ TEST_F(HitReactions, AFlinchBendsAwayFromTheBlowWithinItsTimeAndLeavesTheFightAl
     EXPECT_EQ(struck->ref_anim->currentStateName(), twin->ref_anim->currentStateName()) << t;
   }
   EXPECT_GT(peak, 10.0f);
-  EXPECT_LT(peak, 30.0f);
+  EXPECT_LT(peak, 35.0f);
   EXPECT_FLOAT_EQ(struck->health, 50.0f);  // a chest hit is always 50
 }
 
@@ -93,7 +93,7 @@ TEST_F(HitReactions, TheBlowBendsTheHeadItsWay) {
 }
 
 struct FallCase {
-  glm::vec3 local;  ///< the killing blow's direction in the soldier's own space (facing +Z)
+  glm::vec3 local;   ///< the killing blow's direction in the soldier's own space (facing +Z)
   const char* fall;  ///< "" for the animation the enemy picked itself
 };
 
@@ -128,9 +128,9 @@ TEST_P(DeathFalls, FollowTheKillingBlowAndKeepTheDeath) {
 
 INSTANTIATE_TEST_SUITE_P(
     ByDirection, DeathFalls,
-    ::testing::Values(FallCase{{0, 0, -1}, ""},              // from the front: as picked
-                      FallCase{{0.3f, 0, -1}, ""},           // a little off the front
-                      FallCase{{0, 0, 1}, "Death2"},         // from behind: forwards
+    ::testing::Values(FallCase{{0, 0, -1}, ""},               // from the front: as picked
+                      FallCase{{0.3f, 0, -1}, ""},            // a little off the front
+                      FallCase{{0, 0, 1}, "Death2"},          // from behind: forwards
                       FallCase{{-1, 0, 0}, "DeathSpinLeft"},  // from its right: onto its left
                       FallCase{{1, 0, 0.2f}, "DeathSpinRight"},
                       FallCase{{0, -1, 0}, ""}));  // from straight above: as picked
