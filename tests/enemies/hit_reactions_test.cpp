@@ -1,6 +1,8 @@
 // How a struck soldier shows the blow: the flinch bends its upper body away from the blow for a
 // quarter of a second and gives the pose back, and changes nothing the fight reads; the fall
 // of a dying soldier follows the blow that killed it.
+#include <ostream>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "enemies/death_fall.h"
@@ -96,6 +98,11 @@ struct FallCase {
   glm::vec3 local;   ///< the killing blow's direction in the soldier's own space (facing +Z)
   const char* fall;  ///< "" for the animation the enemy picked itself
 };
+
+void PrintTo(const FallCase& c, std::ostream* os) {
+  *os << "blow (" << c.local.x << ", " << c.local.y << ", " << c.local.z << ") falls "
+      << (*c.fall ? c.fall : "as picked");
+}
 
 class DeathFalls : public HitReactions, public ::testing::WithParamInterface<FallCase> {};
 
