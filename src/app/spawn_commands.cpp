@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "app/script_driver.h"
 #include "content/enemy_templates.h"
@@ -13,6 +14,8 @@
 #include "core/game_controller.h"
 #include "engine/core/world.h"
 #include "kit/fps/player_rig.h"
+#include "level/level_meta.h"
+#include "level/scene_controller.h"
 #include "platform/effects.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
@@ -22,12 +25,15 @@ namespace rl {
 namespace {
 
 using Args = std::vector<ScriptToken>;
-using Builder = std::function<GameObject*(const std::string& name, glm::vec3 at)>;
+/// `soldier` carries the look a soldier is made in (its kind's kit in the level's uniform); the
+/// builders that make no soldier ignore it.
+using Builder =
+    std::function<GameObject*(const std::string& name, glm::vec3 at, const SoldierParams& soldier)>;
 
 /// A soldier variant at `at`, with its builder's defaults.
 Builder SoldierVariantAt(SoldierVariant variant) {
-  return [variant](const std::string& name, glm::vec3 at) {
-    SoldierParams p;
+  return [variant](const std::string& name, glm::vec3 at, const SoldierParams& soldier) {
+    SoldierParams p = soldier;
     p.name = name;
     p.position = at;
     return BuildSoldierVariant(variant, p);
@@ -36,7 +42,7 @@ Builder SoldierVariantAt(SoldierVariant variant) {
 
 /// A creature at `at`, patrolling a small triangle and hiding at two decoy points beside it.
 Builder CreatureAt(CreatureVariant variant) {
-  return [variant](const std::string& name, glm::vec3 at) {
+  return [variant](const std::string& name, glm::vec3 at, const SoldierParams&) {
     CreatureParams p;
     p.name = name;
     p.position = at;
@@ -50,8 +56,8 @@ Builder CreatureAt(CreatureVariant variant) {
 const std::map<std::string, Builder>& Templates() {
   static const std::map<std::string, Builder> templates = {
       {"Enemy_AI_Human",
-       [](const std::string& name, glm::vec3 at) {
-         SoldierParams p;
+       [](const std::string& name, glm::vec3 at, const SoldierParams& soldier) {
+         SoldierParams p = soldier;
          p.name = name;
          p.position = at;
          return BuildSoldier(p);
@@ -61,14 +67,14 @@ const std::map<std::string, Builder>& Templates() {
       {"Enemy_AI", CreatureAt(CreatureVariant::EnemyAI)},
       {"Movement_Test", CreatureAt(CreatureVariant::MovementTest)},
       {"AILook",
-       [](const std::string& name, glm::vec3 at) {
+       [](const std::string& name, glm::vec3 at, const SoldierParams&) {
          SentryParams p;
          p.name = name;
          p.position = at;
          return BuildSentry(p);
        }},
       {"Enemy_Behaviour",
-       [](const std::string& name, glm::vec3 at) {
+       [](const std::string& name, glm::vec3 at, const SoldierParams&) {
          BehaviourEnemyParams p;
          p.name = name;
          p.position = at;
@@ -81,11 +87,12 @@ const std::map<std::string, Builder>& Templates() {
 
 /// The wave enemies by the level data's kind names ("wave:ragdoll", "wave:creature", ...), built
 /// as a level's wave builds them and shown at once.
-GameObject* SpawnWaveEnemy(const std::string& kindName, const std::string& name, glm::vec3 at) {
+GameObject* SpawnWaveEnemy(const std::string& kindName, const std::string& name, glm::vec3 at,
+                           const SoldierParams& soldier) {
   for (EnemyKind kind : {EnemyKind::Soldier, EnemyKind::Soldier1, EnemyKind::Soldier2,
                          EnemyKind::Ragdoll, EnemyKind::Creature, EnemyKind::Swimmer}) {
     if (kindName != EnemyKindName(kind)) continue;
-    SoldierParams p;
+    SoldierParams p = soldier;
     p.name = name;
     p.position = at;
     GameObject* go = BuildWaveEnemy(kind, p, nullptr);
@@ -93,6 +100,26 @@ GameObject* SpawnWaveEnemy(const std::string& kindName, const std::string& name,
     return go;
   }
   return nullptr;
+}
+
+/// The world variation of the level being played ("" outside a level: the soldier's woodland).
+std::string_view CurrentVariation() {
+  const Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  const LevelMeta* meta = sc ? sc->ref_currentLevelMeta.get() : nullptr;
+  if (!meta) return "";
+  using V = LevelMeta::environment_Variation;
+  switch (meta->ref_Selected_Variation) {
+    case V::snowy:
+      return "snowy";
+    case V::rain_withGreen:
+      return "rain_withGreen";
+    case V::storm_Desert:
+      return "storm_Desert";
+    case V::wind_WithRockyArea:
+      return "wind_WithRockyArea";
+    default:
+      return "";
+  }
 }
 
 /// The fight's effects by name; they live in pools, not in objects.
@@ -197,14 +224,24 @@ void AddSpawnCommands(ScriptDriver& driver) {
       return true;
     }
     glm::vec3 at{0.0f};
-    if (a.size() != 1 && !(a.size() == 5 && a[1].text == "at" && !a[1].quoted))
-      return e = "spawn needs TEMPLATE [at X Y Z]", false;
-    for (size_t i = 2; i < a.size(); ++i) {
+    // A soldier wears its kind's kit ("as leader") in the uniform of the level being played.
+    SoldierKind kit = SoldierKind::Rifleman;
+    size_t next = 1;
+    if (a.size() >= 3 && a[1].text == "as" && !a[1].quoted) {
+      if (!SoldierKindByName(a[2].text, kit))
+        return e = "spawn's KIT is rifleman, leader or heavy", false;
+      next = 3;
+    }
+    if (a.size() != next && !(a.size() == next + 4 && a[next].text == "at" && !a[next].quoted))
+      return e = "spawn needs TEMPLATE [as KIT] [at X Y Z]", false;
+    for (size_t i = next + 1; i < a.size(); ++i) {
       double v = 0;
       if (!ScriptDriver::ParseBoundedNumber(a[i], 1e6, v))
         return e = "spawn's X Y Z are numbers within 1000000", false;
-      at[static_cast<int>(i - 2)] = static_cast<float>(v);
+      at[static_cast<int>(i - next - 1)] = static_cast<float>(v);
     }
+    SoldierParams soldier;
+    WearUniform(soldier, CurrentVariation(), kit);
     const std::string& what = a[0].text;
     if (auto effect = Effects().find(what); effect != Effects().end()) {
       effect->second(at);  // pooled: there is no object to name
@@ -215,7 +252,7 @@ void AddSpawnCommands(ScriptDriver& driver) {
     // A fresh name each time, so the paths of several spawns never collide.
     if (what.rfind("wave:", 0) == 0) {
       const std::string kind = what.substr(5);
-      go = SpawnWaveEnemy(kind, kind + "_" + std::to_string(++*count), at);
+      go = SpawnWaveEnemy(kind, kind + "_" + std::to_string(++*count), at, soldier);
       if (!go) {
         d.Error("no wave enemy kind " + kind + " (spawn alone lists them)");
         return true;
@@ -226,7 +263,7 @@ void AddSpawnCommands(ScriptDriver& driver) {
         d.Error("no template " + what + " (spawn alone lists them)");
         return true;
       }
-      go = it->second(it->first + "_" + std::to_string(++*count), at);
+      go = it->second(it->first + "_" + std::to_string(++*count), at, soldier);
     }
     if (!go) {
       d.Error("spawn " + a[0].text + " made nothing");

@@ -176,6 +176,8 @@ GameObject* BuildSoldierVariant(SoldierVariant variant, const SoldierParams& par
   options.look = params.look;
   FigureBuild figure = BuildFigure(FigureKind::Soldier, parent, options);
   GameObject* root = figure.root;
+  DressSoldier(root, params.look ? *params.look : DefaultLook(FigureKind::Soldier), params.kind);
+  AddHitReactions(root);
   root->set_tag("Enemy");
   root->transform()->set_position(params.position);
   root->transform()->set_eulerAngles({0.0f, params.yawDegrees, 0.0f});

@@ -82,10 +82,7 @@ void PlayedWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta
       p.player_chase_speed = data.enemy.player_chase_speed;
       p.fake_chase_speed = data.enemy.fake_chase_speed;
       // A leader and some heavies among the riflemen, in the variation's uniform.
-      p.kind = e == 1       ? SoldierKind::Leader
-               : e % 4 == 3 ? SoldierKind::Heavy
-                            : SoldierKind::Rifleman;
-      p.look = SoldierUniform(data.variation, p.kind);
+      WearUniform(p, data.variation, WaveSoldierKind(e));
       const EnemyKind kind =
           e < data.waves[w].kinds.size() ? data.waves[w].kinds[e] : EnemyKind::Soldier;
       GameObject* soldier = BuildWaveEnemy(kind, p, wave.waveParent->transform());

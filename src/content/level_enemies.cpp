@@ -6,6 +6,7 @@
 #include "content/enemy_templates.h"
 #include "enemies/ai_look.h"
 #include "enemies/damage.h"
+#include "enemies/death_fall.h"
 #include "enemies/detach_on_start.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_human1.h"
@@ -95,6 +96,8 @@ GameObject* Ragdoll(const SoldierParams& params, Transform* parent) {
   GameObject* root = BuildSoldier(params, parent);
   // Every limb gets a body of its own; the one that carried them all would fall with them.
   if (auto* carrier = root->GetComponent<Rigidbody>()) GameObject::DestroyImmediate(carrier);
+  // It falls as its limbs fall, not by a chosen animation.
+  if (auto* fall = root->GetComponent<DeathFall>()) GameObject::DestroyImmediate(fall);
   AddRagdoll(FigureOf(root));
   root->AddComponent<Ragdoll_On_Death>();
   return root;

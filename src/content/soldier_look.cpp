@@ -57,6 +57,19 @@ void Recolour(GameObject* root, std::string_view meshName, const glm::vec4& colo
 
 }  // namespace
 
+SoldierKind WaveSoldierKind(size_t index) {
+  return index == 1       ? SoldierKind::Leader
+         : index % 4 == 3 ? SoldierKind::Heavy
+                          : SoldierKind::Rifleman;
+}
+
+bool SoldierKindByName(std::string_view name, SoldierKind& kind) {
+  if (name == "rifleman") return kind = SoldierKind::Rifleman, true;
+  if (name == "leader") return kind = SoldierKind::Leader, true;
+  if (name == "heavy") return kind = SoldierKind::Heavy, true;
+  return false;
+}
+
 FigureLook SoldierUniform(std::string_view variation, SoldierKind kind) {
   FigureLook l;
   if (variation == "snowy") {  // dark grey-blue, darkest thing on the snow
@@ -122,9 +135,21 @@ void DressSoldier(GameObject* root, const FigureLook& look, SoldierKind kind) {
     Detail(helmet, MeshKind::Cylinder, Shade(look.gear, 0.85f), {0, -0.04f, 0},
            {0.29f, 0.008f, 0.31f});
   }
-  if (kind == SoldierKind::Heavy)  // a balaclava over the lower face
+  if (kind == SoldierKind::Heavy) {
+    // A balaclava over the lower face, and a bigger helmet with a pale visor band across it.
     Detail(head, MeshKind::Box, Rgb(0.12f, 0.12f, 0.12f), {0.0f, 0.075f, 0.06f},
            {0.205f, 0.07f, 0.13f});
+    if (GameObject* shell = FindBone(root, "HelmetMesh"))
+      shell->transform()->localScale *= glm::vec3(1.15f, 1.2f, 1.12f);
+    Detail(helmet, MeshKind::Box, Rgb(0.62f, 0.66f, 0.68f), {0.0f, -0.01f, 0.14f},
+           {0.24f, 0.045f, 0.04f});
+  }
+  if (kind == SoldierKind::Leader) {
+    // Pale shoulder boards, which catch the light at a distance.
+    for (const char* arm : {"LeftUpperArm", "RightUpperArm"})
+      Detail(FindBone(root, arm), MeshKind::Box, Rgb(0.8f, 0.68f, 0.36f), {0.0f, 0.005f, 0.0f},
+             {0.12f, 0.025f, 0.13f});
+  }
 
   // Vest pouches and a radio; the belt; gloves.
   for (float x : {-0.09f, 0.09f})

@@ -3,6 +3,7 @@
 // the details the bare figure lacks (a face, helmet brim and strap, vest pouches, belt, knee
 // pads, gloves, a rifle with stock and barrel). Kept apart from the soldier's set-up so the
 // two change independently.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,13 @@ class MeshRenderer;
 /// The kinds of enemy soldier told apart by their kit.
 enum class SoldierKind { Rifleman = 0, Leader = 1, Heavy = 2 };
 inline constexpr int kSoldierKindCount = 3;
+
+/// The kit of the `index`-th (from 0) soldier of a wave: the second leads, every fourth is a
+/// heavy, the rest are riflemen.
+SoldierKind WaveSoldierKind(size_t index);
+
+/// The kind by its name ("rifleman", "leader", "heavy"); false for any other name.
+bool SoldierKindByName(std::string_view name, SoldierKind& kind);
 
 /// The enemy uniform of a world variation ("snowy", "rain_withGreen", "storm_Desert",
 /// "wind_WithRockyArea"; anything else: woodland olive) for a kind of soldier.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "enemies/death_fall.h"
 #include "enemies/enemy_body.h"
+#include "enemies/hit_flinch.h"
 #include "enemies/muzzle_flash.h"
 #include "engine/core/world.h"
 #include "kit/kit_layers.h"
@@ -87,6 +89,16 @@ void CarryZonesAsOneBody(GameObject* root) {
 
 }  // namespace
 
+void WearUniform(SoldierParams& params, std::string_view variation, SoldierKind kind) {
+  params.kind = kind;
+  params.look = SoldierUniform(variation, kind);
+}
+
+void AddHitReactions(GameObject* root) {
+  root->AddComponent<HitFlinch>();
+  root->AddComponent<DeathFall>();
+}
+
 /// A small glow in front of the muzzle that shows for a moment on every shot.
 GameObject* AddMuzzleFlash(const FigureBuild& figure) {
   GameObject* muzzle = figure.Part("Muzzle");
@@ -145,6 +157,7 @@ GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
   enemy->ref_enemyMode = params.mode;
   enemy->ref_audios = {SoundClip("enemy_shot"), SoundClip("reload")};
   enemy->ref_muzzle = AddMuzzleFlash(figure);
+  AddHitReactions(root);
   return root;
 }
 

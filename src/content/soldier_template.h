@@ -4,7 +4,8 @@
 // clips, the kit's NPC component, a self-hiding muzzle flash and its body zones (head, chest,
 // legs, full-body arms and hips) on the kit's NPC hit layer.
 //
-//   "<name>"         tag Enemy: Animator, NavMeshAgent, AudioSource, AI, Enemy_AI_Human
+//   "<name>"         tag Enemy: Animator, NavMeshAgent, AudioSource, AI, Enemy_AI_Human,
+//                    HitFlinch, DeathFall, SoldierDetailLod
 //   +- "Hips"        layer 13, Enemy_Body FullBody (box)
 //      +- "Spine"    layer 13, Enemy_Body Chest (box)
 //         +- "Chest" layer 13, Enemy_Body Chest (box)
@@ -14,6 +15,7 @@
 //      +- "LeftUpperLeg", "LeftLowerLeg", ... layer 13, Enemy_Body Legs (capsules)
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <glm/vec3.hpp>
 
@@ -52,6 +54,12 @@ struct SoldierParams {
   /// Its kit (helmet or beret, armour), see soldier_look.h.
   SoldierKind kind = SoldierKind::Rifleman;
 };
+
+/// Gives the soldier its kind's kit in the uniform of the world variation (see SoldierUniform).
+void WearUniform(SoldierParams& params, std::string_view variation, SoldierKind kind);
+
+/// Adds how a struck soldier shows it: the flinch of a blow and a fall that follows it.
+void AddHitReactions(GameObject* root);
 
 /// Adds the self-hiding muzzle flash (hidden) in front of a soldier figure's muzzle.
 GameObject* AddMuzzleFlash(const FigureBuild& figure);

@@ -2,6 +2,7 @@
 
 #include "enemies/enemy_ai_human.h"
 #include "enemies/enemy_body.h"
+#include "enemies/hit_flinch.h"
 #include "enemies/hit_relay.h"
 #include "kit/kit_hooks.h"
 #include "platform/effects.h"
@@ -53,12 +54,18 @@ bool EnemyHitHooks::NpcHit(GameObject& zone, float amount) {
   return body != nullptr || Relay(zone, amount);
 }
 
+void EnemyHitHooks::Struck(GameObject& zone, const glm::vec3&, const glm::vec3& direction) {
+  if (HitFlinch* flinch = zone.transform()->root()->gameObject()->GetComponent<HitFlinch>())
+    flinch->Struck(direction);
+}
+
 void EnemyHitHooks::Awake() {
   KitHooks& h = KitHooks::Get();
   h.weaponHit.Bind(&EnemyHitHooks::WeaponHit, this);
   h.arrowHit.Bind(&EnemyHitHooks::ArrowHit, this);
   h.explosionHit.Bind(&EnemyHitHooks::ExplosionHit, this);
   h.npcHit.Bind(&EnemyHitHooks::NpcHit, this);
+  h.zoneStruck.Bind(&EnemyHitHooks::Struck, this);
 }
 
 void EnemyHitHooks::OnDestroy() {
@@ -67,6 +74,7 @@ void EnemyHitHooks::OnDestroy() {
   h.arrowHit.UnbindOwner(this);
   h.explosionHit.UnbindOwner(this);
   h.npcHit.UnbindOwner(this);
+  h.zoneStruck.UnbindOwner(this);
 }
 
 void EnemyHitHooks::Describe(TypeBuilder<EnemyHitHooks>&) {}

@@ -1,7 +1,10 @@
 #pragma once
 // Where the kit's hits on NPC body zones reach the game: fills the kit's four hit slots
-// (weapon rays, arrows, explosions, kit NPC shots) with the zone rules of Enemy_Body. One per
-// gameplay scene, next to the kit bridge; the slots empty themselves when it goes.
+// (weapon rays, arrows, explosions, kit NPC shots) with the zone rules of Enemy_Body, and its
+// strike slot with the soldier's flinch. One per gameplay scene, next to the kit bridge; the
+// slots empty themselves when it goes.
+#include <glm/vec3.hpp>
+
 #include "platform/component.h"
 
 namespace rl {
@@ -20,6 +23,8 @@ class EnemyHitHooks : public Component {
   static bool ArrowHit(GameObject& zone, float amount);
   static bool ExplosionHit(GameObject& zone, float explosionDamageAmt);
   static bool NpcHit(GameObject& zone, float amount);
+  /// A blow is about to land: the struck soldier flinches (and remembers it for its fall).
+  static void Struck(GameObject& zone, const glm::vec3& point, const glm::vec3& direction);
 
   static void Describe(TypeBuilder<EnemyHitHooks>& t);
 };

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/object.h"
 
@@ -137,6 +138,10 @@ struct KitHooks {
   HookSlot<bool(GameObject& zone, float explosionDamageAmt)> explosionHit;
   /// A kit-controlled NPC's shot hit the object: always 1.
   HookSlot<bool(GameObject& zone, float amount)> npcHit;
+  /// A shot, a blade or a blast is about to strike the object (a weapon ray, a kit NPC's shot,
+  /// an explosion), at `point`, travelling along the unit `direction`; called just before
+  /// the matching damage slot, so the game can show where the blow came from.
+  HookSlot<void(GameObject& zone, const glm::vec3& point, const glm::vec3& direction)> zoneStruck;
 
   // --- NPCs
   /// The NPC registry started (the game keeps a reference to it).

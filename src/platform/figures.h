@@ -98,6 +98,9 @@ inline constexpr std::string_view kIdle2 = "Idle2";
 inline constexpr std::string_view kDeath1 = "Death1";
 inline constexpr std::string_view kDeath2 = "Death2";
 inline constexpr std::string_view kDeath = "death";
+/// Falls for a soldier struck from its right (onto its left side) or from its left.
+inline constexpr std::string_view kDeathSpinLeft = "DeathSpinLeft";
+inline constexpr std::string_view kDeathSpinRight = "DeathSpinRight";
 inline constexpr std::string_view kStandUpFromBack = "StandUpFromBack";
 inline constexpr std::string_view kStandUpFromBelly = "StandUpFromBelly";
 // Soldier triggers ("Idle1" and "Idle2" are triggers as well as states) and bools.

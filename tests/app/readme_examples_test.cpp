@@ -149,5 +149,42 @@ TEST(ReadmeExamples, EveryEnemyKindCanBeSpawnedOnTheOpenGroundFixture) {
   EXPECT_EQ(status, 0);
 }
 
+TEST(ReadmeExamples, SpawnedSoldiersWearTheirKitInThePlayedLevelsUniform) {
+  // A desert level: the vest tells the kit (the variation's tan for a rifleman, red-brown for a
+  // leader, black armour for a heavy), the tunic the variation.
+  const std::string vest = "/Hips/Spine/Chest/Vest/VestMesh MeshRenderer";
+  const std::string tunic = "/Hips/Spine/Chest/ChestMesh MeshRenderer";
+  const std::vector<std::string> script = {
+      "set -SingletonManager Game_Controller selected_Mission 2",
+      "set -SingletonManager Game_Controller selected_Level 1",
+      "load GameePlay",
+      "frames 5",
+      "tap UIController.ButtonClicked(Skip)",
+      "frames 30",
+      "spawn wave:soldier1 as heavy at 0 0 -30",
+      "spawn wave:soldier as leader at 2 0 -30",
+      "spawn wave:soldier2 at 4 0 -30",
+      "fields soldier1_1" + vest,
+      "fields soldier1_1" + tunic,
+      "fields soldier_2" + vest,
+      "fields soldier2_3" + vest,
+      "fields soldier2_3" + tunic,
+      "spawn wave:soldier as chief"};
+  int status = -1;
+  const std::vector<std::string> got = RunGame(script, status);
+  ASSERT_EQ(got.size(), 9u);
+  EXPECT_EQ(got[0], R"({"spawn":"wave:soldier1 as heavy at 0 0 -30","value":"soldier1_1"})");
+  auto colour = [](const std::string& line) {
+    const size_t at = line.find("\"color\":");
+    return at == std::string::npos ? line : line.substr(at + 8, line.find(']', at) - at - 7);
+  };
+  EXPECT_EQ(colour(got[3]), "[0.1,0.1,0.11,1]") << "a heavy's black armour";
+  EXPECT_EQ(colour(got[4]), "[0.62,0.52,0.36,1]") << "the desert tunic";
+  EXPECT_EQ(colour(got[5]), "[0.45,0.14,0.1,1]") << "a leader's red-brown";
+  EXPECT_EQ(colour(got[6]), "[0.42,0.36,0.25,1]") << "a rifleman's desert webbing";
+  EXPECT_EQ(colour(got[7]), colour(got[4])) << "every kit over the same tunic";
+  EXPECT_EQ(got[8], R"({"error":"line 15 (spawn): spawn's KIT is rifleman, leader or heavy"})");
+}
+
 }  // namespace
 }  // namespace rl

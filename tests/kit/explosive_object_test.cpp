@@ -32,6 +32,10 @@ TEST_F(BlastTest, AZoneInTheOpenTakesItsShareOfTheBlast) {
   EXPECT_EQ(explosionHits[0].object, "Chest");
   EXPECT_NEAR(explosionHits[0].amount, 200.0f * (1.0f - 4.0f / 8.0f), 1e-3f);
   EXPECT_FLOAT_EQ(bomb->explosionDamageAmt, explosionHits[0].amount);
+  // The blast strikes the zone outwards from its centre, before its share lands.
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_NEAR(strikes[0].direction.x, 1.0f, 1e-3f);
+  EXPECT_EQ(hookOrder, (std::vector<std::string>{"struck Chest", "hit Chest"}));
 }
 
 TEST_F(BlastTest, AnExplosionBehindAWallDoesNothing) {

@@ -60,12 +60,17 @@ class KitTest : public StoredWorldTest {
   /// Records every call of the four hit hooks.
   void RecordHits() {
     KitHooks& h = KitHooks::Get();
-    auto rec = [](std::vector<HookHit>& into) {
-      return [&into](GameObject& zone, float amount) {
+    auto rec = [this](std::vector<HookHit>& into) {
+      return [this, &into](GameObject& zone, float amount) {
         into.push_back({zone.name(), amount});
+        hookOrder.push_back("hit " + zone.name());
         return true;
       };
     };
+    h.zoneStruck.Bind([this](GameObject& zone, const glm::vec3& point, const glm::vec3& dir) {
+      strikes.push_back({zone.name(), point, dir});
+      hookOrder.push_back("struck " + zone.name());
+    });
     h.weaponHit.Bind(rec(weaponHits));
     h.arrowHit.Bind(rec(arrowHits));
     h.explosionHit.Bind(rec(explosionHits));
@@ -74,6 +79,14 @@ class KitTest : public StoredWorldTest {
 
   std::unique_ptr<PhysicsService> physics = InstallPhysics(world);
   std::vector<HookHit> weaponHits, arrowHits, explosionHits, npcHits;
+  /// Where the blows struck, and every hook call in order ("struck Zone", "hit Zone").
+  struct Strike {
+    std::string object;
+    glm::vec3 point;
+    glm::vec3 direction;
+  };
+  std::vector<Strike> strikes;
+  std::vector<std::string> hookOrder;
 };
 
 }  // namespace rl::test

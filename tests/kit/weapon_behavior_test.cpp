@@ -45,6 +45,20 @@ TEST_F(WeaponTest, AShotOnLayer13ReachesTheHookWithItsDamage) {
   EXPECT_EQ(gun->bulletsLeft, 11);
 }
 
+TEST_F(WeaponTest, AShotTellsWhereItStrikesAndWhichWayBeforeItsDamage) {
+  RecordHits();
+  Box("Zone", {0, 1.6f, 10}, {1, 1, 1}, kNpcHitLayer);
+  Box("Crate", {3, 1.6f, 10}, {1, 1, 1}, 0);
+  Fire(true);
+  Frames(1);
+  Fire(false);
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_EQ(strikes[0].object, "Zone");
+  EXPECT_NEAR(strikes[0].point.z, 9.5f, 0.05f) << "on the zone's near face";
+  EXPECT_NEAR(strikes[0].direction.z, 1.0f, 1e-3f) << "along the shot";
+  EXPECT_EQ(hookOrder, (std::vector<std::string>{"struck Zone", "hit Zone"}));
+}
+
 TEST_F(WeaponTest, AShotOnAnotherLayerDoesNotReachTheHook) {
   RecordHits();
   Box("Crate", {0, 1.6f, 10}, {1, 1, 1}, 0);

@@ -51,6 +51,9 @@ void ExplosiveObject::Detonate() {
     if (t.object->layer() == kNpcHitLayer) {
       if (share >= 1.0f) {
         explosionDamageAmt = share;
+        const glm::vec3 away = t.centre - centre;
+        const float len = glm::length(away);
+        hooks.zoneStruck(*t.object, t.centre, len > 1e-4f ? away / len : glm::vec3(0, 1, 0));
         hooks.explosionHit.CallOr(false, *t.object, share);
       }
     } else if (FPSPlayer* player = t.object->GetComponentInParent<FPSPlayer>()) {

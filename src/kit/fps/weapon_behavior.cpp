@@ -165,8 +165,10 @@ void WeaponBehavior::ShootRays(FPSPlayer* player) {
     const glm::vec3 end = hit ? hit->point : centre.origin + dir * range;
     if (effects && automatic()) kit::SpawnTracer(muzzle, end);
     if (!hit) continue;
-    if (hit->object->layer() == kNpcHitLayer)
+    if (hit->object->layer() == kNpcHitLayer) {
+      hooks.zoneStruck(*hit->object, hit->point, dir);
       hitZone |= hooks.weaponHit.CallOr(false, *hit->object, damageAmt);
+    }
     kit::PushBody(*hit, dir * force);
     if (effects) kit::SpawnImpact(hit->point, hit->normal, hit->object);
   }
@@ -191,8 +193,12 @@ void WeaponBehavior::Swing(FPSPlayer* player) {
   PlayClip(fireSnd);
   const auto hit = kit::CastRay(centre.origin, centre.direction, range, kShotMask);
   if (!hit) return;
-  if (hit->object->layer() == kNpcHitLayer &&
-      KitHooks::Get().weaponHit.CallOr(false, *hit->object, damageAmt) && player)
+  if (hit->object->layer() != kNpcHitLayer) {
+    kit::PushBody(*hit, centre.direction * force);
+    return;
+  }
+  KitHooks::Get().zoneStruck(*hit->object, hit->point, centre.direction);
+  if (KitHooks::Get().weaponHit.CallOr(false, *hit->object, damageAmt) && player)
     player->UpdateHitTime();
   kit::PushBody(*hit, centre.direction * force);
 }

@@ -41,6 +41,7 @@ bool NPCAttack::FireOneShot() {
     if (hit) kit::SpawnImpact(hit->point, hit->normal, hit->object);
   }
   if (!hit || hit->object->layer() != kNpcHitLayer) return false;
+  KitHooks::Get().zoneStruck(*hit->object, hit->point, dir);
   return KitHooks::Get().npcHit.CallOr(false, *hit->object, kNpcShotAmount);
 }
 

@@ -133,7 +133,9 @@ TEST_P(DeathState, EndsHeldAtItsLastPose) {
   EXPECT_EQ(f.animator->currentStateName(), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Deaths, DeathState, ::testing::Values("Death1", "Death2", "death"));
+INSTANTIATE_TEST_SUITE_P(Deaths, DeathState,
+                         ::testing::Values("Death1", "Death2", "death", "DeathSpinLeft",
+                                           "DeathSpinRight"));
 
 TEST_F(AnimatorTest, OnceStatesWithAFollowerGoOnToIt) {
   FigureBuild f = Soldier();

@@ -189,5 +189,58 @@ TEST_F(Figures, ABuiltFigureStandsOnItsParent) {
   EXPECT_GT(mine.size(), 15u);
 }
 
+/// The lowest point of a part's mesh in the world: a box's corners; for the round meshes,
+/// points round their surface (a little inside a capsule's true outline, so only a clear
+/// sinking into the ground counts).
+float LowestPoint(const MeshRenderer& r) {
+  const glm::mat4 m = r.transform()->localToWorld();
+  float low = 1e9f;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j)
+      for (int k = -1; k <= 1; ++k) {
+        if (i == 0 && j == 0 && k == 0) continue;
+        glm::vec3 p(i, j, k);
+        if (r.mesh != MeshKind::Box) p = glm::normalize(p);
+        low = std::min(low, (m * glm::vec4(p * 0.5f, 1.0f)).y);
+      }
+  return low;
+}
+
+class DeathFalls : public Figures, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DeathFalls, EndLyingOnTheGroundWithoutSinkingIntoIt) {
+  FigureBuild f = BuildFigure(FigureKind::Soldier);
+  Run(0.2);
+  f.animator->Play(GetParam());
+  Run(2.0);
+  float lowest = 1e9f;
+  std::string lowestPart;
+  for (const MeshRenderer* r : f.root->GetComponentsInChildren<MeshRenderer>()) {
+    const float low = LowestPoint(*r);
+    EXPECT_GT(low, -0.04f) << r->gameObject()->name() << " sinks into the ground";
+    if (low < lowest) lowest = low, lowestPart = r->gameObject()->name();
+  }
+  EXPECT_LT(lowest, 0.06f) << "the body rests on the ground, not above it (" << lowestPart << ")";
+  EXPECT_LT(f.Part("Hips")->transform()->position().y, 0.35f);
+  EXPECT_LT(f.Part("Head")->transform()->position().y, 0.4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySoldierDeath, DeathFalls,
+                         ::testing::Values("Death1", "Death2", "DeathSpinLeft", "DeathSpinRight"));
+
+TEST_F(Figures, TheSpinningFallsLandOnOppositeSides) {
+  // Struck from the right it falls onto its left (-X here, facing +Z), and the other way round.
+  FigureBuild left = BuildFigure(FigureKind::Soldier), right = BuildFigure(FigureKind::Soldier);
+  left.animator->Play("DeathSpinLeft");
+  right.animator->Play("DeathSpinRight");
+  Run(2.0);
+  const glm::vec3 l = left.Part("Head")->transform()->position();
+  const glm::vec3 r = right.Part("Head")->transform()->position();
+  EXPECT_LT(l.x, -0.5f);
+  EXPECT_GT(r.x, 0.5f);
+  EXPECT_NEAR(l.x, -r.x, 0.02f);
+  EXPECT_NEAR(l.z, r.z, 0.02f);
+}
+
 }  // namespace
 }  // namespace rl::test

@@ -290,7 +290,7 @@ BodyPose LyingFront() {
   p.rightUpperLeg = {0, 0, 6};
   p.rightLowerLeg = {5, 0, 0};
   p.rightFoot = {60, 0, 0};
-  p.rifle = {-90, 0, 0};
+  p.rifle = {-90, 0, 90};  // on its side, the magazine clear of the ground
   p.riflePos = {0.45f, 0.3f, 0.05f};
   return p;
 }
@@ -428,6 +428,68 @@ BodyPose Between(BodyPose p, const glm::vec3& shift, const glm::vec3& hips,
   return p;
 }
 
+/// Left for right: a turn keeps its pitch and flips its yaw and roll.
+glm::vec3 Flip(const glm::vec3& e) { return {e.x, -e.y, -e.z}; }
+
+/// The spinning fall onto the left side (see RifleClips).
+MotionClipDesc SpinDeath(const BodyPose& carry) {
+  ClipBuilder c("DeathSpinLeft", 1.3f, false);
+  BodyPose twist = carry;
+  twist.chest = {-10, 30, 12};
+  twist.head = {-15, 25, 18};
+  twist.rifle = {35, -30, 35};
+  twist.riflePos = {0.28f, -0.05f, 0.25f};
+  GripRifle(twist, -1.0f);
+  twist.leftUpperArm = {-35, 0, -55};
+  twist.leftLowerArm = {-30, 0, 0};
+  twist = Between(twist, {-0.05f, -0.1f, 0}, {0, 40, 10}, {-20, 0, -4}, {35, 0, 0});
+  BodyPose falling = twist;
+  falling = Between(falling, {-0.25f, -0.45f, 0.0f}, {10, 55, 50}, {-40, 0, 0}, {60, 0, 0});
+  falling.leftUpperArm = {-70, 0, -30};
+  falling.rightUpperArm = {-40, 0, 40};
+  BodyPose lying = Standing();
+  lying.hipsShift = {-0.35f, -0.77f, 0.0f};
+  lying.hips = {0, 35, 86};
+  lying.spine = {6, 0, -4};
+  lying.chest = {8, 0, -4};
+  lying.head = {10, -10, 35};
+  lying.leftUpperArm = {-85, 0, 10};  // the lower arm reaches out along the ground
+  lying.leftLowerArm = {-25, 0, 0};
+  lying.rightUpperArm = {-35, 0, -25};  // the upper one falls across the body
+  lying.rightLowerArm = {-45, 0, 0};
+  lying.leftUpperLeg = {-20, 0, 0};
+  lying.leftLowerLeg = {40, 0, 0};
+  lying.rightUpperLeg = {-50, 0, -6};
+  lying.rightLowerLeg = {75, 0, 0};
+  lying.leftFoot = lying.rightFoot = {-10, 0, 0};
+  lying.rifle = {-90, 0, 0};  // dropped along the body, on the ground beside the chest
+  lying.riflePos = {-0.17f, 0.05f, 0.3f};
+  KeyPoses(c, {{0.0f, carry}, {0.22f, twist}, {0.6f, falling}, {1.0f, lying}});
+  return c.Done();
+}
+
+/// A clip's mirror image under another name: left joints play the right ones' keys, every
+/// turn flipped, every shift reflected across the figure's middle.
+MotionClipDesc MirroredClip(const MotionClipDesc& clip, std::string name) {
+  MotionClipDesc m = Renamed(clip, std::move(name));
+  auto swapSide = [](std::string joint) {
+    if (joint.rfind("Left", 0) == 0) return "Right" + joint.substr(4);
+    if (joint.rfind("Right", 0) == 0) return "Left" + joint.substr(5);
+    return joint;
+  };
+  for (JointTrack& t : m.tracks) {
+    t.joint = swapSide(t.joint);
+    for (RotationKey& k : t.rotation) k.euler = Flip(k.euler);
+    for (OffsetKey& k : t.offset) k.offset.x = -k.offset.x;
+  }
+  // The rifle's shift is from its rest on the right of the chest: reflected, it would sit on
+  // the left, so the rest's own side is added back twice over.
+  for (JointTrack& t : m.tracks)
+    if (t.joint == "Rifle")
+      for (OffsetKey& k : t.offset) k.offset.x -= 2.0f * kRifleRest.x;
+  return m;
+}
+
 }  // namespace
 
 std::vector<MotionClipDesc> RifleClips() {
@@ -532,6 +594,11 @@ std::vector<MotionClipDesc> RifleClips() {
     KeyPoses(c, {{0.0f, carry}, {0.3f, knees}, {0.65f, topple}, {1.0f, LyingFront()}});
     clips.push_back(c.Done());
   }
+  // DeathSpinLeft: struck on the right, the body twists away, the knees give and it spins
+  // down onto its left side. DeathSpinRight is its mirror image.
+  const MotionClipDesc spin = SpinDeath(carry);
+  clips.push_back(spin);
+  clips.push_back(MirroredClip(spin, "DeathSpinRight"));
   {  // Getting up from the back: sit up, tuck the legs, rise into the carry.
     ClipBuilder c("StandUpFromBack", 2.0f, false);
     BodyPose sit = Between(LyingBack(), {0, -0.83f, -0.3f}, {-20, 0, 0}, {-65, 0, 5}, {5, 0, 0});

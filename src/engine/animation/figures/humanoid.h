@@ -61,7 +61,8 @@ void RunLegs(ClipBuilder& c);
 void RunArms(ClipBuilder& c);
 
 /// The clips of an armed humanoid: idles, walks, run, standing and kneeling fire, reload,
-/// the two deaths and the two get-ups. Names are the soldier's state names.
+/// the deaths (backwards, forwards onto the knees, spinning onto either side) and the two
+/// get-ups. Names are the soldier's state names.
 std::vector<MotionClipDesc> RifleClips();
 
 }  // namespace rl::figures

@@ -48,7 +48,9 @@ FigureDef SoldierDef() {
       {"ReloadAssaultRifle", "ReloadAssaultRifle", 1.0f, "Idle1"},
       {"Death1", "Death1"},
       {"Death2", "Death2"},
-      {"death", "Death1"},  // the soldier variants play their death by this name
+      {"death", "Death1"},                 // the soldier variants play their death by this name
+      {"DeathSpinLeft", "DeathSpinLeft"},  // falls struck from the side
+      {"DeathSpinRight", "DeathSpinRight"},
       {"StandUpFromBack", "StandUpFromBack", 1.0f, "Idle1"},
       {"StandUpFromBelly", "StandUpFromBelly", 1.0f, "Idle1"},
   };
