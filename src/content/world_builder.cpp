@@ -410,6 +410,26 @@ class Layout {
   /// Keeps the ground level under a footprint (buildings, yards).
   void Flatten(glm::vec2 p, float radius) { flat_.push_back({p, radius}); }
 
+  /// Remembers the play area's terrain as built: a grid of `cells` squares from `from`, each
+  /// split along its diagonal. Footprints flattened later change Height() but not the ground.
+  void KeepTerrain(const CustomMesh& mesh, float from, float step, int cells) {
+    terrain_ = {from, step, cells, {}};
+    for (const glm::vec3& v : mesh.positions) terrain_.heights.push_back(v.y);
+  }
+  /// Height of the terrain as drawn and walked at (x, z): on its triangles, not the smooth
+  /// field they were sampled from (Height() where there is no terrain).
+  float GroundAt(float x, float z) const {
+    const Grid& g = terrain_;
+    const float gx = (x - g.from) / g.step, gz = (z - g.from) / g.step;
+    if (g.heights.empty() || gx < 0 || gz < 0 || gx >= g.cells || gz >= g.cells)
+      return Height(x, z);
+    const int i = static_cast<int>(gx), j = static_cast<int>(gz), row = g.cells + 1;
+    const float u = gx - i, v = gz - j;
+    const float a = g.heights[j * row + i], b = g.heights[j * row + i + 1];
+    const float c = g.heights[(j + 1) * row + i], d = g.heights[(j + 1) * row + i + 1];
+    return v >= u ? a + (d - c) * u + (c - a) * v : a + (b - a) * u + (d - b) * v;
+  }
+
  private:
   std::mt19937 rng_;
   int seed_;
@@ -421,6 +441,11 @@ class Layout {
   Look look_;
   glm::vec2 start_;
   float terrainAmplitude_ = 0.0f, edgeRise_ = 0.0f;
+  struct Grid {
+    float from = 0.0f, step = 1.0f;
+    int cells = 0;
+    std::vector<float> heights;  // (cells + 1) squared, row by row along z
+  } terrain_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -456,6 +481,7 @@ void Ground(Layout& l, const Mat& ground, float amplitude, float edgeRise, bool 
   const float h = l.half();
   const int cells = 40;
   MeshPtr inner = TerrainMesh(l, -h, h, cells, 0.0f);
+  l.KeepTerrain(*inner, -h, 2.0f * h / static_cast<float>(cells), cells);
   // It is walked on: baked, and colliding triangle for triangle.
   GameObject* terrain = l.Part(nullptr, "Terrain", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, ground,
                                kShape, {0, 0, 0}, inner);
@@ -1080,6 +1106,47 @@ void Industry(Layout& l) {
   CoverAtPlacements(l, "industry");
 }
 
+/// Rain leaves puddles where the ground is level: dark, glossy patches of two or three
+/// overlapping ovals, only drawn (walked through, not baked or collided with). A few lie on the
+/// way out of the start, where the player sees them first.
+void Puddle(Layout& l, glm::vec2 p, const Mat& water, const Mat& mud) {
+  // Only on level ground: on a slope the water would have run off.
+  const float y = l.GroundAt(p.x, p.y);
+  for (glm::vec2 d :
+       {glm::vec2(1.5f, 0), glm::vec2(-1.5f, 0), glm::vec2(0, 1.5f), glm::vec2(0, -1.5f)})
+    if (std::abs(l.GroundAt(p.x + d.x, p.y + d.y) - y) > 0.05f) return;
+  GameObject* g = l.Group("Puddle", p, l.Uniform(0, 360), y);
+  // A rim of wet earth, then the water, which mirrors the overcast sky: lighter than the
+  // ground around it, with the sun's glint on top.
+  const glm::vec3 size{l.Uniform(1.2f, 2.0f), 0.004f, l.Uniform(0.8f, 1.3f)};
+  l.Part(g, "Mud", MeshKind::Cylinder, {0, 0.01f, 0}, size * glm::vec3(1.25f, 1, 1.3f), mud,
+         kDecor);
+  const int ovals = 1 + l.Pick(2);
+  for (int k = 0; k < ovals; ++k) {
+    const glm::vec3 at{l.Uniform(-0.3f, 0.3f), 0.014f + 0.002f * k, l.Uniform(-0.2f, 0.2f)};
+    const glm::vec3 part = size * glm::vec3(l.Uniform(0.6f, 1.0f), 1, l.Uniform(0.6f, 1.0f));
+    GameObject* oval = l.Part(g, "Water", MeshKind::Cylinder, at, part, water, kDecor);
+    oval->GetComponent<MeshRenderer>()->material.shininess = 90.0f;
+  }
+}
+
+void Puddles(Layout& l) {
+  Mat water{Hex(0x9AA6B2), Surface::None, 0.5f, 0.8f, 0.35f};
+  water.shadow = false;
+  Mat mud{Hex(0x3E3A2E), Surface::None, 0.5f, 0.3f};
+  mud.shadow = false;
+  const glm::vec2 out = -glm::normalize(l.start() + glm::vec2(1e-3f));  // towards the middle
+  for (float d : {4.5f, 9.0f, 14.0f}) {
+    const glm::vec2 p = l.start() + out * d + glm::vec2(l.Uniform(-2, 2), l.Uniform(-2, 2));
+    if (l.Clear(p, 1.4f, 0.5f)) {
+      l.Reserve(p, 1.4f);
+      Puddle(l, p, water, mud);
+    }
+  }
+  glm::vec2 spot;
+  for (int i = 0; i < 24 && l.FreeSpot(1.4f, spot, 5.0f, 1.0f); ++i) Puddle(l, spot, water, mud);
+}
+
 void AddWeather(GameObject* root, const Look& k) {
   GameObject* go = GameObject::Create("Weather");
   go->transform()->SetParent(root->transform(), false);
@@ -1115,6 +1182,7 @@ GameObject* BuildLevelWorld(const LevelData& level, const std::string& name,
     BaseLand(l);
   else
     Industry(l);
+  if (l.look().weather == WeatherKind::Rain && env != "cave") Puddles(l);
   AddWeather(root, l.look());
   return root;
 }

@@ -108,5 +108,43 @@ TEST_F(WorldBuilderTest, EveryLevelsMeshReachesEverySpawnAndTaskPointFromTheStar
   EXPECT_EQ(built, 30);
 }
 
+// Rain leaves puddles on level ground: drawn only (no collider, left out of the navigation
+// mesh), lying on the terrain; a dry variation has none.
+TEST_F(WorldBuilderTest, RainLeavesPuddlesOnLevelGroundAndDryLooksNone) {
+  const LevelCatalogue* levels = GameLevels();
+  ASSERT_NE(levels, nullptr);
+  for (const MissionData& m : levels->missions)
+    for (const LevelData& l : m.levels) {
+      if (l.environment == "cave" || (l.number != 1 && l.number != 3)) continue;
+      SCOPED_TRACE(l.environment + ", " + l.variation);
+      GameObject* root = BuildLevelWorld(l, "World", KeepClear(l));
+      ASSERT_NE(root, nullptr);
+      root->SetActive(true);
+      Physics::SyncTransforms();
+      int puddles = 0;
+      for (Transform* part : root->transform()->children()) {
+        if (part->gameObject()->name() != "Puddle") continue;
+        ++puddles;
+        EXPECT_EQ(part->gameObject()->GetComponentInChildren<Collider>(), nullptr);
+        for (Transform* water : part->children()) {
+          auto* modifier = water->gameObject()->GetComponent<NavMeshModifier>();
+          EXPECT_TRUE(modifier && modifier->ignoreFromBuild) << "baked into the mesh";
+        }
+        const glm::vec3 at = part->position();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(at + glm::vec3(0, 5, 0), {0, -1, 0}, hit, 10.0f));
+        EXPECT_NEAR(hit.point.y, at.y, 0.06f)
+            << "floating or sunk at (" << at.x << ", " << at.z << ") over "
+            << (hit.gameObject() ? hit.gameObject()->name() : "?");
+      }
+      if (l.variation == "rain_withGreen")
+        EXPECT_GE(puddles, 3);
+      else
+        EXPECT_EQ(puddles, 0);
+      GameObject::Destroy(root);
+      world_.Frame(1.0 / 60);
+    }
+}
+
 }  // namespace
 }  // namespace rl
