@@ -92,7 +92,7 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   bar->fillOrigin = FillOrigin::Left;
   panel->ref_Health = bar;
   panel->ref_painObj = FullPanel(hud, "Pain", {0.8f, 0, 0, 0.18f});
-  panel->ref_painObj->AddComponent<AutoHide>();
+  panel->ref_painObj->AddComponent<AutoHide>()->flash = true;
   panel->ref_painObj->SetActive(false);
   panel->ref_painObj->GetComponent<ui::Image>()->raycastTarget = false;
 
