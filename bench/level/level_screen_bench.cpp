@@ -112,9 +112,7 @@ void LevelWithHud(benchmark::State& state) { Frames(state, false); }
 void LevelPaused(benchmark::State& state) { Frames(state, true); }
 void LevelWithHudInArabic(benchmark::State& state) { Frames(state, false, "Arabic"); }
 void LevelPausedInChinese(benchmark::State& state) { Frames(state, true, "Chinese"); }
-void LevelWithHudWithSubtitle(benchmark::State& state) {
-  Frames(state, false, "English", true);
-}
+void LevelWithHudWithSubtitle(benchmark::State& state) { Frames(state, false, "English", true); }
 
 BENCHMARK(LevelWithHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(LevelPaused)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -133,7 +133,8 @@ void Subtitles::Layout(bool force) {
   const float wrap = room - 2.0f * padding.x;
   const std::string words = ui::Translate(shown_);
   // Measured at the pixel size the renderer draws, so the plate holds every wrapped line.
-  glm::vec2 size = MeasureText(words, static_cast<float>(t->fontSize) * scale, wrap * scale) / scale;
+  glm::vec2 size =
+      MeasureText(words, static_cast<float>(t->fontSize) * scale, wrap * scale) / scale;
   size += glm::vec2(2.0f);
   plateRect->anchorMin = plateRect->anchorMax = plateRect->pivot = {0.5f, 1.0f};
   plateRect->anchoredPosition = {0.0f, -above};

@@ -63,7 +63,8 @@ void Heli_Intro::CaptionSentence(const std::string& sentence) {
   // typed, and a little after.
   const ui::Text* typer = ref_Typer_txt.get();
   if (!typer || !typer->isActiveAndEnabled()) return;
-  Subtitles::Show(sentence, static_cast<double>(Characters(sentence)) * kTypeInterval + kCaptionHold,
+  Subtitles::Show(sentence,
+                  static_cast<double>(Characters(sentence)) * kTypeInterval + kCaptionHold,
                   SubtitleKind::Briefing);
 }
 

@@ -308,7 +308,8 @@ TEST_F(TaskSceneTest, AVoiceInTheLevelShowsItsWordsOnAPlateInsideAnyWindow) {
     for (const ClipPtr& clip : *list) EXPECT_FALSE(SubtitleFor(clip->name).empty()) << clip->name;
   const std::string longest =
       "Blow the barred door once the first squad is down and clear the rest.";
-  for (const glm::ivec2 size : {glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(2560, 1080)}) {
+  for (const glm::ivec2 size :
+       {glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(2560, 1080)}) {
     ui::SetScreenSize(size.x, size.y);
     ASSERT_TRUE(Subtitles::Show(longest, 5.0, SubtitleKind::Briefing));
     Frames(1);

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "../kit/kit_fixture.h"
+#include "controls/auto_hide.h"
 #include "controls/control_bindings.h"
 #include "controls/kit_bridge.h"
 #include "controls/look.h"
@@ -14,14 +15,13 @@
 #include "engine/ui/ui_system.h"
 #include "kit/desktop/desktop_controls.h"
 #include "kit/fps/fps_player.h"
-#include "controls/auto_hide.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/kit_effects.h"
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_view_model.h"
 #include "platform/effects.h"
-#include "platform/ui.h"
 #include "platform/rendering.h"
+#include "platform/ui.h"
 
 namespace rl::test {
 namespace {

@@ -196,7 +196,6 @@ void FPSPlayer::MoveStep(InputControl& in) {
 
 void FPSPlayer::AddShake(float amount) { shake_ = std::clamp(shake_ + amount, 0.0f, 1.0f); }
 
-
 void FPSPlayer::CameraStep() {
   GameObject* camObj = cameraObject.get();
   if (!camObj) return;
