@@ -3,7 +3,7 @@
 // unless SDL_VIDEODRIVER says otherwise), and the pause panel over it. Run pinned to two cores
 // in software GL (LP_NUM_THREADS=2 taskset -c 0,1) to compare with the 60 fps budget. The
 // "InArabic" and "InChinese" runs show the texts translated (Arabic shaped right to left,
-// Chinese from the fallback font).
+// Chinese from the fallback font). "WithSubtitle" keeps a two-line subtitle on its plate.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
+#include "flow/subtitles.h"
 #include "level/flow_controller.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -83,10 +84,18 @@ struct DrawnLevel {
   }
 };
 
-void Frames(benchmark::State& state, bool paused, const char* language = "English") {
+void Frames(benchmark::State& state, bool paused, const char* language = "English",
+            bool subtitle = false) {
   DrawnLevel level(language);
   if (!level.renderer) {
     state.SkipWithError(("no GL: " + level.error).c_str());
+    return;
+  }
+  if (subtitle &&
+      !Subtitles::Show("Ridgeline, the cave depots are guarded day and night. Blow the barred "
+                       "door once the first squad is down and clear the rest.",
+                       1e6, SubtitleKind::Briefing)) {
+    state.SkipWithError("no subtitle line in the level");
     return;
   }
   if (paused)
@@ -103,11 +112,13 @@ void LevelWithHud(benchmark::State& state) { Frames(state, false); }
 void LevelPaused(benchmark::State& state) { Frames(state, true); }
 void LevelWithHudInArabic(benchmark::State& state) { Frames(state, false, "Arabic"); }
 void LevelPausedInChinese(benchmark::State& state) { Frames(state, true, "Chinese"); }
+void LevelWithHudWithSubtitle(benchmark::State& state) { Frames(state, false, "English", true); }
 
 BENCHMARK(LevelWithHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(LevelPaused)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LevelWithHudInArabic)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(LevelPausedInChinese)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LevelWithHudWithSubtitle)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace rl

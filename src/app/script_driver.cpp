@@ -12,6 +12,7 @@
 
 #include "app/bounded_file.h"
 #include "app/inspect_commands.h"
+#include "core/game_options.h"
 #include "engine/core/world.h"
 #include "platform/application.h"
 #include "platform/log.h"
@@ -394,6 +395,7 @@ void ScriptDriver::AddCoreCommands() {
     if (verb == "clear") {
       if (a.size() != 1) return e = "prefs clear takes no argument", false;
       PlayerPrefs::DeleteAll();
+      options::Touch();  // every option is back at its default: the level follows at once
       return true;
     }
     if (verb != "set") return e = "prefs needs get, set or clear", false;
@@ -414,6 +416,8 @@ void ScriptDriver::AddCoreCommands() {
     } else {
       return e = "kind must be int, float or text", false;
     }
+    // An option written behind the options screen's back still takes effect in this frame.
+    if (a[1].text.starts_with("rl.")) options::Touch();
     return true;
   });
   AddCommand("active", [](ScriptDriver& d, const auto& a, std::string& e) {

@@ -9,6 +9,7 @@
 #include "controls/auto_hide.h"
 #include "controls/sticks.h"
 #include "controls/ui_controller.h"
+#include "flow/subtitles.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/player_weapons.h"
@@ -92,7 +93,7 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   bar->fillOrigin = FillOrigin::Left;
   panel->ref_Health = bar;
   panel->ref_painObj = FullPanel(hud, "Pain", {0.8f, 0, 0, 0.18f});
-  panel->ref_painObj->AddComponent<AutoHide>();
+  panel->ref_painObj->AddComponent<AutoHide>()->flash = true;
   panel->ref_painObj->SetActive(false);
   panel->ref_painObj->GetComponent<ui::Image>()->raycastTarget = false;
 
@@ -286,6 +287,25 @@ GameObject* FailedPanelOf(GameObject* panels, GameObject* flow, const HomeRoute&
   return failed;
 }
 
+/// The subtitle line: hidden until a voice or the briefing gives it words. A dark plate under
+/// white words reads on snow and on sand alike.
+Subtitles* SubtitleLine(GameObject* hud) {
+  GameObject* holder = GameObject::Create("Subtitles");
+  holder->transform()->SetParent(hud->transform(), false);
+  holder->AddComponent<ui::RectTransform>()->Stretch();
+  ui::Image* plate = Picture(holder, "Plate", {0.5f, 1.0f}, {0, -170}, {300, 44}, "",
+                             glm::vec4(0.05f, 0.06f, 0.07f, 0.78f));
+  plate->raycastTarget = false;
+  ui::Text* line = Label(plate->gameObject(), "Line", kCentre, {0, 0}, {272, 30}, "", 26,
+                         ui::TextAnchor::MiddleCenter, glm::vec4(1.0f));
+  line->wrap = true;
+  plate->gameObject()->SetActive(false);
+  auto* subtitles = holder->AddComponent<Subtitles>();
+  subtitles->plate = plate;
+  subtitles->line = line;
+  return subtitles;
+}
+
 }  // namespace
 
 HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* flow,
@@ -350,6 +370,8 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   GameObject* loading = BuildLoadingScreen(panels, kMenuScene2);
   loading->AddComponent<LevelExitGuard>();
   canvasPanel->ref_LoadingScreen = loading;
+  // Last on the HUD, so nothing of the HUD covers it.
+  parts.subtitles = SubtitleLine(hud);
   return parts;
 }
 

@@ -7,11 +7,13 @@ namespace rl {
 
 class GameObject;
 class Scene_Controller;
+class Subtitles;
 class UIController;
 
 struct HudParts {
   GameObject* hud = nullptr;
   GameObject* joystick = nullptr;
+  Subtitles* subtitles = nullptr;  ///< the subtitle line, last on the HUD
 };
 
 /// Builds both canvases and wires them to the level controller, the flow controller (on

@@ -7,6 +7,7 @@
 #include "content/level_data.h"
 #include "content/ui_parts.h"
 #include "controls/ui_controller.h"
+#include "flow/subtitles.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
 #include "level/slow_motion.h"
@@ -346,6 +347,7 @@ IntroParts BuildIntro(const IntroData& data, const LevelData& level, const TaskS
   parts.canvas = Canvas("IntroCanvas", 3);
   GameObject* box = Element(parts.canvas, "BriefingBox", kBottom, {0, -160}, {900, 120});
   box->AddComponent<ui::Image>()->color = glm::vec4(0, 0, 0, 0.6f);
+  if (p.hud.subtitles) p.hud.subtitles->briefingBox = box;  // the subtitle line stands above it
   ui::Text* source = Label(box, "BriefingSource", kCentre, {0, 0}, {860, 110}, data.briefing, 24,
                            ui::TextAnchor::UpperLeft);
   source->set_enabled(false);  // holds the text; the typer shows it
@@ -391,10 +393,13 @@ void BuildLevelStart(const TaskSceneParts& p, UI_helpingHand* hand, GameObject* 
   video->ref_Black_loading = cover;
   video->ref_FSP = p.rig->root;
   if (hostage) video->ref_scripting_objs.push_back(hostage);
-  // The level's interface comes on with the reveal; the start button stays for the player.
+  // The level's interface comes on with the reveal; the start button stays for the player, and
+  // the subtitle line for the briefing.
+  const GameObject* subtitles = p.hud.subtitles ? p.hud.subtitles->gameObject() : nullptr;
   for (Transform* child : p.hud.hud->transform()->children()) {
     GameObject* element = child->gameObject();
-    if (element == skip->gameObject() || element == p.hud.joystick || !element->activeSelf())
+    if (element == skip->gameObject() || element == p.hud.joystick || element == subtitles ||
+        !element->activeSelf())
       continue;
     element->SetActive(false);
     video->ref_UIObjs.push_back(element);

@@ -4,6 +4,8 @@
 #include "core/game_options.h"
 #include "kit/desktop/desktop_controls.h"
 #include "kit/fps/fps_player.h"
+#include "kit/fps/kit_effects.h"
+#include "kit/fps/weapon_view_model.h"
 #include "platform/game_object.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -14,6 +16,10 @@ namespace {
 /// Look input per second of full right-stick deflection at 100 %.
 constexpr float kPadLookSpeed = 900.0f;
 const glm::vec2 kHudReference{1280.0f, 720.0f};
+/// With reduced camera shake: the share of a recoil kick and of a blast's shake that shows.
+constexpr float kReducedKick = 0.25f;
+/// With reduced flashes: the muzzle flashes' size and brightness.
+constexpr float kReducedFlash = 0.5f;
 }  // namespace
 
 void ApplyBaseFieldOfView(FPSPlayer& player) {
@@ -35,9 +41,12 @@ void OptionsApplier::Apply() {
   if (!desktop) desktop = FindObjectOfType<DesktopControls>();
   if (!player) player = gameObject()->GetComponent<FPSPlayer>();
   if (!player) player = FindObjectOfType<FPSPlayer>();
+  if (!viewModel) viewModel = FindObjectOfType<WeaponViewModel>();
   if (!hud)
     if (GameObject* h = GameObject::Find("HUD")) hud = h->GetComponent<ui::Canvas>();
 
+  const bool reducedShake = options::On(options::kReducedShake);
+  const bool reducedFlashes = options::On(options::kReducedFlashes);
   if (DesktopControls* d = desktop.get()) {
     d->invertMouseY = options::On(options::kInvertMouseY);
     d->invertPadY = options::On(options::kInvertPadY);
@@ -50,10 +59,17 @@ void OptionsApplier::Apply() {
   }
   if (FPSPlayer* p = player.get()) {
     ApplyBaseFieldOfView(*p);
-    // Reduced camera shake: the walking bob stands still.
+    // Reduced camera shake: the walking bob stands still, kicks and blasts barely move the view
+    // (where the shots go stays the same).
     if (bobAmount_ < 0.0f) bobAmount_ = p->bobAmount;
-    p->bobAmount = options::On(options::kReducedShake) ? 0.0f : bobAmount_;
+    p->bobAmount = reducedShake ? 0.0f : bobAmount_;
+    p->viewKick = reducedShake ? kReducedKick : 1.0f;
   }
+  if (WeaponViewModel* v = viewModel.get()) {
+    v->kickScale = reducedShake ? kReducedKick : 1.0f;
+    v->flashSize = v->flashBrightness = reducedFlashes ? kReducedFlash : 1.0f;
+  }
+  kit::SetFlashStrength(reducedFlashes ? kReducedFlash : 1.0f);
   if (ui::Canvas* c = hud.get())
     c->referenceResolution =
         kHudReference * (100.0f / static_cast<float>(options::Get(options::kHudScale)));
@@ -63,6 +79,7 @@ void OptionsApplier::Describe(TypeBuilder<OptionsApplier>& t) {
   t.Field("desktop", &OptionsApplier::desktop)
       .Field("player", &OptionsApplier::player)
       .Field("hud", &OptionsApplier::hud)
+      .Field("viewModel", &OptionsApplier::viewModel)
       .Op("Apply", &OptionsApplier::Apply);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Puts the options screen's control and display choices into the level as they change: the
-// desktop bindings and look settings, the camera's field of view, the walking bob (off with
-// reduced camera shake) and the HUD's size. Lives on the
-// player; does nothing in a frame where no option changed.
+// desktop bindings and look settings, the camera's field of view, reduced camera shake (no
+// walking bob, a quarter of the recoil kick and blast shake in view), reduced flashes (smaller,
+// dimmer muzzle flashes) and the HUD's size. Lives on the player; does nothing in a frame where
+// no option changed.
 #include <cstdint>
 
 #include "platform/component.h"
@@ -11,6 +12,7 @@ namespace rl {
 
 class DesktopControls;
 class FPSPlayer;
+class WeaponViewModel;
 
 namespace ui {
 class Canvas;
@@ -27,6 +29,8 @@ class OptionsApplier : public Component {
   Ref<FPSPlayer> player;
   /// The HUD scaled by the HUD-scale option; found by the name "HUD" when unset.
   Ref<ui::Canvas> hud;
+  /// The weapon in view; found in the scene when unset.
+  Ref<WeaponViewModel> viewModel;
 
   /// Applies every option now.
   void Apply();

@@ -1,5 +1,6 @@
 #include "enemies/muzzle_flash.h"
 
+#include "kit/fps/kit_effects.h"
 #include "platform/effects.h"
 #include "platform/game_object.h"
 
@@ -12,7 +13,7 @@ constexpr float kTracerReach = 40.0f;  // metres a soldier's tracer is drawn alo
 void MuzzleFlash::OnEnable() {
   // The flash with its light, and the round's tracer along the barrel.
   const glm::vec3 at = transform()->position(), ahead = transform()->forward();
-  effects::MuzzleFlash(at, ahead, 0.8f);
+  effects::MuzzleFlash(at, ahead, 0.8f * kit::FlashStrength());
   effects::Tracer(at, at + ahead * kTracerReach);
   CancelInvoke("Hide");
   Invoke("Hide", showTime);

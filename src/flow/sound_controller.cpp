@@ -4,6 +4,7 @@
 #include "core/game_controller.h"
 #include "core/game_options.h"
 #include "core/late_fields.h"
+#include "flow/subtitles.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 
@@ -53,7 +54,14 @@ bool Sound_Controller::SoundOn() {
 void Sound_Controller::PlayChecked(const Ref<AudioSource>& source, const ClipPtr& clip,
                                    Group group) {
   if (!SoundOn()) return;
-  if (AudioSource* s = source.get()) s->PlayOneShot(clip, Gain(group));
+  if (AudioSource* s = source.get()) {
+    s->PlayOneShot(clip, Gain(group));
+    Subtitle(clip, group);
+  }
+}
+
+void Sound_Controller::Subtitle(const ClipPtr& clip, Group group) {
+  if (group == Group::Voice && clip) Subtitles::Caption(*clip);
 }
 
 void Sound_Controller::PlayRotating(const Ref<AudioSource>& source,
@@ -68,6 +76,7 @@ void Sound_Controller::PlayRotating(const Ref<AudioSource>& source,
     index = 0;
   }
   source->PlayOneShot(clips[index], Gain(group));
+  Subtitle(clips[index], group);
   index = index + 1 >= count ? 0 : index + 1;
 }
 
@@ -81,6 +90,7 @@ void Sound_Controller::PlayIndexed(const Ref<AudioSource>& source,
     return;
   }
   source->PlayOneShot(clips[index], Gain(group));
+  Subtitle(clips[index], group);
 }
 
 void Sound_Controller::Play_backGroundMusic() {

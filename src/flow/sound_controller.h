@@ -11,7 +11,8 @@ namespace rl {
 
 /// One per scene, reached through Game_Controller::ref_soundController. Effects and voices are
 /// heard only while the settings accessor says sound is on, music only while music is on. Clip
-/// lists rotate: one element per call, in order, wrapping to the first.
+/// lists rotate: one element per call, in order, wrapping to the first. Every voice it plays
+/// puts its words on the subtitle line (flow/subtitles.h).
 class Sound_Controller : public Component, public SoundControllerHooks {
   RL_COMPONENT(Sound_Controller)
  public:
@@ -96,6 +97,8 @@ class Sound_Controller : public Component, public SoundControllerHooks {
   static float Gain(Group group);
   /// Sets the music source's clip gain from the options.
   void LevelMusic();
+  /// A voice just played: its words on the subtitle line (when subtitles are on).
+  static void Subtitle(const ClipPtr& clip, Group group);
   /// Plays `clip` once on `source` after the sound check, at its group's level.
   void PlayChecked(const Ref<AudioSource>& source, const ClipPtr& clip, Group group);
   /// Plays `clips[index]` once on `source` and moves `index` on, wrapping; after the sound

@@ -1,5 +1,8 @@
 #include "tasks/heli_intro.h"
 
+#include <algorithm>
+
+#include "flow/subtitles.h"
 #include "platform/animation.h"
 #include "platform/ui.h"
 
@@ -15,6 +18,26 @@ size_t CharacterLength(unsigned char lead) {
   return 1;
 }
 
+/// Whether the sentence that starts at `at` ends at `end` (just past its closing mark).
+bool SentenceEndsAt(const std::string& text, size_t end) {
+  const char mark = text[end - 1];
+  return (mark == '.' || mark == '!' || mark == '?') && (end == text.size() || text[end] == ' ');
+}
+
+/// The sentence of `text` that starts at `at`, its closing mark included.
+std::string SentenceFrom(const std::string& text, size_t at) {
+  size_t end = at + 1;
+  while (end < text.size() && !SentenceEndsAt(text, end)) ++end;
+  return text.substr(at, std::min(end, text.size()) - at);
+}
+
+/// Characters (not bytes) in a UTF-8 text.
+size_t Characters(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
 }  // namespace
 
 void Heli_Intro::Start() {
@@ -25,12 +48,24 @@ void Heli_Intro::Start() {
 Routine Heli_Intro::PlayText(std::string briefing) {
   // Whole characters, so a letter of several bytes never shows half written.
   for (size_t at = 0; at < briefing.size();) {
+    if (at == 0 || (briefing[at - 1] == ' ' && at >= 2 && SentenceEndsAt(briefing, at - 1)))
+      CaptionSentence(SentenceFrom(briefing, at));
     const size_t n =
         std::min(CharacterLength(static_cast<unsigned char>(briefing[at])), briefing.size() - at);
     if (ui::Text* typer = ref_Typer_txt.get()) typer->text += briefing.substr(at, n);
     at += n;
     co_await WaitForSeconds(kTypeInterval);
   }
+}
+
+void Heli_Intro::CaptionSentence(const std::string& sentence) {
+  // Only while the briefing is on screen; the subtitle line holds the sentence whole while it is
+  // typed, and a little after.
+  const ui::Text* typer = ref_Typer_txt.get();
+  if (!typer || !typer->isActiveAndEnabled()) return;
+  Subtitles::Show(sentence,
+                  static_cast<double>(Characters(sentence)) * kTypeInterval + kCaptionHold,
+                  SubtitleKind::Briefing);
 }
 
 void Heli_Intro::play_player_Anim() {
@@ -43,6 +78,7 @@ void Heli_Intro::play_player_Anim() {
 }
 
 void Heli_Intro::disable_text_UI() {
+  Subtitles::Hide(SubtitleKind::Briefing);
   if (ui::Text* t = ref_copyFrom_txt.get()) t->set_enabled(false);
   if (ui::Text* t = ref_Typer_txt.get()) t->set_enabled(false);
 }

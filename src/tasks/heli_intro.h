@@ -1,6 +1,7 @@
 #pragma once
 // The helicopter intro: the mission briefing typed out while the player's figure rides in,
-// then the figure jumps off and runs along its path.
+// then the figure jumps off and runs along its path. With briefing subtitles on, each sentence
+// stands whole on the subtitle line while it is typed.
 #include <string>
 
 #include "platform/component.h"
@@ -19,6 +20,8 @@ class Heli_Intro : public Component {
  public:
   /// Seconds of game time between two typed characters.
   static constexpr double kTypeInterval = 0.08;
+  /// Seconds a briefing sentence stays on the subtitle line after it is typed.
+  static constexpr double kCaptionHold = 2.0;
 
   /// The figure riding in the helicopter; carries a position tween.
   Ref<GameObject> ref_player_Root;
@@ -36,10 +39,14 @@ class Heli_Intro : public Component {
   Routine PlayText(std::string briefing);
   /// Releases the figure from the helicopter.
   void play_player_Anim();
-  /// Switches off both briefing texts.
+  /// Switches off both briefing texts (and the briefing's subtitle).
   void disable_text_UI();
 
   static void Describe(TypeBuilder<Heli_Intro>& t);
+
+ private:
+  /// Puts a sentence of the briefing on the subtitle line, while the briefing shows.
+  void CaptionSentence(const std::string& sentence);
 };
 
 }  // namespace rl

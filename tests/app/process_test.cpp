@@ -73,6 +73,29 @@ TEST_F(Process, HelpAndFramesRunWithoutAScript) {
   EXPECT_EQ(frames.Finish(), 0);
 }
 
+// An option the driver writes reaches the level in the same run, and the driver answers its
+// prefs lines as it always did: a set says nothing, a get prints the stored value.
+TEST_F(Process, ADriverWrittenOptionTakesEffectAtOnce) {
+  Game game(Headless({"--scene", "GameePlay"}));
+  game.Send("frames 5");
+  game.Send("tap HUD/Skip");
+  game.Send("frames 30");
+  game.Send("get @FPSPlayer FPSPlayer normalFov");
+  EXPECT_EQ(game.ReadLine(), R"({"get":"@FPSPlayer FPSPlayer normalFov","value":60})");
+  game.Send("prefs set rl.fov int 90");
+  game.Send("frames 1");
+  game.Send("get @FPSPlayer FPSPlayer normalFov");
+  EXPECT_EQ(game.ReadLine(), R"({"get":"@FPSPlayer FPSPlayer normalFov","value":90})");
+  game.Send("prefs get rl.fov");
+  EXPECT_EQ(game.ReadLine(), R"({"prefs":"rl.fov","value":90})");
+  // Clearing the store puts every option back to its default, in the level too.
+  game.Send("prefs clear");
+  game.Send("frames 1");
+  game.Send("get @FPSPlayer FPSPlayer normalFov");
+  EXPECT_EQ(game.ReadLine(), R"({"get":"@FPSPlayer FPSPlayer normalFov","value":60})");
+  EXPECT_EQ(game.Finish(), 0);
+}
+
 // Runs the program to its end with `env` added, standard input from /dev/null; its status (-1
 // when it was killed, as after hanging for 20 seconds) and what it wrote on standard error.
 struct Finished {

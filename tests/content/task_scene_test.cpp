@@ -11,11 +11,15 @@
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "core/game_controller.h"
+#include "core/game_options.h"
 #include "enemies/look_at_player.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
+#include "engine/ui/layout.h"
+#include "flow/sound_controller.h"
+#include "flow/subtitles.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_behavior.h"
@@ -25,6 +29,8 @@
 #include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/sounds.h"
 #include "platform/ui.h"
 #include "tasks/door_hurdle.h"
 #include "tasks/hostage_rescue.h"
@@ -255,6 +261,73 @@ TEST_F(TaskSceneTest, TheHelperRunsOffOnceThePlayerHasFilledTheHelpingLoader) {
   EXPECT_LT(glm::distance(helper->transform()->position(), goal), before - 3.0f) << "it runs";
   Seconds(data_->helper->destroyTime);
   EXPECT_FALSE(gone) << "taken away after its time";
+}
+
+}  // namespace
+}  // namespace rl
+
+namespace rl {
+namespace {
+
+// Out of the box the briefing is on the subtitle line: each sentence whole, above the briefing's
+// own box, while it is typed; it goes with the intro.
+TEST_F(TaskSceneTest, TheBriefingStandsOnTheSubtitleLineSentenceBySentenceAboveItsBox) {
+  Game_Controller* gc = Game_Controller::Instance();
+  gc->selected_Mission = 1;
+  gc->selected_Level = 1;
+  world_.LoadSceneNow(world_.SceneIndex("GameePlay"));
+  Frames(2);
+  Subtitles* line = Subtitles::_instance.get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->shown(), "Command to Ridgeline team.");
+  const Rect plate = line->plate->gameObject()->GetComponent<ui::RectTransform>()->screenRect();
+  const Rect box = Find("IntroCanvas/BriefingBox")->GetComponent<ui::RectTransform>()->screenRect();
+  EXPECT_LE(plate.y + plate.h, box.y) << "the line stands above the briefing's box";
+  Seconds(27 * 0.08 + 0.1);  // the first sentence and its space are typed
+  EXPECT_EQ(line->shown(), "Enemy squads hold the pass below.");
+  ASSERT_TRUE(Tap("HUD/Skip"));
+  Seconds(1.3);
+  EXPECT_FALSE(line->showing()) << "the briefing's words went with the intro";
+}
+
+// Voice subtitles asked for: a voice of the level shows its words on a plate that holds them
+// whole and stays inside the window, narrow or wide.
+TEST_F(TaskSceneTest, AVoiceInTheLevelShowsItsWordsOnAPlateInsideAnyWindow) {
+  options::Set(options::kSubtitlesVoice, 1);
+  Play(1, 1);
+  Sound_Controller* sounds = Game_Controller::Instance()->ref_soundController.get();
+  ASSERT_NE(sounds, nullptr);
+  Subtitles* line = Subtitles::_instance.get();
+  ASSERT_NE(line, nullptr);
+  sounds->voiceIndex = 1;
+  sounds->playVoiceOvers();
+  EXPECT_EQ(line->shown(), "Radio: Enemy spotted.");
+  // Every voice the rig rotates through has words.
+  for (const auto* list : {&sounds->VoiceOvers, &sounds->Voices_Alert, &sounds->DeathVoiceOvers,
+                           &sounds->ref_vip_voices})
+    for (const ClipPtr& clip : *list) EXPECT_FALSE(SubtitleFor(clip->name).empty()) << clip->name;
+  const std::string longest =
+      "Blow the barred door once the first squad is down and clear the rest.";
+  for (const glm::ivec2 size :
+       {glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(2560, 1080)}) {
+    ui::SetScreenSize(size.x, size.y);
+    ASSERT_TRUE(Subtitles::Show(longest, 5.0, SubtitleKind::Briefing));
+    Frames(1);
+    const Rect plate = line->plate->gameObject()->GetComponent<ui::RectTransform>()->screenRect();
+    const Rect words = line->line->gameObject()->GetComponent<ui::RectTransform>()->screenRect();
+    EXPECT_GE(plate.x, 0.0f) << size.x;
+    EXPECT_LE(plate.x + plate.w, static_cast<float>(size.x)) << size.x;
+    EXPECT_GE(plate.y, static_cast<float>(size.y) * 0.45f) << "low on the screen, " << size.x;
+    EXPECT_LE(plate.y + plate.h, static_cast<float>(size.y)) << size.x;
+    // The words, wrapped as the renderer wraps them, fit inside the plate.
+    const float px = static_cast<float>(line->line->fontSize) *
+                     line->plate->gameObject()->GetComponentInParent<ui::Canvas>()->scaleFactor();
+    const glm::vec2 drawn = MeasureText(longest, px, words.w);
+    EXPECT_LE(drawn.x, plate.w) << size.x;
+    EXPECT_LE(drawn.y, plate.h) << size.x;
+    EXPECT_GE(words.y, plate.y) << size.x;
+  }
+  ui::SetScreenSize(1280, 720);
 }
 
 }  // namespace

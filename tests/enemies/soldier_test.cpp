@@ -2,7 +2,9 @@
 // walking figure, and the bounded search for reachable points.
 #include "enemies/muzzle_flash.h"
 #include "enemy_fixture.h"
+#include "kit/fps/kit_effects.h"
 #include "platform/animation.h"
+#include "platform/effects.h"
 #include "platform/physics_components.h"
 #include "tasks/door_hurdle.h"
 #include "tasks/hostage_rescue.h"
@@ -82,6 +84,35 @@ TEST_F(SoldierTest, TemplateCarriesEveryPartTheEnemyUses) {
   EXPECT_TRUE(flash->activeSelf());
   Seconds(0.04);
   EXPECT_FALSE(flash->activeSelf()) << "the flash hides itself";
+}
+
+// With fewer flashes asked for, a soldier's muzzle flash is drawn at half the size and its light
+// at half the strength.
+TEST_F(SoldierTest, TheMuzzleFlashFollowsTheFlashStrength) {
+  GameObject* muzzle = GameObject::Create("Muzzle");
+  muzzle->transform()->set_position({0, 1.5f, 0});
+  muzzle->AddComponent<MuzzleFlash>();
+  struct Look {
+    float star = 0.0f;
+    glm::vec3 light{0.0f};
+  };
+  auto flash = [&](float strength) {
+    kit::SetFlashStrength(strength);
+    effects::Clear();
+    muzzle->SetActive(false);
+    muzzle->SetActive(true);
+    std::vector<Particle> frame;
+    Look l;
+    effects::AppendFrame(frame, l.light, {0, 1.5f, 0});
+    for (const Particle& p : frame)
+      if (p.shape == ParticleShape::Star) l.star = std::max(l.star, p.size);
+    return l;
+  };
+  const Look full = flash(1.0f), soft = flash(0.5f);
+  kit::SetFlashStrength(1.0f);
+  ASSERT_GT(full.star, 0.0f);
+  EXPECT_NEAR(soft.star, 0.5f * full.star, 1e-5f);
+  EXPECT_NEAR(soft.light.r, 0.5f * full.light.r, 1e-5f);
 }
 
 TEST_F(SoldierTest, RaysFindTheHeadChestAndLegZonesWhereTheyStand) {

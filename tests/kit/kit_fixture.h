@@ -9,6 +9,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_service.h"
+#include "kit/fps/kit_effects.h"
 #include "kit/fps/player_rig.h"
 #include "kit/fps/weapon_behavior.h"
 #include "kit/kit_hooks.h"
@@ -34,10 +35,12 @@ class KitTest : public StoredWorldTest {
   KitTest() {
     KitHooks::Reset();
     WeaponBehavior::showVideoScreen = false;
+    kit::SetFlashStrength(1.0f);
   }
   ~KitTest() override {
     KitHooks::Reset();
     WeaponBehavior::showVideoScreen = false;
+    kit::SetFlashStrength(1.0f);
   }
 
   /// Steps frames of 1/60 s of real time.

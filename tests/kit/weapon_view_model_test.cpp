@@ -118,6 +118,37 @@ TEST_F(ViewModelTest, AShotKicksTheWeaponBackAndShowsAFlashThatGoes) {
   EXPECT_NEAR(Layer().instances.front().world[3].z, restPlace.z, 0.01f);
 }
 
+// The flash's size and brightness scale its every piece: a softer flash is smaller and lets
+// more of the view through; the weapon's kick scales the same way.
+TEST_F(ViewModelTest, TheFlashAndTheKickFollowTheirScales) {
+  Select(StoreWeaponSlot(1));
+  const std::size_t resting = Layer().instances.size();
+  struct Look {
+    float size, alpha, kick;
+  };
+  auto shot = [&](float size, float brightness, float kick) {
+    view->flashSize = size;
+    view->flashBrightness = brightness;
+    view->kickScale = kick;
+    Seconds(0.6);
+    const float restZ = Layer().instances.front().world[3].z;
+    rig.input->fireHold = rig.input->firePress = true;
+    Frames(1);
+    rig.input->fireHold = rig.input->firePress = false;
+    Look l{0, 0, restZ - Layer().instances.front().world[3].z};
+    for (std::size_t i = resting; i < Layer().instances.size(); ++i) {
+      l.size = std::max(l.size, glm::length(glm::vec3(Layer().instances[i].world[0])));
+      l.alpha = std::max(l.alpha, Layer().instances[i].material.color.a);
+    }
+    return l;
+  };
+  const Look full = shot(1.0f, 1.0f, 1.0f), soft = shot(0.5f, 0.5f, 0.25f);
+  ASSERT_GT(full.size, 0.0f);
+  EXPECT_NEAR(soft.size, 0.5f * full.size, 1e-4f);
+  EXPECT_NEAR(soft.alpha, 0.5f * full.alpha, 1e-4f);
+  EXPECT_NEAR(soft.kick, 0.25f * full.kick, 0.05f * full.kick);
+}
+
 TEST_F(ViewModelTest, AReloadTakesTheMagazineOutAndBackOverTheReloadTime) {
   Select(StoreWeaponSlot(1));
   WeaponBehavior* w = rig.weapons->CurrentWeapon();

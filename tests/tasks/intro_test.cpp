@@ -1,6 +1,8 @@
 // The helicopter intro's typewriter and release, the level-start cover and the failure
 // cut-scene.
+#include "../flow/subtitle_line.h"
 #include "controls/ui_controller.h"
+#include "core/game_options.h"
 #include "level/slow_motion.h"
 #include "platform/ui_widgets.h"
 #include "task_fixture.h"
@@ -60,6 +62,34 @@ TEST_F(Intro, TextAlreadyThereStaysInFrontAndLettersOfSeveralBytesComeWhole) {
   EXPECT_EQ(intro->ref_Typer_txt->text, "> d\xC3\xA9");
   Seconds(0.5);
   EXPECT_EQ(intro->ref_Typer_txt->text, "> d\xC3\xA9j\xC3\xA0");
+}
+
+// Each sentence stands whole on the subtitle line from the moment its first letter is typed;
+// the release takes the line away. Switched off, the typewriter alone tells the briefing.
+TEST_F(Intro, EachSentenceOfTheBriefingStandsOnTheSubtitleLineWhileItIsTyped) {
+  for (const int on : {1, 0}) {
+    options::Set(options::kSubtitlesBriefing, on);
+    Subtitles* line = nullptr;
+    {
+      World::Batch batch(world);
+      line = BuildSubtitleLine();
+    }
+    Heli_Intro* intro = BuildIntro("Go now! Who? Caf\xC3\xA9 ok.");
+    struct Step {
+      double after;  // seconds since the last step
+      const char* shown;
+    } steps[] = {{0.0, "Go now!"},
+                 {0.5, "Go now!"},
+                 {0.25, "Who?"},  // "W" at 8 x 0.08 s
+                 {0.2, "Who?"},
+                 {0.25, "Caf\xC3\xA9 ok."}};  // "C" at 13 x 0.08 s
+    for (const Step& s : steps) {
+      Seconds(s.after);
+      EXPECT_EQ(line->shown(), on ? s.shown : "") << s.shown;
+    }
+    intro->play_player_Anim();
+    EXPECT_FALSE(line->showing());
+  }
 }
 
 TEST_F(Intro, AnEmptyBriefingEndsAtOnce) {

@@ -202,18 +202,21 @@ void FPSPlayer::CameraStep() {
   Transform* cam = camObj->transform();
   const float bob = bobPhase_ > 0.0f ? std::sin(bobPhase_) * bobAmount : 0.0f;
   cam->localPosition = {0.0f, eyeHeight + bob, 0.0f};
-  const float viewPitch = std::clamp(pitch_ + recoil_, minimumPitch, maximumPitch);
+  const float kick = std::clamp(viewKick, 0.0f, 1.0f);
+  const float viewPitch = std::clamp(pitch_ + recoil_ * kick, minimumPitch, maximumPitch);
+  // Where the camera would look with the whole kick: the shots go there.
+  hiddenKick_ = std::clamp(pitch_ + recoil_, minimumPitch, maximumPitch) - viewPitch;
   // The camera looks along +Z; a positive pitch looks up, which is a turn about -X.
   cam->localRotation = glm::angleAxis(glm::radians(-viewPitch), glm::vec3(1, 0, 0));
   if (shake_ > 0.0f) {
     // A blast's shock: quick uneven turns that die away with the shake.
     const float t = static_cast<float>(Time::time());
-    const float a = shake_ * shake_ * 2.5f;
+    const float a = shake_ * shake_ * 2.5f * kick;
     cam->localRotation =
         cam->localRotation *
         glm::angleAxis(glm::radians(a * std::sin(t * 47.0f)), glm::vec3(1, 0, 0)) *
         glm::angleAxis(glm::radians(a * std::sin(t * 31.0f + 1.7f)), glm::vec3(0, 0, 1));
-    cam->localPosition.y += 0.03f * shake_ * std::sin(t * 39.0f);
+    cam->localPosition.y += 0.03f * shake_ * kick * std::sin(t * 39.0f);
     shake_ = std::max(0.0f, shake_ - 1.4f * Time::deltaTime());
   }
 
@@ -255,6 +258,9 @@ void FPSPlayer::Describe(TypeBuilder<FPSPlayer>& t) {
       .Field("sprintSpeed", &FPSPlayer::sprintSpeed)
       .Field("jumpSpeed", &FPSPlayer::jumpSpeed)
       .Field("normalFov", &FPSPlayer::normalFov)
+      .Field("bobAmount", &FPSPlayer::bobAmount)
+      .Field("viewKick", &FPSPlayer::viewKick)
+      .Property("recoil", [](const FPSPlayer& p) { return p.recoil(); })
       .Property("yaw", [](const FPSPlayer& p) { return p.yaw(); })
       .Property("pitch", [](const FPSPlayer& p) { return p.pitch(); })
       .Property("grounded", [](const FPSPlayer& p) { return p.grounded(); })

@@ -69,6 +69,9 @@ class FPSPlayer : public Component {
   float normalFov = 60.0f;
   /// How fast the field of view follows the scope (per second, 0..).
   float zoomSpeed = 12.0f;
+  /// How much of a recoil kick and of a blast's shake the camera shows (0..1). Only the look:
+  /// the shots keep the whole kick, so where they go does not depend on it.
+  float viewKick = 1.0f;
 
   /// The camera object ("FPS Camera"), a child of the player.
   Ref<GameObject> cameraObject;
@@ -92,6 +95,11 @@ class FPSPlayer : public Component {
   /// within a second.
   void AddShake(float amount);
   float shake() const { return shake_; }
+  /// The recoil kick not yet settled, degrees.
+  float recoil() const { return recoil_; }
+  /// Degrees the aim stands above the camera: the part of the kick the camera does not show
+  /// (as placed in the last frame).
+  float hiddenKick() const { return hiddenKick_; }
 
   bool hitMarkerShowing() const;
   /// The view's yaw (body) and pitch (camera), degrees.
@@ -127,6 +135,7 @@ class FPSPlayer : public Component {
   float yaw_ = 0.0f;
   float pitch_ = 0.0f;
   float recoil_ = 0.0f;
+  float hiddenKick_ = 0.0f;
   float shake_ = 0.0f;
   double invulnerableUntil_ = -1.0;
   double hitMarkerUntil_ = -1.0;

@@ -11,6 +11,13 @@
 
 namespace rl::kit {
 
+namespace {
+float g_flashStrength = 1.0f;
+}  // namespace
+
+void SetFlashStrength(float strength) { g_flashStrength = std::clamp(strength, 0.0f, 1.0f); }
+float FlashStrength() { return g_flashStrength; }
+
 void SpawnTracer(const glm::vec3& from, const glm::vec3& to) { effects::Tracer(from, to); }
 
 SurfaceKind SurfaceOf(const GameObject* object) {
@@ -35,7 +42,7 @@ void SpawnImpact(const glm::vec3& point, const glm::vec3& normal, const GameObje
 void SpawnMuzzleGlow(const glm::vec3& point, const glm::vec3& direction) {
   // The player's weapon draws its own flash in the first-person layer; the world gets the light.
   (void)direction;
-  effects::MuzzleLight(point, 1.0f);
+  effects::MuzzleLight(point, g_flashStrength);
 }
 
 void SpawnBlast(const glm::vec3& point, float radius) {

@@ -11,6 +11,11 @@ class GameObject;
 
 namespace rl::kit {
 
+/// How strongly the fight's muzzle flashes are drawn: 1 as designed; the game lowers it for a
+/// player who asked for fewer flashes, and the flashes and their light shrink and dim with it.
+void SetFlashStrength(float strength);
+float FlashStrength();
+
 /// A thin bright streak from the muzzle to where the shot ended.
 void SpawnTracer(const glm::vec3& from, const glm::vec3& to);
 /// The impact where a shot struck `object`, its look chosen by what the object is.

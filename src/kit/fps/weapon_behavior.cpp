@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "kit/fps/fps_player.h"
@@ -33,6 +34,18 @@ glm::vec3 Spread(const glm::vec3& dir, float degrees) {
   const float angle = Random::Range(0.0f, 6.2831853f);
   const float radius = std::sqrt(Random::value()) * std::tan(glm::radians(degrees));
   return glm::normalize(dir + right * (std::cos(angle) * radius) + up * (std::sin(angle) * radius));
+}
+
+/// The line a shot follows from the camera's centre: the camera may show only part of the
+/// recoil kick (reduced shake), the aim always keeps all of it.
+Ray AimRay(const Camera& cam, const FPSPlayer* player) {
+  Ray ray = cam.ViewportPointToRay({0.5f, 0.5f});
+  const float hidden = player ? player->hiddenKick() : 0.0f;
+  if (hidden != 0.0f) {
+    const glm::vec3 right = cam.transform()->rotation() * glm::vec3(1, 0, 0);
+    ray.direction = glm::normalize(glm::angleAxis(glm::radians(hidden), -right) * ray.direction);
+  }
+  return ray;
 }
 
 /// Where shots leave the gun, relative to the camera.
@@ -154,7 +167,7 @@ bool WeaponBehavior::FireOneShot() {
 void WeaponBehavior::ShootRays(FPSPlayer* player) {
   Camera* cam = player ? player->camera() : Camera::main();
   if (!cam) return;
-  const Ray centre = cam->ViewportPointToRay({0.5f, 0.5f});
+  const Ray centre = AimRay(*cam, player);
   const glm::vec3 muzzle = MuzzlePoint(*cam->transform());
   const float cone = CurrentSpread(player);
   KitHooks& hooks = KitHooks::Get();
@@ -189,7 +202,7 @@ void WeaponBehavior::Swing(FPSPlayer* player) {
   Camera* cam = player ? player->camera() : Camera::main();
   if (!cam) return;
   damageAmt = damage;
-  const Ray centre = cam->ViewportPointToRay({0.5f, 0.5f});
+  const Ray centre = AimRay(*cam, player);
   PlayClip(fireSnd);
   const auto hit = kit::CastRay(centre.origin, centre.direction, range, kShotMask);
   if (!hit) return;

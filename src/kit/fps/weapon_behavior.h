@@ -89,6 +89,9 @@ class WeaponBehavior : public Component {
   int shotsFired() const { return shotsFired_; }
   /// Game time of the last shot, swing or throw (negative before the first).
   double lastShotAt() const { return lastShotAt_; }
+  /// Half-angle of the cone the next shot is spread in, degrees: the zoom's, or the hip's with
+  /// the moving share while the player walks.
+  float CurrentSpread(const FPSPlayer* player) const;
   /// Game time the running reload ends.
   double reloadDoneAt() const { return reloadDoneAt_; }
   /// Fires fast enough to count as automatic (tracers show its stream of shots).
@@ -124,7 +127,6 @@ class WeaponBehavior : public Component {
   void Throw(FPSPlayer* player);
   void PlayClip(const ClipPtr& clip);
   void Flash();
-  float CurrentSpread(const FPSPlayer* player) const;
 
   Ref<PlayerWeapons> weapons_;
   Ref<AudioSource> audio_;

@@ -431,7 +431,8 @@ glm::mat4 WeaponViewModel::WeaponPose(const ViewModelDesign& design, const Weapo
   const float sinceShot = static_cast<float>(now - weapon.lastShotAt());
   if (weapon.kind == WeaponKind::Gun && sinceShot >= 0.0f && sinceShot < 0.5f) {
     const float k = std::exp(-sinceShot * 14.0f);
-    const float r = std::clamp(weapon.recoil / 2.0f, 0.35f, 1.6f) * (1.0f - 0.5f * aim_);
+    const float r = std::clamp(weapon.recoil / 2.0f, 0.35f, 1.6f) * (1.0f - 0.5f * aim_) *
+                    std::clamp(kickScale, 0.0f, 1.0f);
     pos += glm::vec3(0.0f, 0.008f, -0.05f) * (k * r);
     rot.x += 6.0f * k * r;
   }
@@ -571,13 +572,15 @@ void WeaponViewModel::LateUpdate() {
     flash.unlit = true;
     flash.emissive = 1.0f;
     flash.specular = 0.0f;
-    const float s = design.flashScale;
+    const float s = design.flashScale * std::clamp(flashSize, 0.0f, 1.0f);
+    // A dimmer flash lets more of the view through it.
+    const float glow = std::clamp(flashBrightness, 0.0f, 1.0f);
     const glm::mat4 at =
         pose * glm::translate(glm::mat4(1.0f), design.muzzle + glm::vec3(0, 0, 0.03f * s)) *
         Turn({0, 0, 37.0f * static_cast<float>(weapon->shotsFired())});
     // A white-yellow core in an orange bloom, with petals and a tongue of flame ahead.
     auto add = [&](MeshKind mesh, const glm::vec4& color, const glm::mat4& m) {
-      flash.color = color;
+      flash.color = glm::vec4(glm::vec3(color), color.a * glow);
       layer.layer.instances.push_back({mesh, flash, m, nullptr, false});
     };
     const auto scale = [](glm::vec3 v) { return glm::scale(glm::mat4(1.0f), v); };
@@ -596,6 +599,9 @@ void WeaponViewModel::LateUpdate() {
 
 void WeaponViewModel::Describe(TypeBuilder<WeaponViewModel>& t) {
   t.Field("fieldOfView", &WeaponViewModel::fieldOfView)
+      .Field("kickScale", &WeaponViewModel::kickScale)
+      .Field("flashSize", &WeaponViewModel::flashSize)
+      .Field("flashBrightness", &WeaponViewModel::flashBrightness)
       .Property("shownSlot", [](const WeaponViewModel& v) { return v.shownSlot(); })
       .Property("scopeShowing", [](const WeaponViewModel& v) { return v.scopeShowing(); });
 }

@@ -50,6 +50,12 @@ class WeaponViewModel : public Component {
   float fieldOfView = 54.0f;
   /// The weapon list it shows (found on its own object when unset).
   Ref<PlayerWeapons> weapons;
+  /// How much of a shot's kick the weapon shows (0..1; reduced camera shake lowers it).
+  float kickScale = 1.0f;
+  /// Size of the flash at the muzzle, and how bright it burns (0..1 each; reduced flashes
+  /// lower both).
+  float flashSize = 1.0f;
+  float flashBrightness = 1.0f;
 
   /// The slot shown in the last frame (-1: none).
   int shownSlot() const { return shownSlot_; }
