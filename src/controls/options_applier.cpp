@@ -6,6 +6,7 @@
 #include "kit/fps/fps_player.h"
 #include "kit/fps/kit_effects.h"
 #include "kit/fps/weapon_view_model.h"
+#include "platform/effects.h"
 #include "platform/game_object.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -70,6 +71,7 @@ void OptionsApplier::Apply() {
     v->flashSize = v->flashBrightness = reducedFlashes ? kReducedFlash : 1.0f;
   }
   kit::SetFlashStrength(reducedFlashes ? kReducedFlash : 1.0f);
+  FightFeedback::Get().blowFlash = reducedFlashes ? 0.35f : 1.0f;
   if (ui::Canvas* c = hud.get())
     c->referenceResolution =
         kHudReference * (100.0f / static_cast<float>(options::Get(options::kHudScale)));

@@ -33,7 +33,9 @@ void Impact(const glm::vec3& at, const glm::vec3& normal, SurfaceKind surface);
 /// A hit on a soldier: a small dark-red spray along the shot's `dir`.
 void Blood(const glm::vec3& at, const glm::vec3& dir);
 /// A blast of the given radius: white flash, fireball, rising smoke, debris, a scorch mark.
-void Explosion(const glm::vec3& at, float radius);
+/// `flash` (0..1) scales the white flash and the light it throws on the scene (reduced
+/// flashes).
+void Explosion(const glm::vec3& at, float radius, float flash = 1.0f);
 
 /// While off, nothing new is spawned (what is alive fades as usual).
 void SetEnabled(bool on);
@@ -77,6 +79,8 @@ struct FightFeedback {
   double hurtAt = -1e9;
   /// 0..1; below a third the screen's edges darken red.
   float health = 1.0f;
+  /// 0..1: how strongly the screen's edges flash red on a blow (reduced flashes).
+  float blowFlash = 1.0f;
   /// A stronger hit replaces a weaker one still showing (a kill outranks a head shot).
   void MarkHit(Hit kind);
   void MarkHurt(float angleDegrees);

@@ -235,6 +235,15 @@ TEST_F(OptionsApplierTest, ReducedFlashesShrinkAndDimTheFlashesAndSoftenThePain)
     glm::vec3 light(0.0f);
     effects::AppendFrame(frame, light, {0, 1, 0});
     EXPECT_NEAR(light.r, 0.22f * c.strength, 1e-4f) << "reduced " << c.reduced;
+    // A blast: its light on the scene, and the red flash of the screen's edges on a blow.
+    effects::Clear();
+    kit::SpawnBlast({0, 0, 0}, 3.0f);
+    light = glm::vec3(0.0f);
+    frame.clear();
+    effects::AppendFrame(frame, light, {0, 1, 0});
+    EXPECT_GT(light.r, 0.0f);
+    EXPECT_EQ(light.r < 0.5f, c.reduced == 1) << "blast light " << light.r;
+    EXPECT_FLOAT_EQ(FightFeedback::Get().blowFlash, c.reduced ? 0.35f : 1.0f);
     pain->SetActive(true);
     EXPECT_FLOAT_EQ(image->color.a, c.alpha);
     Seconds(c.upFor - 0.1);

@@ -293,15 +293,17 @@ void Blood(const glm::vec3& at, const glm::vec3& dir) {
   }
 }
 
-void Explosion(const glm::vec3& at, float radius) {
+void Explosion(const glm::vec3& at, float radius, float flashStrength) {
   if (!Enabled()) return;
   const float r = std::clamp(radius, 0.5f, kLargestBlast);
+  const float strength =
+      std::isfinite(flashStrength) ? std::clamp(flashStrength, 0.0f, 1.0f) : 1.0f;
   Live& flash = NewParticle();
   flash.p0 = at + glm::vec3(0, 0.4f * r, 0);
   flash.life = 0.12f;
-  flash.size0 = 1.2f * r;
-  flash.size1 = 1.6f * r;
-  flash.c0 = {1.0f, 0.95f, 0.8f, 0.9f};
+  flash.size0 = 1.2f * r * (0.5f + 0.5f * strength);
+  flash.size1 = 1.6f * r * (0.5f + 0.5f * strength);
+  flash.c0 = {1.0f, 0.95f, 0.8f, 0.9f * strength};
   flash.c1 = {1.0f, 0.7f, 0.4f, 0.0f};
   for (int i = 0; i < 12; ++i) {  // the fireball
     Live& l = NewParticle();
@@ -343,7 +345,7 @@ void Explosion(const glm::vec3& at, float radius) {
   Bits(at + glm::vec3(0, 0.2f, 0), glm::vec3(0, 1, 0), 8, {1.0f, 0.7f, 0.3f, 1.0f}, 10.0f, 0.015f,
        0.15f, 0.5f, ParticleBlend::Additive);
   AddDecal(at, glm::vec3(0, 1, 0), 0.6f * r, {0.06f, 0.05f, 0.05f, 0.85f}, ParticleShape::Splat);
-  AddLight(at + glm::vec3(0, 1, 0), glm::vec3(1.0f, 0.7f, 0.4f) * 1.4f, 0.3f);
+  AddLight(at + glm::vec3(0, 1, 0), glm::vec3(1.0f, 0.7f, 0.4f) * 1.4f * strength, 0.3f);
 }
 
 void AppendFrame(std::vector<Particle>& out, glm::vec3& ambient, const glm::vec3& camera) {

@@ -85,8 +85,9 @@ void FightOverlay::Build(Renderer* renderer, glm::ivec2 screen, std::vector<Over
   // The low-health vignette, pulsing a little; and a short flash of it on every blow.
   const float low = std::clamp((0.35f - fb.health) / 0.35f, 0.0f, 1.0f);
   const float sinceHurt = static_cast<float>(now - fb.hurtAt);
-  const float blow =
-      sinceHurt >= 0.0f && sinceHurt < 0.3f ? 0.5f * (1.0f - sinceHurt / 0.3f) : 0.0f;
+  const float blow = sinceHurt >= 0.0f && sinceHurt < 0.3f
+                         ? 0.5f * std::clamp(fb.blowFlash, 0.0f, 1.0f) * (1.0f - sinceHurt / 0.3f)
+                         : 0.0f;
   const float vignette =
       std::min(1.0f, low * (0.75f + 0.25f * std::sin(static_cast<float>(now) * 5.0f)) + blow);
   if (vignette > 0.01f) out.push_back(Quad({0, 0, w, h}, {1, 1, 1, vignette}, vignette_));

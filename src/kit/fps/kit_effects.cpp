@@ -46,7 +46,8 @@ void SpawnMuzzleGlow(const glm::vec3& point, const glm::vec3& direction) {
 }
 
 void SpawnBlast(const glm::vec3& point, float radius) {
-  effects::Explosion(point, radius);
+  // Reduced flashes keep the fireball and smoke but nearly none of the white flash.
+  effects::Explosion(point, radius, FlashStrength() < 1.0f ? 0.15f : 1.0f);
   // The shock wave: strong close by, fading with distance, felt up to six radii away.
   if (FPSPlayer* player = FindObjectOfType<FPSPlayer>()) {
     const float d = glm::distance(player->transform()->position(), point);
