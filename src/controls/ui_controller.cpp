@@ -6,6 +6,7 @@
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
+#include "flow/button_routine.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
@@ -14,12 +15,12 @@
 #include "kit/kit_hooks.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
-#include "menus/button_routine.h"
 #include "platform/application.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tasks/tutorial_video.h"
 
 namespace rl {
 
@@ -60,6 +61,24 @@ void UI_Controller::Start() {
   update_Health();
   Game_Controls::Instance()->ref_UI_Controller = this;
   BindKitHooks();
+  ListenToLevel();
+}
+
+FPSPlayer* UI_Controller::playerBody() const { return ref_FPSPlayer_component.get(); }
+
+void UI_Controller::ListenToLevel() {
+  // Only the registered panel answers, as when the level called it directly.
+  ControlPanelSignals& level = Game_Controls::Instance()->panelSignals;
+  level.enemyCount.Add(this, [this](int total, int killed) {
+    if (Registered()) get_remaimaningEnemies(total, killed);
+  });
+  level.fireHold.Add(this, [this](bool on) {
+    if (Registered()) weapon_Fire_Hold(on);
+  });
+}
+
+bool UI_Controller::Registered() const {
+  return Game_Controls::Instance()->ref_UI_Controller.get() == this;
 }
 
 void UI_Controller::BindKitHooks() {
@@ -389,5 +408,7 @@ void UI_Controller::Describe(TypeBuilder<UI_Controller>& t) {
 RL_REGISTER(UI_Controller);
 static const bool kPanelFieldDescribed =
     DescribeLateField("ref_UI_Controller", &Game_Controls::ref_UI_Controller);
+static const bool kLevelStartPanelDescribed =
+    DescribeLateField("ref_UI_hud", &Tutorial_Video::ref_UI_hud);
 
 }  // namespace rl

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/ui_controller.h"
 #include "core/game_controls.h"
 #include "enemies/enemy_ai_human.h"
 #include "kit/fps/fps_player.h"
@@ -33,8 +32,8 @@ void Damage::OnTriggerEnter(Collider& other) {
   if (!go || IsOwnerPart(*go)) return;
   // 1. The player.
   if (go->CompareTag("Player")) {
-    UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get();
-    if (FPSPlayer* player = panel ? panel->ref_FPSPlayer_component.get() : nullptr)
+    ControlPanelView* panel = Game_Controls::Instance()->panelView();
+    if (FPSPlayer* player = panel ? panel->playerBody() : nullptr)
       player->ApplyDamage(kPlayerDamage, nullptr, false);
     return;
   }

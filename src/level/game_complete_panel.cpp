@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "controls/ui_controller.h"
 #include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/pref_keys.h"
@@ -117,8 +116,8 @@ Routine GameCompletePanel::SaveTimeCount() {
 
 Routine GameCompletePanel::HealthSavedCount() {
   co_await WaitForSeconds(0.1);
-  UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get();
-  FPSPlayer* player = panel ? panel->ref_FPSPlayer_component.get() : nullptr;
+  ControlPanelView* panel = Game_Controls::Instance()->panelView();
+  FPSPlayer* player = panel ? panel->playerBody() : nullptr;
   healthSaveed_Count = player ? player->hitPoints : 0.0f;
   co_await CountUp(healthSaved, healthSaveed_Count, 0.02);
   SetText(healthSaved, std::to_string(static_cast<int>(healthSaveed_Count)) + " %");

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "controls/ui_controller.h"
 #include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/late_fields.h"
@@ -27,7 +26,10 @@ void Show(const Ref<GameObject>& go, bool on) {
   if (GameObject* g = go.get()) g->SetActive(on);
 }
 
-UI_Controller* ControlPanel() { return Game_Controls::Instance()->ref_UI_Controller.get(); }
+// The registered control panel shows the counter.
+void AnnounceEnemyCount(int total, int killed) {
+  Game_Controls::Instance()->panelSignals.enemyCount.Invoke(total, killed);
+}
 
 }  // namespace
 
@@ -115,9 +117,7 @@ void Scene_Controller::setLevel() {
   Invoke("_setEnemyCounter", 0.4);
 }
 
-void Scene_Controller::_setEnemyCounter() {
-  if (UI_Controller* panel = ControlPanel()) panel->get_remaimaningEnemies(total_Count, 0);
-}
+void Scene_Controller::_setEnemyCounter() { AnnounceEnemyCount(total_Count, 0); }
 
 void Scene_Controller::enable_supporting_soldier() { Show(ref_companion_Soldier, true); }
 
@@ -146,8 +146,7 @@ void Scene_Controller::play_randomVoice_Overs() {
 
 void Scene_Controller::enemie_Died() {
   ++enemeis_Counter;
-  if (UI_Controller* panel = ControlPanel())
-    panel->get_remaimaningEnemies(total_Count, enemeis_Counter);
+  AnnounceEnemyCount(total_Count, enemeis_Counter);
   const LevelMeta* meta = level();
   const int waves = meta ? static_cast<int>(meta->ref_desire_Level.size()) : 0;
   if (enemeis_Counter == default_Length && waves_Counter < waves - 1) {

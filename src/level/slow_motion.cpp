@@ -1,6 +1,5 @@
 #include "level/slow_motion.h"
 
-#include "controls/ui_controller.h"
 #include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/game_options.h"
@@ -18,8 +17,8 @@ namespace rl {
 namespace {
 
 void FireHold(bool on) {
-  if (UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get())
-    panel->weapon_Fire_Hold(on);
+  // The registered control panel holds fire.
+  Game_Controls::Instance()->panelSignals.fireHold.Invoke(on);
 }
 
 bool ScopeUp(const Scene_Controller* sc) {

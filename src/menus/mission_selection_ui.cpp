@@ -8,7 +8,7 @@
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
 #include "core/stored_counts.h"
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 #include "menus/ui_screens.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -6,7 +6,7 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"

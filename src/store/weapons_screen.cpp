@@ -2,7 +2,7 @@
 
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"

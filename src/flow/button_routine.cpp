@@ -1,4 +1,4 @@
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 
 #include "core/game_controller.h"
 #include "core/sound_controller_hooks.h"
