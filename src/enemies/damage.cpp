@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/game_controls.h"
-#include "enemies/enemy_ai_human.h"
 #include "kit/fps/fps_player.h"
 #include "kit/npc/character_damage.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/animation.h"
 #include "platform/physics_components.h"
