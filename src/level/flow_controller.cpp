@@ -5,6 +5,7 @@
 #include "ads/ads_facade.h"
 #include "core/game_controller.h"
 #include "core/game_settings.h"
+#include "core/gold.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
@@ -351,8 +352,7 @@ void UIController::Describe(TypeBuilder<UIController>& t) {
 // LevelFailedPanel
 
 void LevelFailedPanel::RefreshGold() {
-  if (ui::Text* t = Gold_text.get())
-    t->text = std::to_string(stored_counts::ReadCount(pref_keys::kGold));
+  if (ui::Text* t = Gold_text.get()) t->text = std::to_string(gold::Held());
 }
 
 std::string LevelFailedPanel::FailureReason() {
@@ -395,7 +395,7 @@ void LevelFailedPanel::EarnCoins() {
 }
 
 void LevelFailedPanel::GetReward() {
-  stored_counts::AddToCount(pref_keys::kGold, 500);
+  gold::Add(500);
   RefreshGold();
 }
 

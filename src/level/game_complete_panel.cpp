@@ -7,7 +7,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_controls.h"
-#include "core/pref_keys.h"
+#include "core/gold.h"
 #include "core/stored_counts.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
@@ -174,7 +174,7 @@ Routine GameCompletePanel::TotalCount() {
   int sum = 0;
   for (int reward : {temp1, temp2, temp3, temp4, temp5, temp6})
     sum = stored_counts::SaturatingAdd(sum, reward);
-  stored_counts::AddToCount(pref_keys::kGold, sum);
+  gold::Add(sum);
   if (AudioSource* a = ref_audio.get()) a->Play();
   co_await CountUp(total_Reward, 70.0f, 0.02);  // the same 70 steps whatever the sum
   SetText(total_Reward, std::to_string(sum));

@@ -7,6 +7,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_settings.h"
+#include "core/gold.h"
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
 #include "core/stored_counts.h"
@@ -48,6 +49,13 @@ void Click() {
 void AddToStore(std::string_view key, int amount) {
   if (amount < 0) return;
   stored_counts::AddToCount(key, amount);
+  ActionHandler::Update_UI();
+}
+
+// Gold without a wallet in the scene: the same rule, paid through the gold's one writer.
+void PayGold(int amount) {
+  if (amount < 0) return;
+  gold::Add(amount);
   ActionHandler::Update_UI();
 }
 
@@ -280,7 +288,7 @@ void Daily_Reward::addInventory(std::string itemName) {
   }
   Store_Inventroy* wallet = Game_Controller::Instance()->ref_Store_Inventory.get();
   if (itemName == "Coins") {
-    wallet ? wallet->Set_Total_Gold(q) : AddToStore(keys::kGold, q);
+    wallet ? wallet->Set_Total_Gold(q) : PayGold(q);
   } else if (itemName == "Cash") {
     wallet ? wallet->Set_Total_Gems(q) : AddToStore(keys::kGems, q);
   } else if (itemName == "Medikit") {
@@ -288,7 +296,7 @@ void Daily_Reward::addInventory(std::string itemName) {
   } else if (itemName == "DoubleCoins") {
     // Doubling stops at the largest count the store holds; no gold stays no gold (and a
     // stored value below 0 is left as it is).
-    if (stored_counts::ReadCount(keys::kGold) > 0) stored_counts::MultiplyCount(keys::kGold, 2);
+    gold::Double();
     ActionHandler::Update_UI();
   }
   // "Gems", "Armors", "GernadePack3" and "None" grant nothing.

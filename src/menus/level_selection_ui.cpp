@@ -4,6 +4,7 @@
 
 #include "ads/ads_facade.h"
 #include "core/game_controller.h"
+#include "core/gold.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
@@ -149,7 +150,7 @@ void Level_SelectionUI::EarnCoins() {
 }
 
 void Level_SelectionUI::GetReward() {
-  stored_counts::AddToCount(keys::kGold, 500);
+  gold::Add(500);
   if (TopBarUI* bar = Game_Controller::Instance()->ref_TopBarUI.get()) bar->UpdateTopbar();
 }
 

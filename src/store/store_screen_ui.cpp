@@ -3,10 +3,9 @@
 #include "ads/ads_facade.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/gold.h"
 #include "core/late_fields.h"
-#include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
-#include "core/stored_counts.h"
 #include "flow/button_routine.h"
 #include "menus/action_handler.h"
 #include "platform/application.h"
@@ -132,7 +131,7 @@ void Store_ScreenUI::EarnCoins() {
 }
 
 void Store_ScreenUI::PayReward() {
-  stored_counts::AddToCount(pref_keys::kGold, kRewardGold);
+  gold::Add(kRewardGold);
   ActionHandler::Update_UI();  // the top bar shows the stored gold
 }
 
