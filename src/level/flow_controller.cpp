@@ -10,8 +10,10 @@
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
 #include "flow/button_routine.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/application.h"
 #include "platform/audio_source.h"
@@ -41,10 +43,10 @@ GameObject* Element(const std::vector<Ref<GameObject>>& list, size_t i) {
   return i < list.size() ? list[i].get() : nullptr;
 }
 
-Sound_Controller* Sounds() { return Game_Controller::Instance()->ref_soundController.get(); }
+Sound_Controller* Sounds() { return CurrentSounds(); }
 
 GameObject* Joystick() {
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   return sc ? sc->ref_joystic.get() : nullptr;
 }
 
@@ -356,7 +358,7 @@ void LevelFailedPanel::RefreshGold() {
 }
 
 std::string LevelFailedPanel::FailureReason() {
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   GameObject* player = sc ? sc->ref_player.get() : nullptr;
   FPSPlayer* body = player ? player->GetComponent<FPSPlayer>() : nullptr;
   if (body && (body->dead || body->hitPoints <= 0.0f)) return "You were killed in action.";

@@ -9,10 +9,12 @@
 #include "core/game_controls.h"
 #include "core/gold.h"
 #include "core/stored_counts.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_behavior.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/audio_source.h"
 #include "platform/prefs.h"
@@ -27,7 +29,7 @@ void SetText(const Ref<ui::Text>& t, const std::string& s) {
   if (ui::Text* text = t.get()) text->text = s;
 }
 
-Scene_Controller* Level() { return Game_Controller::Instance()->ref_Scene_Controller.get(); }
+Scene_Controller* Level() { return CurrentLevel(); }
 
 // Whole-number draws: lower bound included, upper bound excluded.
 int Draw(int from, int to) { return Random::Range(from, to); }
@@ -37,7 +39,7 @@ int Draw(int from, int to) { return Random::Range(from, to); }
 void GameCompletePanel::OnEnable() { Game_Controller::Instance()->unlockNextLevel(); }
 
 void GameCompletePanel::Start() {
-  if (Sound_Controller* s = Game_Controller::Instance()->ref_soundController.get()) {
+  if (Sound_Controller* s = CurrentSounds()) {
     s->StopBGSound();
     s->playGameComplete();
   }

@@ -7,7 +7,9 @@
 #include "core/game_controls.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
+#include "level/current_level_flow.h"
 #include "level/flow_controller.h"
 #include "level/level_meta.h"
 #include "platform/animation.h"
@@ -54,8 +56,7 @@ void Scene_Controller::Update() {
   ref_total_Time -= Time::deltaTime();
   if (ref_total_Time <= 0.0f) {
     // Reported every frame from here on; the flow controller acts on the first report only.
-    if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
-      flow->GameFailed();
+    if (UIController* flow = CurrentLevelFlow()) flow->GameFailed();
     return;
   }
   if (ui::Text* t = ref_time.get()) t->text = std::to_string(static_cast<int>(ref_total_Time));
@@ -140,8 +141,7 @@ Routine Scene_Controller::generate_Enemies(int waveSize) {
 
 void Scene_Controller::play_randomVoice_Overs() {
   if (is_GameEventComplete || Time::timeScale() == 0.0f) return;
-  if (Sound_Controller* sc = Game_Controller::Instance()->ref_soundController.get())
-    sc->playVoiceOvers();
+  if (Sound_Controller* sc = CurrentSounds()) sc->playVoiceOvers();
 }
 
 void Scene_Controller::enemie_Died() {
@@ -180,8 +180,7 @@ void Scene_Controller::CheckLongestShotDistance(Transform* enemy) {
 void Scene_Controller::Game_Complete() {
   can_Start = false;
   is_GameEventComplete = true;
-  if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
-    flow->GameCompleted();
+  if (UIController* flow = CurrentLevelFlow()) flow->GameCompleted();
 }
 
 Transform* Scene_Controller::get_Player_hit_PT() {

@@ -5,6 +5,7 @@
 #include "core/game_options.h"
 #include "core/late_fields.h"
 #include "kit/fps/input_control.h"
+#include "level/current_level.h"
 #include "level/level_meta.h"
 #include "level/scene_controller.h"
 #include "platform/physics_components.h"
@@ -71,7 +72,7 @@ void Camera_CrossAlerter::AutoFire() {
 
 void Camera_CrossAlerter::ChangeCrossAndFire() {
   Colour(true);
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   if (!sc || stopfire || !ScopeUp(sc)) return;
   if (sc->isSlowMotion) isLastShoot = true;
   AutoFire();
@@ -79,7 +80,7 @@ void Camera_CrossAlerter::ChangeCrossAndFire() {
 
 void Camera_CrossAlerter::ChangeCrossAndFire2() {
   Colour(true);
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   if (sc && ScopeUp(sc)) AutoFire();
 }
 

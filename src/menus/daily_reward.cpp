@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "store/current_wallet.h"
 #include "store/store_inventory.h"
 
 namespace rl {
@@ -286,7 +287,7 @@ void Daily_Reward::addInventory(std::string itemName) {
     const std::string what = DailyRewardCaption(day);
     said->text = what.empty() ? "Today's reward has been added." : "You got " + what + ".";
   }
-  Store_Inventroy* wallet = Game_Controller::Instance()->ref_Store_Inventory.get();
+  Store_Inventroy* wallet = CurrentWallet();
   if (itemName == "Coins") {
     wallet ? wallet->Set_Total_Gold(q) : PayGold(q);
   } else if (itemName == "Cash") {

@@ -13,6 +13,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "store/current_wallet.h"
 #include "store/store_inventory.h"
 #include "store/store_selection_handler.h"
 
@@ -83,8 +84,7 @@ void Store_ScreenUI::SubItemClicked(int Index) { StartCoroutine(SubItemClick(Ind
 
 Routine Store_ScreenUI::SubItemClick(int Index) {
   return ButtonRoutine(std::to_string(Index), [this, Index](const std::string&) {
-    if (Store_Inventroy* wallet = Game_Controller::Instance()->ref_Store_Inventory.get())
-      wallet->ItemClicked(currentpannel, Index);
+    if (Store_Inventroy* wallet = CurrentWallet()) wallet->ItemClicked(currentpannel, Index);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "store/current_wallet.h"
 #include "store/store_inventory.h"
 #include "store/store_screen_ui.h"
 
@@ -71,7 +72,7 @@ void Medikit_Details::Describe(TypeBuilder<Medikit_Details>& t) {
 
 Store_Inventroy* Store_Selection_Handler::Wallet() const {
   if (Store_Inventroy* w = ref_store_Setting.get()) return w;
-  return Game_Controller::Instance()->ref_Store_Inventory.get();
+  return CurrentWallet();
 }
 
 const weapons_Details* Store_Selection_Handler::Weapon(int n) const {

@@ -1,6 +1,6 @@
 #include "tasks/tutorial_video.h"
 
-#include "core/game_controller.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "level/flow_controller.h"
 #include "level/slow_motion.h"
@@ -42,8 +42,7 @@ void Tutorial_Video::skip_stuff() {
 }
 
 void Tutorial_Video::play_skipSound() {
-  if (Sound_Controller* sounds = Game_Controller::Instance()->ref_soundController.get())
-    sounds->play_Skip_Sound();
+  if (Sound_Controller* sounds = CurrentSounds()) sounds->play_Skip_Sound();
 }
 
 const std::vector<std::string_view>& Tutorial_Video::FieldOrder() {
