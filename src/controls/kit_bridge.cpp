@@ -29,7 +29,7 @@ void KitBridge::Awake() {
   h.lookDrag.Bind([this] { return LookDrag(); }, this);
   h.lookSensitivity.Bind(
       [] {
-        Constants* c = Game_Controller::Instance()->ref_Constants.get();
+        Constants* c = CurrentConstants();
         const float base = c ? c->_Get_Sensitivity_Bar() : 0.15f;
         return base * ZoomedLookScale();
       },

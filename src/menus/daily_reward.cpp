@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/game_controller.h"
 #include "core/game_settings.h"
 #include "core/gold.h"
 #include "core/pref_keys.h"
@@ -42,7 +41,7 @@ void Enable(const Ref<T>& c, bool on) {
 }
 
 void Click() {
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
 }
 
 /// Adds a non-negative amount to a stored count, as the wallet does, when no wallet is

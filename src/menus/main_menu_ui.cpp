@@ -36,8 +36,7 @@ void MainMenuUI::Awake() {
 void MainMenuUI::Start() {
   Show(SettingDialouge, false);
   Show(ExitDialouge, false);
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks())
-    sound->Play_backGroundMusic();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->Play_backGroundMusic();
 }
 
 void MainMenuUI::OnEnable() {

@@ -98,7 +98,7 @@ void Mission_SelectionUI::Popup(const char* heading, const char* message) {
 }
 
 void Mission_SelectionUI::Disable_POPUP() {
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
   if (GameObject* popup = ref_popUP.get()) popup->SetActive(false);
 }
 

@@ -151,7 +151,7 @@ void Store_ScreenUI::ShowRewardedVideo() {
 }
 
 void Store_ScreenUI::continueBtn() {
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
   if (GameObject* loading = LoadingScreen.get()) {
     loading->SetActive(true);
   } else {

@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "core/game_controller.h"
 #include "core/sound_controller_hooks.h"
 #include "menus/action_handler.h"
 #include "platform/log.h"
@@ -97,7 +96,7 @@ bool Store_Selection_Handler::IsOwned(int weapon) const {
 }
 
 void Store_Selection_Handler::Click() {
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
 }
 
 void Store_Selection_Handler::ShowItem(const std::string& name, const std::string& sprite,
