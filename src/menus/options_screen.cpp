@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/control_bindings.h"
+#include "core/control_bindings.h"
 #include "core/game_options.h"
 #include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
