@@ -1,6 +1,6 @@
 #include "ads/more_games.h"
 
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/ui_widgets.h"

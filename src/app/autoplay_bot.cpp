@@ -28,6 +28,8 @@
 #include "kit/kit_layers.h"
 #include "kit/npc/ai.h"
 #include "kit/npc/npc_registry.h"
+#include "level/current_level.h"
+#include "level/current_level_flow.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
 #include "menus/mission_selection_ui.h"
@@ -351,8 +353,8 @@ void AutoplayBot::SteerTowards(const glm::vec3& point, bool walk) {
 }
 
 void AutoplayBot::Play() {
-  Scene_Controller* level = Game_Controller::Instance()->ref_Scene_Controller.get();
-  UIController* flow = Game_Controller::Instance()->ref_UIController.get();
+  Scene_Controller* level = CurrentLevel();
+  UIController* flow = CurrentLevelFlow();
   InputControl* in = input_.get();
   if (!level || !flow || !in || !level->can_Start ||
       flow->ref_gameStatus != UIController::GameStatus::None)
@@ -509,7 +511,7 @@ bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, floa
 }
 
 bool AutoplayBot::PendingTask(glm::vec3& where) const {
-  Scene_Controller* level = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* level = CurrentLevel();
   if (GameObject* bomb = level ? level->bombTrigger.get() : nullptr)
     if (auto* door = bomb->GetComponent<Door_hurdle>();
         door && bomb->activeInHierarchy() && !door->canRun) {
@@ -529,7 +531,7 @@ bool AutoplayBot::WorkTask() {
   InputControl* in = input_.get();
   FPSPlayer* player = in ? in->fpsPlayer.get() : nullptr;
   if (!hand || !player) return false;
-  Scene_Controller* level = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* level = CurrentLevel();
   GameObject* bomb = level ? level->bombTrigger.get() : nullptr;
   auto* door = bomb && bomb->activeInHierarchy() ? bomb->GetComponent<Door_hurdle>() : nullptr;
   const bool charging = door && !door->canRun;

@@ -5,8 +5,8 @@
 #include "content/store_catalogue.h"
 #include "content/ui_parts.h"
 #include "content/wallet.h"
-#include "core/game_controller.h"
 #include "platform/ui.h"
+#include "store/current_wallet.h"
 #include "store/store_inventory.h"
 #include "store/store_screen_ui.h"
 #include "store/store_selection_handler.h"
@@ -41,8 +41,7 @@ const StoreCatalogue& Catalogue() {
 
 Store_Inventroy* SceneWallet() {
   // A wallet of an unloaded scene tests false, so a registered one is this scene's.
-  if (Store_Inventroy* registered = Game_Controller::Instance()->ref_Store_Inventory.get())
-    return registered;
+  if (Store_Inventroy* registered = CurrentWallet()) return registered;
   if (GameObject* go = GameObject::Find("Store_Inventroy"))
     if (auto* wallet = go->GetComponent<Store_Inventroy>()) return wallet;
   return BuildWallet();

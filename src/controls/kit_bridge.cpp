@@ -11,6 +11,8 @@
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_behavior.h"
 #include "kit/npc/npc_registry.h"
+#include "level/current_level.h"
+#include "level/current_level_flow.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
 #include "platform/prefs.h"
@@ -27,7 +29,7 @@ void KitBridge::Awake() {
   h.lookDrag.Bind([this] { return LookDrag(); }, this);
   h.lookSensitivity.Bind(
       [] {
-        Constants* c = Game_Controller::Instance()->ref_Constants.get();
+        Constants* c = CurrentConstants();
         const float base = c ? c->_Get_Sensitivity_Bar() : 0.15f;
         return base * ZoomedLookScale();
       },
@@ -70,7 +72,7 @@ std::optional<glm::vec2> KitBridge::LookDrag() {
   TouchScreenVal* area = lookArea.get();
   if (!area) return std::nullopt;
   // While the bomb-planting figure has replaced the touch controls the drag does not turn.
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   if (sc && !sc->ref_is_TouchActive) return std::nullopt;
   glm::vec2 drag = area->OnDragDirection(true);
   if (options::On(options::kInvertTouchY)) drag.y = -drag.y;
@@ -89,7 +91,7 @@ bool KitBridge::RunControlButton(ControlButton button, bool down) {
   if (button == ControlButton::Pause) {
     // The same as the back key: pause at once while the level is undecided (a routine would
     // wait for game time, and would act late after a quick resume), or resume while paused.
-    UIController* flow = Game_Controller::Instance()->ref_UIController.get();
+    UIController* flow = CurrentLevelFlow();
     if (!flow) return false;
     if (down) flow->BackPressed();
     return true;

@@ -1,6 +1,6 @@
 #include "controls/options_applier.h"
 
-#include "controls/control_bindings.h"
+#include "core/control_bindings.h"
 #include "core/game_options.h"
 #include "kit/desktop/desktop_controls.h"
 #include "kit/fps/fps_player.h"

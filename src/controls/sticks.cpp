@@ -7,6 +7,7 @@
 #include "core/game_controls.h"
 #include "core/late_fields.h"
 #include "kit/fps/input_control.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/joystick.h"
 #include "platform/physics_components.h"
@@ -21,7 +22,7 @@ constexpr std::string_view kMoveStick = "MovingPlayer";
 constexpr std::string_view kLookStick = "Rotating Player";
 
 GameObject* LevelCrossHair() {
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   return sc ? sc->ref_crossHair.get() : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
+#include "core/hud_links.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 
@@ -63,11 +64,12 @@ class RotatingPlayerEvents : public Component {
   static void Describe(TypeBuilder<RotatingPlayerEvents>& t);
 };
 
-/// Whether the look stick is at rest (the sentries read it).
-class RotatingExample : public Component {
+/// Whether the look stick is at rest (the sentries read it through LookStickView).
+class RotatingExample : public Component, public LookStickView {
   RL_COMPONENT(RotatingExample)
  public:
   bool canMOVE = true;
+  bool lookAtRest() const override { return canMOVE; }
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -1,25 +1,28 @@
 #include "controls/ui_controller.h"
 
 #include "ads/ads_facade.h"
-#include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
+#include "flow/button_routine.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/input_control.h"
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_behavior.h"
 #include "kit/kit_hooks.h"
+#include "level/current_level.h"
+#include "level/current_level_flow.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
-#include "menus/button_routine.h"
 #include "platform/application.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tasks/tutorial_video.h"
 
 namespace rl {
 
@@ -33,12 +36,12 @@ void Show(const Ref<GameObject>& go, bool on) {
 }
 
 GameObject* Joystick() {
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   return sc ? sc->ref_joystic.get() : nullptr;
 }
 
 void ButtonSound() {
-  if (Sound_Controller* s = Game_Controller::Instance()->ref_soundController.get()) s->_BtnSound();
+  if (Sound_Controller* s = CurrentSounds()) s->_BtnSound();
 }
 
 // A float in its plain text form: whole numbers without decimals (12, not 12.0).
@@ -60,6 +63,24 @@ void UI_Controller::Start() {
   update_Health();
   Game_Controls::Instance()->ref_UI_Controller = this;
   BindKitHooks();
+  ListenToLevel();
+}
+
+FPSPlayer* UI_Controller::playerBody() const { return ref_FPSPlayer_component.get(); }
+
+void UI_Controller::ListenToLevel() {
+  // Only the registered panel answers, as when the level called it directly.
+  ControlPanelSignals& level = Game_Controls::Instance()->panelSignals;
+  level.enemyCount.Add(this, [this](int total, int killed) {
+    if (Registered()) get_remaimaningEnemies(total, killed);
+  });
+  level.fireHold.Add(this, [this](bool on) {
+    if (Registered()) weapon_Fire_Hold(on);
+  });
+}
+
+bool UI_Controller::Registered() const {
+  return Game_Controls::Instance()->ref_UI_Controller.get() == this;
 }
 
 void UI_Controller::BindKitHooks() {
@@ -133,7 +154,7 @@ void UI_Controller::weapon_Zoom_UP() {
     in->zoomHold = in->zoomPress = false;
     can_Zoom = true;
   }
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   if (GameObject* cross = sc ? sc->ref_crossHair.get() : nullptr)
     if (auto* image = cross->GetComponent<ui::Image>()) image->set_enabled(!image->enabled());
 }
@@ -226,8 +247,7 @@ void UI_Controller::damage_HealthBAR(float damge) {
   // The bar is emptied in hundredths; what single precision leaves of the last one is nothing.
   constexpr float kEmpty = 1e-5f;
   if (fill <= kEmpty)
-    if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
-      flow->GameFailed();
+    if (UIController* flow = CurrentLevelFlow()) flow->GameFailed();
 }
 
 void UI_Controller::reset_HealthBAR() {
@@ -389,5 +409,7 @@ void UI_Controller::Describe(TypeBuilder<UI_Controller>& t) {
 RL_REGISTER(UI_Controller);
 static const bool kPanelFieldDescribed =
     DescribeLateField("ref_UI_Controller", &Game_Controls::ref_UI_Controller);
+static const bool kLevelStartPanelDescribed =
+    DescribeLateField("ref_UI_hud", &Tutorial_Video::ref_UI_hud);
 
 }  // namespace rl

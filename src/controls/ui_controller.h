@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hud_links.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 
@@ -21,7 +22,7 @@ class WeaponBehavior;
 
 /// The HUD's control panel. Named as the game has always named it, kept on purpose; not to be
 /// confused with UIController, the level's flow.
-class UI_Controller : public Component {
+class UI_Controller : public Component, public ControlPanelView {
   RL_COMPONENT(UI_Controller)
  public:
   std::vector<Ref<WeaponBehavior>> weaponBehaviour;
@@ -50,6 +51,7 @@ class UI_Controller : public Component {
   Ref<GameObject> bulletVideoPanel;
 
   void Start() override;
+  FPSPlayer* playerBody() const override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -101,6 +103,10 @@ class UI_Controller : public Component {
   void SetBurstFire(bool on);
   void ColourBackground(float fill);
   void BindKitHooks();
+  /// Subscribes to what the level announces (Game_Controls::panelSignals).
+  void ListenToLevel();
+  /// Whether this is the panel registered in Game_Controls.
+  bool Registered() const;
 };
 
 }  // namespace rl

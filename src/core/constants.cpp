@@ -75,4 +75,6 @@ void Constants::Describe(TypeBuilder<Constants>& t) {
 
 RL_REGISTER(Constants);
 
+Constants* CurrentConstants() { return Game_Controller::Instance()->ref_Constants.get(); }
+
 }  // namespace rl

@@ -37,4 +37,7 @@ class Constants : public Component {
   static void Describe(TypeBuilder<Constants>& t);
 };
 
+/// The settings accessor registered in the game controller (ref_Constants), or null.
+Constants* CurrentConstants();
+
 }  // namespace rl

@@ -102,6 +102,8 @@ SoundControllerHooks* Game_Controller::soundHooks() const {
   return dynamic_cast<SoundControllerHooks*>(ref_soundController.object());
 }
 
+SoundControllerHooks* CurrentSoundHooks() { return Game_Controller::Instance()->soundHooks(); }
+
 const std::vector<std::string_view>& Game_Controller::FieldOrder() {
   static const std::vector<std::string_view> order = {"ref_weaponsHandler",
                                                       "ref_UIController",

@@ -8,6 +8,10 @@ const std::vector<std::string_view>& Game_Controls::FieldOrder() {
   return order;
 }
 
+ControlPanelView* Game_Controls::panelView() const {
+  return dynamic_cast<ControlPanelView*>(ref_UI_Controller.object());
+}
+
 void Game_Controls::Describe(TypeBuilder<Game_Controls>& t) {
   t.Static("_instance", &Game_Controls::_instance);
 }

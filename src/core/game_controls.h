@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/hud_links.h"
 #include "core/singleton.h"
 
 namespace rl {
@@ -22,6 +23,11 @@ class Game_Controls : public Singleton<Game_Controls> {
   Ref<InputControl> ref_input_Controller;
   Ref<UI_Controller> ref_UI_Controller;
   Ref<PlayerWeapons> ref_playerWeapons;
+
+  /// What the level announces to the control panel; the registered panel listens.
+  ControlPanelSignals panelSignals;
+  /// The registered control panel's view, or null when none is registered.
+  ControlPanelView* panelView() const;
 
   /// Every field name in declaration order (for fields described late).
   static const std::vector<std::string_view>& FieldOrder();

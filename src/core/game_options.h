@@ -64,7 +64,7 @@ inline constexpr std::string_view kReducedFlashes = "rl.reducedFlashes";
 inline constexpr std::string_view kSubtitlesVoice = "rl.subtitles.voice";
 inline constexpr std::string_view kSubtitlesBriefing = "rl.subtitles.briefing";
 /// The binding keys of the desktop actions are "rl.bind.key.<action>" and
-/// "rl.bind.pad.<action>" (src/controls/control_bindings.h); they start with this.
+/// "rl.bind.pad.<action>" (src/core/control_bindings.h); they start with this.
 inline constexpr std::string_view kBindingPrefix = "rl.bind.";
 
 /// Every option of the screen, page by page in the order shown.

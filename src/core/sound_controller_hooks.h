@@ -5,7 +5,8 @@ namespace rl {
 
 class AudioSource;
 
-/// Implemented by the sound controller; reached through Game_Controller::soundHooks().
+/// Implemented by the sound controller; reached through CurrentSoundHooks() (below) or
+/// Game_Controller::soundHooks().
 class SoundControllerHooks {
  public:
   virtual ~SoundControllerHooks() = default;
@@ -16,5 +17,8 @@ class SoundControllerHooks {
   /// The music source, or null when the controller has none.
   virtual AudioSource* musicSource() const = 0;
 };
+
+/// The registered sound controller as the core sees it, or null (Game_Controller::soundHooks()).
+SoundControllerHooks* CurrentSoundHooks();
 
 }  // namespace rl

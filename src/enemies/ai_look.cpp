@@ -10,6 +10,7 @@
 #include "kit/fps/fps_player.h"
 #include "kit/launcher/weapon_controller.h"
 #include "kit/launcher/weapon_launcher.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/random.h"
 #include "platform/time.h"

@@ -7,7 +7,9 @@
 
 #include "enemies/enemy_ai_human.h"
 #include "enemies/enemy_common.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/animation.h"
 #include "platform/figures.h"

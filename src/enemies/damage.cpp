@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "controls/ui_controller.h"
 #include "core/game_controls.h"
-#include "enemies/enemy_ai_human.h"
 #include "kit/fps/fps_player.h"
 #include "kit/npc/character_damage.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/animation.h"
 #include "platform/physics_components.h"
@@ -33,8 +32,8 @@ void Damage::OnTriggerEnter(Collider& other) {
   if (!go || IsOwnerPart(*go)) return;
   // 1. The player.
   if (go->CompareTag("Player")) {
-    UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get();
-    if (FPSPlayer* player = panel ? panel->ref_FPSPlayer_component.get() : nullptr)
+    ControlPanelView* panel = Game_Controls::Instance()->panelView();
+    if (FPSPlayer* player = panel ? panel->playerBody() : nullptr)
       player->ApplyDamage(kPlayerDamage, nullptr, false);
     return;
   }

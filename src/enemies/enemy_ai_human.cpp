@@ -4,11 +4,13 @@
 
 #include "core/game_controller.h"
 #include "enemies/soldier_basics.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "kit/npc/ai.h"
 #include "kit/npc/character_damage.h"
 #include "kit/npc/npc_registry.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -36,10 +38,6 @@ constexpr float kCompanionShotDamage = 5.0f;
 /// Seconds the body stays after death.
 constexpr double kBodyRemovalDelay = 3.0;
 }  // namespace
-
-Scene_Controller* CurrentLevel() { return Game_Controller::Instance()->ref_Scene_Controller.get(); }
-
-Sound_Controller* CurrentSounds() { return Game_Controller::Instance()->ref_soundController.get(); }
 
 float Enemy_AI_Human::PlayerShotDamage(int selectedLevel) {
   if (selectedLevel < 5) return 6.0f;

@@ -169,9 +169,4 @@ class Enemy_AI_Human : public Component {
   bool warnedNoClip_ = false;
 };
 
-/// The level controller of the current scene, or null.
-Scene_Controller* CurrentLevel();
-/// The sound controller of the current scene, or null.
-Sound_Controller* CurrentSounds();
-
 }  // namespace rl

@@ -1,7 +1,9 @@
 #include "enemies/enemy_body.h"
 
 #include "enemies/enemy_ai_human.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

@@ -3,13 +3,14 @@
 // the player's weapon, an arrow, an explosion or a kit NPC's shot into damage on the soldier.
 #include <cstdint>
 
+#include "level/bullet_zone.h"
 #include "platform/component.h"
 
 namespace rl {
 
 class Enemy_AI_Human;
 
-class Enemy_Body : public Component {
+class Enemy_Body : public Component, public BulletZone {
   RL_COMPONENT(Enemy_Body)
  public:
   enum class Body_Type : std::int32_t { None = 0, Head = 1, Chest = 2, Legs = 3, FullBody = 4 };
@@ -25,6 +26,8 @@ class Enemy_Body : public Component {
   void Damage_Enemey2(float damge);
   /// A kit NPC's shot: the amount, whatever the zone.
   void Fake_Damage(float damge);
+  /// The slow-motion bullet: as a weapon ray.
+  void HitByBullet(float amount) override { Damage_Enemey(amount); }
 
   /// The soldier this zone belongs to (the nearest one up the hierarchy), or null.
   Enemy_AI_Human* receiver() const;

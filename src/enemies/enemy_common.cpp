@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "enemies/enemy_ai_human.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/log.h"
 #include "platform/physics_components.h"

@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "controls/sticks.h"
 #include "core/game_controller.h"
+#include "core/hud_links.h"
 #include "enemies/damage.h"
 #include "enemies/enemy_common.h"
 #include "platform/time.h"
@@ -30,8 +30,9 @@ void EnemyLiner::Update() {
   // 2. Not for a dead enemy, nor while the look control holds the view.
   const DamageEnemy* body = transform()->root()->gameObject()->GetComponent<DamageEnemy>();
   if (body && body->isDie) return;
-  const RotatingExample* look = Game_Controller::Instance()->ref_RotatingExample.get();
-  if (look && !look->canMOVE) return;
+  const auto* look =
+      dynamic_cast<const LookStickView*>(Game_Controller::Instance()->ref_RotatingExample.object());
+  if (look && !look->lookAtRest()) return;
   // 3. Too far off the view.
   if (diff > 0.0f && diff <= kViewLimit) return;
   // 4. and 5. Only while the player is within reach and the pull is not stopped.

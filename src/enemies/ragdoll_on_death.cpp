@@ -2,9 +2,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/game_controller.h"
 #include "enemies/enemy_ai_human.h"
 #include "enemies/stair_dismount.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/game_object.h"
 #include "platform/physics_components.h"
@@ -30,7 +30,7 @@ void Ragdoll_On_Death::Update() {
   Rigidbody* chest = ChestBody(*gameObject());
   if (!dismount || !chest) return;
   glm::vec3 away = transform()->forward() * -1.0f;
-  const Scene_Controller* level = Game_Controller::Instance()->ref_Scene_Controller.get();
+  const Scene_Controller* level = CurrentLevel();
   if (const GameObject* player = level ? level->ref_player.get() : nullptr) {
     glm::vec3 d = transform()->position() - player->transform()->position();
     d.y = 0.0f;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/game_controller.h"
 #include "core/game_settings.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "platform/application.h"
 #include "platform/game_object.h"
@@ -29,7 +29,7 @@ bool loadingScene::Open() {
 void loadingScene::Start() {
   // Opened from a paused level, the two-second wait below must still run.
   Time::set_timeScale(1.0f);
-  if (Sound_Controller* sounds = Game_Controller::Instance()->ref_soundController.get())
+  if (Sound_Controller* sounds = CurrentSounds())
     sounds->ChangeBG_Music(loadingSound);
   else
     log::Warnf("loadingScene '", gameObject()->name(), "': no sound controller; no loading music");

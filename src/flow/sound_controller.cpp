@@ -47,7 +47,7 @@ void Sound_Controller::LevelMusic() {
 }
 
 bool Sound_Controller::SoundOn() {
-  Constants* settings = Game_Controller::Instance()->ref_Constants.get();
+  Constants* settings = CurrentConstants();
   return settings && settings->_Get_Sound_Status();
 }
 
@@ -94,7 +94,7 @@ void Sound_Controller::PlayIndexed(const Ref<AudioSource>& source,
 }
 
 void Sound_Controller::Play_backGroundMusic() {
-  Constants* settings = Game_Controller::Instance()->ref_Constants.get();
+  Constants* settings = CurrentConstants();
   if (!settings) {
     log::Warnf("Sound_Controller on '", gameObject()->path(),
                "': no settings accessor registered, music not started");

@@ -5,13 +5,16 @@
 #include "ads/ads_facade.h"
 #include "core/game_controller.h"
 #include "core/game_settings.h"
+#include "core/gold.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
+#include "flow/button_routine.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
-#include "menus/button_routine.h"
 #include "platform/application.h"
 #include "platform/audio_source.h"
 #include "platform/input.h"
@@ -40,10 +43,10 @@ GameObject* Element(const std::vector<Ref<GameObject>>& list, size_t i) {
   return i < list.size() ? list[i].get() : nullptr;
 }
 
-Sound_Controller* Sounds() { return Game_Controller::Instance()->ref_soundController.get(); }
+Sound_Controller* Sounds() { return CurrentSounds(); }
 
 GameObject* Joystick() {
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   return sc ? sc->ref_joystic.get() : nullptr;
 }
 
@@ -351,12 +354,11 @@ void UIController::Describe(TypeBuilder<UIController>& t) {
 // LevelFailedPanel
 
 void LevelFailedPanel::RefreshGold() {
-  if (ui::Text* t = Gold_text.get())
-    t->text = std::to_string(stored_counts::ReadCount(pref_keys::kGold));
+  if (ui::Text* t = Gold_text.get()) t->text = std::to_string(gold::Held());
 }
 
 std::string LevelFailedPanel::FailureReason() {
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   GameObject* player = sc ? sc->ref_player.get() : nullptr;
   FPSPlayer* body = player ? player->GetComponent<FPSPlayer>() : nullptr;
   if (body && (body->dead || body->hitPoints <= 0.0f)) return "You were killed in action.";
@@ -395,7 +397,7 @@ void LevelFailedPanel::EarnCoins() {
 }
 
 void LevelFailedPanel::GetReward() {
-  stored_counts::AddToCount(pref_keys::kGold, 500);
+  gold::Add(500);
   RefreshGold();
 }
 

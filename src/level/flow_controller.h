@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/routine.h"

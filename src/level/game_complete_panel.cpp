@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <string>
 
-#include "controls/ui_controller.h"
 #include "core/game_controller.h"
 #include "core/game_controls.h"
-#include "core/pref_keys.h"
+#include "core/gold.h"
 #include "core/stored_counts.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_behavior.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/audio_source.h"
 #include "platform/prefs.h"
@@ -28,7 +29,7 @@ void SetText(const Ref<ui::Text>& t, const std::string& s) {
   if (ui::Text* text = t.get()) text->text = s;
 }
 
-Scene_Controller* Level() { return Game_Controller::Instance()->ref_Scene_Controller.get(); }
+Scene_Controller* Level() { return CurrentLevel(); }
 
 // Whole-number draws: lower bound included, upper bound excluded.
 int Draw(int from, int to) { return Random::Range(from, to); }
@@ -38,7 +39,7 @@ int Draw(int from, int to) { return Random::Range(from, to); }
 void GameCompletePanel::OnEnable() { Game_Controller::Instance()->unlockNextLevel(); }
 
 void GameCompletePanel::Start() {
-  if (Sound_Controller* s = Game_Controller::Instance()->ref_soundController.get()) {
+  if (Sound_Controller* s = CurrentSounds()) {
     s->StopBGSound();
     s->playGameComplete();
   }
@@ -117,8 +118,8 @@ Routine GameCompletePanel::SaveTimeCount() {
 
 Routine GameCompletePanel::HealthSavedCount() {
   co_await WaitForSeconds(0.1);
-  UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get();
-  FPSPlayer* player = panel ? panel->ref_FPSPlayer_component.get() : nullptr;
+  ControlPanelView* panel = Game_Controls::Instance()->panelView();
+  FPSPlayer* player = panel ? panel->playerBody() : nullptr;
   healthSaveed_Count = player ? player->hitPoints : 0.0f;
   co_await CountUp(healthSaved, healthSaveed_Count, 0.02);
   SetText(healthSaved, std::to_string(static_cast<int>(healthSaveed_Count)) + " %");
@@ -175,7 +176,7 @@ Routine GameCompletePanel::TotalCount() {
   int sum = 0;
   for (int reward : {temp1, temp2, temp3, temp4, temp5, temp6})
     sum = stored_counts::SaturatingAdd(sum, reward);
-  stored_counts::AddToCount(pref_keys::kGold, sum);
+  gold::Add(sum);
   if (AudioSource* a = ref_audio.get()) a->Play();
   co_await CountUp(total_Reward, 70.0f, 0.02);  // the same 70 steps whatever the sum
   SetText(total_Reward, std::to_string(sum));

@@ -1,13 +1,13 @@
 #include "level/level_exit_guard.h"
 
-#include "core/game_controller.h"
+#include "level/current_level_flow.h"
 #include "level/flow_controller.h"
 
 namespace rl {
 
 void LevelExitGuard::OnEnable() {
   // A decided level ignores both the completion and the failure reports.
-  if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
+  if (UIController* flow = CurrentLevelFlow())
     flow->ref_gameStatus = UIController::GameStatus::Complete;
 }
 

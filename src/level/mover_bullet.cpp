@@ -1,8 +1,8 @@
 #include "level/mover_bullet.h"
 
-#include "core/game_controller.h"
-#include "enemies/enemy_body.h"
 #include "kit/fps/input_control.h"
+#include "level/bullet_zone.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/physics_components.h"
 #include "platform/time.h"
@@ -12,7 +12,7 @@ namespace rl {
 namespace {
 
 InputControl* PlayerInput() {
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   GameObject* player = sc ? sc->ref_player.get() : nullptr;
   return player ? player->GetComponent<InputControl>() : nullptr;
 }
@@ -72,9 +72,9 @@ void MoverBullet2::Update() {
 
 void MoverBullet2::OnCollisionEnter(const Collision& collision) {
   GameObject* other = collision.gameObject();
-  Enemy_Body* zone = other ? other->GetComponent<Enemy_Body>() : nullptr;
+  BulletZone* zone = other ? other->GetComponent<BulletZone>() : nullptr;
   if (!zone) return;
-  zone->Damage_Enemey(100.0f);
+  zone->HitByBullet(100.0f);
   if (Rigidbody* body = rigidBody.get()) body->isKinematic = true;
 }
 

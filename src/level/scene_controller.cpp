@@ -3,12 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "controls/ui_controller.h"
 #include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
+#include "level/current_level_flow.h"
 #include "level/flow_controller.h"
 #include "level/level_meta.h"
 #include "platform/animation.h"
@@ -27,7 +28,10 @@ void Show(const Ref<GameObject>& go, bool on) {
   if (GameObject* g = go.get()) g->SetActive(on);
 }
 
-UI_Controller* ControlPanel() { return Game_Controls::Instance()->ref_UI_Controller.get(); }
+// The registered control panel shows the counter.
+void AnnounceEnemyCount(int total, int killed) {
+  Game_Controls::Instance()->panelSignals.enemyCount.Invoke(total, killed);
+}
 
 }  // namespace
 
@@ -52,8 +56,7 @@ void Scene_Controller::Update() {
   ref_total_Time -= Time::deltaTime();
   if (ref_total_Time <= 0.0f) {
     // Reported every frame from here on; the flow controller acts on the first report only.
-    if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
-      flow->GameFailed();
+    if (UIController* flow = CurrentLevelFlow()) flow->GameFailed();
     return;
   }
   if (ui::Text* t = ref_time.get()) t->text = std::to_string(static_cast<int>(ref_total_Time));
@@ -115,9 +118,7 @@ void Scene_Controller::setLevel() {
   Invoke("_setEnemyCounter", 0.4);
 }
 
-void Scene_Controller::_setEnemyCounter() {
-  if (UI_Controller* panel = ControlPanel()) panel->get_remaimaningEnemies(total_Count, 0);
-}
+void Scene_Controller::_setEnemyCounter() { AnnounceEnemyCount(total_Count, 0); }
 
 void Scene_Controller::enable_supporting_soldier() { Show(ref_companion_Soldier, true); }
 
@@ -140,14 +141,12 @@ Routine Scene_Controller::generate_Enemies(int waveSize) {
 
 void Scene_Controller::play_randomVoice_Overs() {
   if (is_GameEventComplete || Time::timeScale() == 0.0f) return;
-  if (Sound_Controller* sc = Game_Controller::Instance()->ref_soundController.get())
-    sc->playVoiceOvers();
+  if (Sound_Controller* sc = CurrentSounds()) sc->playVoiceOvers();
 }
 
 void Scene_Controller::enemie_Died() {
   ++enemeis_Counter;
-  if (UI_Controller* panel = ControlPanel())
-    panel->get_remaimaningEnemies(total_Count, enemeis_Counter);
+  AnnounceEnemyCount(total_Count, enemeis_Counter);
   const LevelMeta* meta = level();
   const int waves = meta ? static_cast<int>(meta->ref_desire_Level.size()) : 0;
   if (enemeis_Counter == default_Length && waves_Counter < waves - 1) {
@@ -181,8 +180,7 @@ void Scene_Controller::CheckLongestShotDistance(Transform* enemy) {
 void Scene_Controller::Game_Complete() {
   can_Start = false;
   is_GameEventComplete = true;
-  if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
-    flow->GameCompleted();
+  if (UIController* flow = CurrentLevelFlow()) flow->GameCompleted();
 }
 
 Transform* Scene_Controller::get_Player_hit_PT() {

@@ -1,11 +1,11 @@
 #include "level/slow_motion.h"
 
-#include "controls/ui_controller.h"
 #include "core/game_controller.h"
 #include "core/game_controls.h"
 #include "core/game_options.h"
 #include "core/late_fields.h"
 #include "kit/fps/input_control.h"
+#include "level/current_level.h"
 #include "level/level_meta.h"
 #include "level/scene_controller.h"
 #include "platform/physics_components.h"
@@ -18,8 +18,8 @@ namespace rl {
 namespace {
 
 void FireHold(bool on) {
-  if (UI_Controller* panel = Game_Controls::Instance()->ref_UI_Controller.get())
-    panel->weapon_Fire_Hold(on);
+  // The registered control panel holds fire.
+  Game_Controls::Instance()->panelSignals.fireHold.Invoke(on);
 }
 
 bool ScopeUp(const Scene_Controller* sc) {
@@ -72,7 +72,7 @@ void Camera_CrossAlerter::AutoFire() {
 
 void Camera_CrossAlerter::ChangeCrossAndFire() {
   Colour(true);
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   if (!sc || stopfire || !ScopeUp(sc)) return;
   if (sc->isSlowMotion) isLastShoot = true;
   AutoFire();
@@ -80,7 +80,7 @@ void Camera_CrossAlerter::ChangeCrossAndFire() {
 
 void Camera_CrossAlerter::ChangeCrossAndFire2() {
   Colour(true);
-  Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* sc = CurrentLevel();
   if (sc && ScopeUp(sc)) AutoFire();
 }
 

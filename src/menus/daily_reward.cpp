@@ -5,17 +5,18 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/game_controller.h"
 #include "core/game_settings.h"
+#include "core/gold.h"
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
 #include "core/stored_counts.h"
+#include "flow/button_routine.h"
 #include "menus/action_handler.h"
-#include "menus/button_routine.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "store/current_wallet.h"
 #include "store/store_inventory.h"
 
 namespace rl {
@@ -40,7 +41,7 @@ void Enable(const Ref<T>& c, bool on) {
 }
 
 void Click() {
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
 }
 
 /// Adds a non-negative amount to a stored count, as the wallet does, when no wallet is
@@ -48,6 +49,13 @@ void Click() {
 void AddToStore(std::string_view key, int amount) {
   if (amount < 0) return;
   stored_counts::AddToCount(key, amount);
+  ActionHandler::Update_UI();
+}
+
+// Gold without a wallet in the scene: the same rule, paid through the gold's one writer.
+void PayGold(int amount) {
+  if (amount < 0) return;
+  gold::Add(amount);
   ActionHandler::Update_UI();
 }
 
@@ -278,9 +286,9 @@ void Daily_Reward::addInventory(std::string itemName) {
     const std::string what = DailyRewardCaption(day);
     said->text = what.empty() ? "Today's reward has been added." : "You got " + what + ".";
   }
-  Store_Inventroy* wallet = Game_Controller::Instance()->ref_Store_Inventory.get();
+  Store_Inventroy* wallet = CurrentWallet();
   if (itemName == "Coins") {
-    wallet ? wallet->Set_Total_Gold(q) : AddToStore(keys::kGold, q);
+    wallet ? wallet->Set_Total_Gold(q) : PayGold(q);
   } else if (itemName == "Cash") {
     wallet ? wallet->Set_Total_Gems(q) : AddToStore(keys::kGems, q);
   } else if (itemName == "Medikit") {
@@ -288,7 +296,7 @@ void Daily_Reward::addInventory(std::string itemName) {
   } else if (itemName == "DoubleCoins") {
     // Doubling stops at the largest count the store holds; no gold stays no gold (and a
     // stored value below 0 is left as it is).
-    if (stored_counts::ReadCount(keys::kGold) > 0) stored_counts::MultiplyCount(keys::kGold, 2);
+    gold::Double();
     ActionHandler::Update_UI();
   }
   // "Gems", "Armors", "GernadePack3" and "None" grant nothing.

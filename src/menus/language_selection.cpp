@@ -5,7 +5,7 @@
 
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 #include "menus/tittle_change_sprite.h"
 #include "menus/ui_screens.h"
 #include "platform/prefs.h"
@@ -15,7 +15,7 @@ namespace rl {
 
 std::string_view LanguageSelection::LanguageCode(std::string_view language) {
   // In the title pictures' order; English has no catalogue: its texts are the message ids.
-  static constexpr std::array<std::string_view, 7> kCodes = {"", "zh", "nl", "ja",
+  static constexpr std::array<std::string_view, 7> kCodes = {"",   "zh", "nl", "ja",
                                                              "pt", "fr", "ar"};
   return kCodes[static_cast<size_t>(tittle_Change_Sprite::LanguageIndex(language))];
 }

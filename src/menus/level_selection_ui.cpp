@@ -4,11 +4,12 @@
 
 #include "ads/ads_facade.h"
 #include "core/game_controller.h"
+#include "core/gold.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
+#include "flow/button_routine.h"
 #include "menus/action_handler.h"
-#include "menus/button_routine.h"
 #include "menus/top_bar_ui.h"
 #include "platform/application.h"
 #include "platform/prefs.h"
@@ -149,7 +150,7 @@ void Level_SelectionUI::EarnCoins() {
 }
 
 void Level_SelectionUI::GetReward() {
-  stored_counts::AddToCount(keys::kGold, 500);
+  gold::Add(500);
   if (TopBarUI* bar = Game_Controller::Instance()->ref_TopBarUI.get()) bar->UpdateTopbar();
 }
 

@@ -5,8 +5,8 @@
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
+#include "flow/button_routine.h"
 #include "menus/action_handler.h"
-#include "menus/button_routine.h"
 #include "menus/top_bar_ui.h"
 #include "platform/application.h"
 #include "platform/prefs.h"
@@ -36,8 +36,7 @@ void MainMenuUI::Awake() {
 void MainMenuUI::Start() {
   Show(SettingDialouge, false);
   Show(ExitDialouge, false);
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks())
-    sound->Play_backGroundMusic();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->Play_backGroundMusic();
 }
 
 void MainMenuUI::OnEnable() {

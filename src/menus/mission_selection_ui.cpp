@@ -8,7 +8,7 @@
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
 #include "core/stored_counts.h"
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 #include "menus/ui_screens.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -98,7 +98,7 @@ void Mission_SelectionUI::Popup(const char* heading, const char* message) {
 }
 
 void Mission_SelectionUI::Disable_POPUP() {
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
   if (GameObject* popup = ref_popUP.get()) popup->SetActive(false);
 }
 

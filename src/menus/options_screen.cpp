@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "controls/control_bindings.h"
-#include "core/game_controller.h"
+#include "core/control_bindings.h"
 #include "core/game_options.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -24,7 +24,7 @@ bool PadDown(GamepadButton b) {
 }
 
 void ClickSound() {
-  if (Sound_Controller* s = Game_Controller::Instance()->ref_soundController.get()) s->_BtnSound();
+  if (Sound_Controller* s = CurrentSounds()) s->_BtnSound();
 }
 
 DesktopAction ActionOf(int binding) { return static_cast<DesktopAction>(binding / 2); }

@@ -1,6 +1,5 @@
 #include "menus/panel_carousel.h"
 
-#include "core/game_controller.h"
 #include "core/sound_controller_hooks.h"
 
 namespace rl::panel_carousel {
@@ -8,7 +7,7 @@ namespace rl::panel_carousel {
 namespace {
 
 void Click() {
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
 }
 
 void Show(const Panels& panels, int i, bool on) {

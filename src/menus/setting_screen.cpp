@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "core/constants.h"
-#include "core/game_controller.h"
 #include "core/pref_keys.h"
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -21,7 +20,7 @@ constexpr float kDefaultSensitivity = 0.15f;
 
 /// The accessor of this run, or null (with a warning naming what was skipped).
 Constants* Settings(std::string_view what) {
-  Constants* c = Game_Controller::Instance()->ref_Constants.get();
+  Constants* c = CurrentConstants();
   if (!c) log::Warnf("Setting_Screen: no settings accessor registered; ", what, " skipped");
   return c;
 }

@@ -5,11 +5,10 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/game_settings.h"
+#include "core/gold.h"
 #include "core/late_fields.h"
-#include "core/pref_keys.h"
-#include "core/stored_counts.h"
+#include "flow/button_routine.h"
 #include "menus/action_handler.h"
-#include "menus/button_routine.h"
 #include "menus/main_menu_ui.h"
 #include "menus/ui_screens.h"
 #include "platform/application.h"
@@ -61,8 +60,7 @@ void TopBarUI::Act(const std::string& name) {
 }
 
 void TopBarUI::UpdateTopbar() {
-  if (ui::Text* text = Gold_text.get())
-    text->text = std::to_string(stored_counts::ReadCount(pref_keys::kGold));
+  if (ui::Text* text = Gold_text.get()) text->text = std::to_string(gold::Held());
 }
 
 void TopBarUI::ChangeButton() {

@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/gold.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
@@ -55,14 +56,15 @@ void Store_Inventroy::Add(std::string_view key, int amount) {
   stored_counts::AddToCount(key, amount);
 }
 
-int Store_Inventroy::Get_Total_Gold() { return stored_counts::ReadCount(keys::kGold); }
+// Gold is kept by its one writer (core/gold.h), with the same limits.
+int Store_Inventroy::Get_Total_Gold() { return gold::Held(); }
 void Store_Inventroy::Set_Total_Gold(int v) {
-  if (v >= 0) Add(keys::kGold, v);
+  if (v >= 0) gold::Add(v);
   UpdateUI();
 }
 void Store_Inventroy::Consume_Total_Gold(int v) {
   // Every caller checks the balance first; a spend beyond it still leaves 0, not a debt.
-  if (v >= 0) Add(keys::kGold, -v);
+  if (v >= 0) gold::Add(-v);
   UpdateUI();  // the wallet displays, the top bar's gold among them, refresh from the store
 }
 bool Store_Inventroy::isValidPurchase(int price) { return Get_Total_Gold() >= price; }

@@ -3,17 +3,17 @@
 #include "ads/ads_facade.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/gold.h"
 #include "core/late_fields.h"
-#include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
-#include "core/stored_counts.h"
+#include "flow/button_routine.h"
 #include "menus/action_handler.h"
-#include "menus/button_routine.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "store/current_wallet.h"
 #include "store/store_inventory.h"
 #include "store/store_selection_handler.h"
 
@@ -84,8 +84,7 @@ void Store_ScreenUI::SubItemClicked(int Index) { StartCoroutine(SubItemClick(Ind
 
 Routine Store_ScreenUI::SubItemClick(int Index) {
   return ButtonRoutine(std::to_string(Index), [this, Index](const std::string&) {
-    if (Store_Inventroy* wallet = Game_Controller::Instance()->ref_Store_Inventory.get())
-      wallet->ItemClicked(currentpannel, Index);
+    if (Store_Inventroy* wallet = CurrentWallet()) wallet->ItemClicked(currentpannel, Index);
   });
 }
 
@@ -132,7 +131,7 @@ void Store_ScreenUI::EarnCoins() {
 }
 
 void Store_ScreenUI::PayReward() {
-  stored_counts::AddToCount(pref_keys::kGold, kRewardGold);
+  gold::Add(kRewardGold);
   ActionHandler::Update_UI();  // the top bar shows the stored gold
 }
 
@@ -152,7 +151,7 @@ void Store_ScreenUI::ShowRewardedVideo() {
 }
 
 void Store_ScreenUI::continueBtn() {
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
   if (GameObject* loading = LoadingScreen.get()) {
     loading->SetActive(true);
   } else {

@@ -4,12 +4,12 @@
 
 #include <sstream>
 
-#include "core/game_controller.h"
 #include "core/sound_controller_hooks.h"
 #include "menus/action_handler.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "store/current_wallet.h"
 #include "store/store_inventory.h"
 #include "store/store_screen_ui.h"
 
@@ -71,7 +71,7 @@ void Medikit_Details::Describe(TypeBuilder<Medikit_Details>& t) {
 
 Store_Inventroy* Store_Selection_Handler::Wallet() const {
   if (Store_Inventroy* w = ref_store_Setting.get()) return w;
-  return Game_Controller::Instance()->ref_Store_Inventory.get();
+  return CurrentWallet();
 }
 
 const weapons_Details* Store_Selection_Handler::Weapon(int n) const {
@@ -96,7 +96,7 @@ bool Store_Selection_Handler::IsOwned(int weapon) const {
 }
 
 void Store_Selection_Handler::Click() {
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
 }
 
 void Store_Selection_Handler::ShowItem(const std::string& name, const std::string& sprite,

@@ -1,6 +1,6 @@
 #include "store/video_screen.h"
 
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 
 namespace rl {
 

@@ -1,11 +1,11 @@
 #include "store/weapons_screen.h"
 
-#include "core/game_controller.h"
 #include "core/pref_keys.h"
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "store/current_wallet.h"
 #include "store/store_inventory.h"
 
 namespace rl {
@@ -40,7 +40,7 @@ void Weapons_Screen::Buy(int gunClick) {
     return;
   }
   const Weapons_Meta& meta = ref_Weapons_Meta[gunClick];
-  Store_Inventroy* wallet = Game_Controller::Instance()->ref_Store_Inventory.get();
+  Store_Inventroy* wallet = CurrentWallet();
   const auto* types = wallet ? &wallet->ref_Inventory_Types : nullptr;
   const Inventory_subTypes* item = nullptr;
   if (types && Store_Inventroy::kWeaponCategory < static_cast<int>(types->size())) {

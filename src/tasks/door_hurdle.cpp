@@ -1,6 +1,6 @@
 #include "tasks/door_hurdle.h"
 
-#include "core/game_controller.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -23,7 +23,7 @@ void Door_hurdle::OnTriggerEnter(Collider& other) {
   if (!task_checks::IsPlayer(other) || !can_call) return;
   task_checks::VipVoice(0);
   if (UI_helpingHand* hand = task_checks::HelpingHand()) ShowImage(hand->Bomber_helpingHand, true);
-  Scene_Controller* level = Game_Controller::Instance()->ref_Scene_Controller.get();
+  Scene_Controller* level = CurrentLevel();
   GameObject* planter = level ? level->ref_bomb_Diffuser.get() : nullptr;
   GameObject* spot = ref_bomberTransform.get();
   if (planter && spot) {

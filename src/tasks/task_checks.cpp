@@ -1,6 +1,7 @@
 #include "tasks/task_checks.h"
 
 #include "core/game_controller.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "platform/game_object.h"
 #include "platform/physics_components.h"
@@ -15,8 +16,7 @@ bool IsPlayer(const Collider& other) {
 }
 
 void VipVoice(int index) {
-  if (Sound_Controller* sounds = Game_Controller::Instance()->ref_soundController.get())
-    sounds->play_VIP_voice(index);
+  if (Sound_Controller* sounds = CurrentSounds()) sounds->play_VIP_voice(index);
 }
 
 UI_helpingHand* HelpingHand() { return Game_Controller::Instance()->ref_UIHelpingHand.get(); }

@@ -2,6 +2,7 @@
 
 #include "core/game_controller.h"
 #include "core/late_fields.h"
+#include "level/current_level_flow.h"
 #include "level/flow_controller.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -20,7 +21,7 @@ void Tutorial_Act::start_killing() {
 }
 
 void Tutorial_Act::callGameOver() {
-  if (UIController* flow = Game_Controller::Instance()->ref_UIController.get())
+  if (UIController* flow = CurrentLevelFlow())
     flow->GameFailed();
   else
     log::Warnf("Tutorial_Act '", name(), "': no flow controller to report the failure to");

@@ -1,7 +1,6 @@
 #include "tasks/tutorial_video.h"
 
-#include "controls/ui_controller.h"
-#include "core/game_controller.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "level/flow_controller.h"
 #include "level/slow_motion.h"
@@ -15,9 +14,10 @@ void Show(const Ref<GameObject>& go, bool on) {
   if (GameObject* g = go.get()) g->SetActive(on);
 }
 
+// Reached as a plain component: the HUD's types are only declared here.
 template <class C>
 void SwitchOn(const Ref<C>& c) {
-  if (C* p = c.get()) p->set_enabled(true);
+  if (auto* p = dynamic_cast<Component*>(c.object())) p->set_enabled(true);
 }
 
 }  // namespace
@@ -42,13 +42,19 @@ void Tutorial_Video::skip_stuff() {
 }
 
 void Tutorial_Video::play_skipSound() {
-  if (Sound_Controller* sounds = Game_Controller::Instance()->ref_soundController.get())
-    sounds->play_Skip_Sound();
+  if (Sound_Controller* sounds = CurrentSounds()) sounds->play_Skip_Sound();
+}
+
+const std::vector<std::string_view>& Tutorial_Video::FieldOrder() {
+  static const std::vector<std::string_view> order = {
+      "ref_UI_Special_Tasker", "ref_UI_hud",        "ref_UIhud2",
+      "ref_cross_autoShooter", "ref_Black_loading", "ref_UIObjs",
+      "ref_scripting_objs",    "ref_FSP",           "ref_fakeCam"};
+  return order;
 }
 
 void Tutorial_Video::Describe(TypeBuilder<Tutorial_Video>& t) {
   t.Field("ref_UI_Special_Tasker", &Tutorial_Video::ref_UI_Special_Tasker)
-      .Field("ref_UI_hud", &Tutorial_Video::ref_UI_hud)
       .Field("ref_UIhud2", &Tutorial_Video::ref_UIhud2)
       .Field("ref_cross_autoShooter", &Tutorial_Video::ref_cross_autoShooter)
       .Field("ref_Black_loading", &Tutorial_Video::ref_Black_loading)

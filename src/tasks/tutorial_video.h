@@ -1,6 +1,7 @@
 #pragma once
 // The start of a level: the cut-scene camera gives way to the playable player behind a black
 // cover, and a second later the interface comes on.
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
@@ -39,6 +40,9 @@ class Tutorial_Video : public Component {
   /// The skip sound, when a sound controller is registered.
   void play_skipSound();
 
+  /// Every field name in declaration order: the control panel's .cpp describes ref_UI_hud,
+  /// whose type is only declared here (DescribeLateField).
+  static const std::vector<std::string_view>& FieldOrder();
   static void Describe(TypeBuilder<Tutorial_Video>& t);
 };
 

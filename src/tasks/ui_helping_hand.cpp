@@ -5,6 +5,7 @@
 
 #include "core/game_controller.h"
 #include "core/late_fields.h"
+#include "level/current_level.h"
 #include "level/scene_controller.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -24,7 +25,7 @@ GameObject* ObjectOf(const Ref<C>& c) {
   return p ? p->gameObject() : nullptr;
 }
 
-Scene_Controller* Level() { return Game_Controller::Instance()->ref_Scene_Controller.get(); }
+Scene_Controller* Level() { return CurrentLevel(); }
 
 }  // namespace
 

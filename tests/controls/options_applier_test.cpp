@@ -8,9 +8,9 @@
 
 #include "../kit/kit_fixture.h"
 #include "controls/auto_hide.h"
-#include "controls/control_bindings.h"
 #include "controls/kit_bridge.h"
 #include "controls/look.h"
+#include "core/control_bindings.h"
 #include "core/game_options.h"
 #include "engine/ui/ui_system.h"
 #include "kit/desktop/desktop_controls.h"

@@ -42,6 +42,26 @@ TEST_F(SceneControllerTest, LevelDataDerivesItsIndicesOnceWhenCreated) {
   EXPECT_EQ(Level_Details{}.WaveName, "Wave");
 }
 
+TEST_F(SceneControllerTest, OnlyTheRegisteredPanelShowsTheKills) {
+  Build({3, 4});
+  sc->start_Game();
+  // A second panel that started (and so listens) but is no longer the registered one hears
+  // nothing.
+  auto* other = GameObject::Create("OtherPanel")->AddComponent<UI_Controller>();
+  other->ref_enemy_counter = GameObject::Create("OtherCounter")->AddComponent<ui::Text>();
+  Seconds(0.1);
+  ASSERT_EQ(Game_Controls::Instance()->ref_UI_Controller.get(), other);
+  Game_Controls::Instance()->ref_UI_Controller = panel;
+  Kill(2);
+  EXPECT_EQ(counter->text, "2/7");
+  EXPECT_EQ(other->ref_enemy_counter->text, "");
+  // With no panel registered the kills are still counted, and shown by none.
+  Game_Controls::Instance()->ref_UI_Controller = nullptr;
+  Kill(1);
+  EXPECT_EQ(sc->enemeis_Counter, 3);
+  EXPECT_EQ(counter->text, "2/7");
+}
+
 TEST_F(SceneControllerTest, TwoWavesReleaseOnePerSecondAndCompleteTwoSecondsAfterTheLast) {
   Build({3, 4});
   sc->start_Game();

@@ -2,7 +2,7 @@
 // gamepad change options, bind keys and leave; every change is stored at once.
 #include "menus/options_screen.h"
 
-#include "controls/control_bindings.h"
+#include "core/control_bindings.h"
 #include "core/game_options.h"
 #include "engine/ui/ui_system.h"
 #include "menus_fixture.h"

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Checks the includes between the folders of src/ against the written order (docs/ARCHITECTURE.md).
+"""Checks the includes and links between the folders of src/ against the written order
+(docs/ARCHITECTURE.md).
 
-Every `#include "folder/..."` in src/<folder>/ must name a folder that <folder> may see. Includes
-that break the order today are listed, each by file and header, in allowed_violations.txt beside
-this script: the check fails on any other one, naming the file, the header and the rule, and
-reports listed ones that are gone so the list can shrink.
+Every `#include "folder/..."` in src/<folder>/ must name a folder that <folder> may see, and every
+library a game folder's CMakeLists.txt links (target_link_libraries) must be one of that folder
+or of a folder it may see. Includes and links that break the order today are listed, each by
+file and header (or CMakeLists.txt and library), in allowed_violations.txt beside this script:
+the check fails on any other one, naming the file, the header and the rule, and reports listed
+ones that are gone so the list can shrink.
 
-  check_includes.py [--root DIR]   exit 0 when no new violation, 1 otherwise
-  check_includes.py --graph        prints the folder graph with include counts
+  check_includes.py [--root DIR] [--allowed FILE]   exit 0 when no new violation, 1 otherwise
+  check_includes.py --graph                         prints the folder graph with include counts
 """
 import argparse
 import os
@@ -82,10 +85,46 @@ def includes(src):
                     yield rel, folder, m.group(1), OUTSIDE
 
 
+ADD_LIBRARY = re.compile(r'\badd_library\(\s*([A-Za-z0-9_]+)')
+LINK = re.compile(r'\btarget_link_libraries\(\s*([A-Za-z0-9_]+)([^)]*)\)', re.S)
+LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE"}
+
+
+def cmake_files(src):
+    """(file relative to src/, its top folder, text) for every CMakeLists.txt under src/."""
+    for folder in sorted(os.listdir(src)):
+        top = os.path.join(src, folder)
+        if not os.path.isdir(top):
+            continue
+        for dirpath, _, files in os.walk(top):
+            if "CMakeLists.txt" in files:
+                path = os.path.join(dirpath, "CMakeLists.txt")
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = re.sub(r"#[^\n]*", "", f.read())
+                yield os.path.relpath(path, src), folder, text
+
+
+def links(src):
+    """(CMakeLists.txt relative to src/, its folder, linked library, that library's folder) for
+    every link between two of our libraries."""
+    home = {}
+    files = list(cmake_files(src))
+    for _, folder, text in files:
+        for m in ADD_LIBRARY.finditer(text):
+            home[m.group(1)] = folder
+    for rel, folder, text in files:
+        for m in LINK.finditer(text):
+            for lib in m.group(2).split():
+                if lib in LINK_KEYWORDS or lib not in home:
+                    continue  # a keyword, a generator expression or a third-party library
+                yield rel, folder, lib, home[lib]
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", default=os.path.normpath(os.path.join(here, "..", "..")))
+    parser.add_argument("--allowed", default=os.path.join(here, "allowed_violations.txt"))
     parser.add_argument("--graph", action="store_true")
     args = parser.parse_args()
     src = os.path.join(args.root, "src")
@@ -98,6 +137,12 @@ def main():
         edges[(folder, target)] += 1
         if folder in ALLOWED and target not in ALLOWED[folder]:
             found.add((rel, header))
+    # The engine's libraries are where the platform's interfaces live: every folder links them.
+    for rel, folder, lib, target in links(src):
+        if target == folder or target == "engine" or folder not in ALLOWED:
+            continue
+        if target not in ALLOWED[folder]:
+            found.add((rel, lib))
 
     if args.graph:
         for (a, b), n in sorted(edges.items()):
@@ -106,7 +151,7 @@ def main():
         return 0
 
     listed = set()
-    with open(os.path.join(here, "allowed_violations.txt"), encoding="utf-8") as f:
+    with open(args.allowed, encoding="utf-8") as f:
         for line in f:
             line = line.split("#", 1)[0].strip()
             if line:
@@ -116,13 +161,14 @@ def main():
     new = sorted(found - listed)
     for rel, header in new:
         folder = rel.split("/", 1)[0]
-        print("src/%s includes \"%s\": against the folder order (%s; see docs/ARCHITECTURE.md)"
-              % (rel, header, RULES[folder]))
+        what = "links %s" % header if rel.endswith("CMakeLists.txt") else "includes \"%s\"" % header
+        print("src/%s %s: against the folder order (%s; see docs/ARCHITECTURE.md)"
+              % (rel, what, RULES[folder]))
     for rel, header in sorted(listed - found):
         print("note: the known exception 'src/%s -> %s' is gone: remove it from %s"
               % (rel, header, "tools/layers/allowed_violations.txt"))
-    print("%d includes against the order: %d known, %d new" % (len(found), len(found & listed),
-                                                                len(new)))
+    print("%d includes and links against the order: %d known, %d new"
+          % (len(found), len(found & listed), len(new)))
     return 1 if new else 0
 
 

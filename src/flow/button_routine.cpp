@@ -1,6 +1,5 @@
-#include "menus/button_routine.h"
+#include "flow/button_routine.h"
 
-#include "core/game_controller.h"
 #include "core/sound_controller_hooks.h"
 
 namespace rl {
@@ -8,7 +7,7 @@ namespace rl {
 Routine ButtonRoutine(std::string name, std::function<void(const std::string&)> act, double wait,
                       bool click) {
   if (click)
-    if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+    if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
   co_await WaitForSeconds(wait);
   if (act) act(name);
 }

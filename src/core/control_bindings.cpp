@@ -1,4 +1,4 @@
-#include "controls/control_bindings.h"
+#include "core/control_bindings.h"
 
 #include "core/game_options.h"
 #include "platform/input.h"
