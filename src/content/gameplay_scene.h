@@ -2,13 +2,20 @@
 // The gameplay scene "GameePlay": every mission and level as data, the selected level's world
 // and enemies, the player with the kit, the interface, the sound controller and the settings.
 #include <string>
+#include <vector>
+
+#include "platform/scene.h"
 
 namespace rl {
 
 inline constexpr const char* kGameplayScene = "GameePlay";
 inline constexpr const char* kMenuScene2 = "Main_MenuS2";
 
-/// Builds the gameplay scene for the game controller's selected mission and level.
+/// The gameplay scene for the game controller's selected mission and level, in the stages of
+/// its build: the scene's services and the level's world (terrain, props and cover), the
+/// soldiers, the player and companion, the interface, and the level's task.
+std::vector<SceneStage> GameplaySceneStages();
+/// All the stages at once.
 void BuildGameplayScene();
 
 }  // namespace rl

@@ -45,13 +45,13 @@ TEST(MessageCatalogue, ReadsEitherByteOrderAndSkipsTheHeader) {
   for (bool big : {false, true}) {
     SCOPED_TRACE(big ? "big-endian" : "little-endian");
     std::string error;
-    const auto catalogue = MessageCatalogue::Parse(
-        MoFile({{"", "Content-Type: text/plain; charset=UTF-8\n"},
-                {"PLAY", "JOUER"},
-                {"Empty", ""},
-                {"%d medikit", std::string("%d trousse\0%d trousses", 22)}},
-               big),
-        "test.mo", error);
+    const auto catalogue =
+        MessageCatalogue::Parse(MoFile({{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                        {"PLAY", "JOUER"},
+                                        {"Empty", ""},
+                                        {"%d medikit", std::string("%d trousse\0%d trousses", 22)}},
+                                       big),
+                                "test.mo", error);
     ASSERT_TRUE(catalogue) << error;
     EXPECT_EQ(*catalogue->Find("PLAY"), "JOUER");
     EXPECT_EQ(catalogue->Find(""), nullptr) << "the header is no message";
