@@ -120,18 +120,26 @@ LevelMeta* BuildLevel(GameObject* missionObject, const LevelData& data, bool pla
   start->transform()->set_position(OnGround(data.playerStart));
   meta->ref_PlayerPOS = start;
   if (played) {
-    std::vector<glm::vec2> keepClear{data.playerStart};
-    for (const WaveData& w : data.waves)
-      keepClear.insert(keepClear.end(), w.enemies.begin(), w.enemies.end());
-    for (glm::vec2 p : TaskPlacements(data)) keepClear.push_back(p);
-    for (glm::vec2 p : ExtraPlacements(data)) keepClear.push_back(p);
-    meta->ref_World = BuildLevelWorld(data, "World_" + id, keepClear);
+    meta->ref_World = BuildLevelWorld(data, "World_" + id, LevelKeepClear(data));
   } else {
     meta->ref_World = Child(go, "World_" + id, false);
     DataOnlyWaves(go, data, meta);
   }
   return meta;
 }
+
+}  // namespace
+
+std::vector<glm::vec2> LevelKeepClear(const LevelData& level) {
+  std::vector<glm::vec2> keepClear{level.playerStart};
+  for (const WaveData& w : level.waves)
+    keepClear.insert(keepClear.end(), w.enemies.begin(), w.enemies.end());
+  for (glm::vec2 p : TaskPlacements(level)) keepClear.push_back(p);
+  for (glm::vec2 p : ExtraPlacements(level)) keepClear.push_back(p);
+  return keepClear;
+}
+
+namespace {
 
 /// The way the player faces at the start: towards the middle of the first wave (the level's
 /// action), or along +Z when the level has no enemies placed. Degrees about +Y.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/scene.h"
 
 namespace rl {
@@ -17,5 +19,10 @@ inline constexpr const char* kMenuScene2 = "Main_MenuS2";
 std::vector<SceneStage> GameplaySceneStages();
 /// All the stages at once.
 void BuildGameplayScene();
+
+struct LevelData;
+/// Where a level's world keeps clear of solids: the player's start, the enemies' places, the
+/// task's and the extras' places.
+std::vector<glm::vec2> LevelKeepClear(const LevelData& level);
 
 }  // namespace rl
