@@ -1,6 +1,7 @@
 // Start-up cost of the mission cards' pictures: each mission's first level built in a world of
-// its own and drawn offscreen (488x160) into its picture, as the game does once when its
-// renderer starts. Counters: ms for the whole set, and the share of it spent building worlds.
+// its own and drawn offscreen (488x160) into its picture, and the first mission's again, wide
+// (640x360), as the menus' backdrop, as the game does once when its renderer starts.
+// Counters: ms for the whole set; build_ms for building the cards' scenes alone.
 //
 // Run:  bench_mission_pictures                                  SDL offscreen driver (EGL)
 //       LP_NUM_THREADS=2 taskset -c 0,1 bench_mission_pictures  as on a 2-core machine
@@ -13,6 +14,7 @@
 
 #include "content/level_data.h"
 #include "content/mission_pictures.h"
+#include "engine/core/world.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/sdl/window.h"
 
@@ -38,6 +40,8 @@ void BM_MissionPictures(benchmark::State& state) {
     state.SkipWithError(("no GL window or no level data: " + error).c_str());
     return;
   }
+  World aside;  // as the game does: the worlds are built in one of their own
+  aside.MakeCurrent();
   int pictures = 0;
   double totalMs = 0.0, buildMs = 0.0;
   for (auto _ : state) {

@@ -24,6 +24,7 @@
 #include "engine/audio/clip_synth.h"
 #include "engine/core/app_services.h"
 #include "engine/core/frame_phases.h"
+#include "engine/core/world.h"
 #include "engine/input/sdl_input.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -84,6 +85,8 @@ int RunWindowed(const Options& options) {
   if (const LevelCatalogue* levels = GameLevels()) {
     // The mission cards' pictures of their worlds, built and drawn once.
     const auto begin = std::chrono::steady_clock::now();
+    World aside;  // the worlds are built in one of their own, before the game's exists
+    aside.MakeCurrent();
     const int pictures = RegisterMissionPictures(*renderer, *levels);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
     log::Infof("mission pictures: ", pictures, " drawn in ", took.count(), " ms");

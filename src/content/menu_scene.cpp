@@ -334,7 +334,7 @@ void BuildMenuScene() {
 
   RegisterTitlePlates();
   GameObject* canvas = Canvas("Menu");
-  FullPanel(canvas, "Background", {0.07f, 0.09f, 0.11f, 1.0f});
+  WorldBackdrop(FullPanel(canvas, "Background", {0.07f, 0.09f, 0.11f, 1.0f}));
   GameObject* screensObject = Element(canvas, "Screens", kCentre, {0, 0}, {1280, 720});
   screensObject->GetComponent<ui::RectTransform>()->Stretch();
   auto* screens = screensObject->AddComponent<UIScreens>();

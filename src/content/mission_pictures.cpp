@@ -10,7 +10,6 @@
 #include "content/gameplay_scene.h"
 #include "content/level_data.h"
 #include "content/world_builder.h"
-#include "engine/core/world.h"
 #include "platform/game_object.h"
 #include "platform/rendering.h"
 
@@ -66,26 +65,22 @@ std::string MissionPictureName(int mission) { return "mission_picture_" + std::t
 RenderFrame MissionPictureScene(const LevelData& level, glm::ivec2 size) {
   RenderFrame frame;
   const SavedLook saved;
-  World* previous = World::CurrentOrNull();
-  {
-    World scratch;
-    scratch.MakeCurrent();
-    GameObject* world = BuildLevelWorld(level, "Picture", LevelKeepClear(level));
-    GameObject* sun = GameObject::Create("Sun");
-    sun->AddComponent<Light>();
-    ApplyWorldLook(level, sun);
-    CollectMeshes(world, true, frame.instances);
-    const Light* light = sun->GetComponent<Light>();
-    frame.light.direction = sun->transform()->forward();
-    frame.light.color = light->color;
-    frame.light.intensity = light->intensity;
-    frame.ambient = RenderSettings::ambientLight;
-    frame.ground_ambient = RenderSettings::groundAmbientLight;
-    frame.fog = RenderSettings::fog;
-    frame.sky = RenderSettings::sky;
-    frame.shadows = RenderSettings::shadows;
-  }
-  if (previous) previous->MakeCurrent();
+  GameObject* world = BuildLevelWorld(level, "Picture", LevelKeepClear(level));
+  GameObject* sun = GameObject::Create("PictureSun");
+  const Light* light = sun->AddComponent<Light>();
+  ApplyWorldLook(level, sun);
+  CollectMeshes(world, true, frame.instances);
+  frame.light.direction = sun->transform()->forward();
+  frame.light.color = light->color;
+  frame.light.intensity = light->intensity;
+  frame.ambient = RenderSettings::ambientLight;
+  frame.ground_ambient = RenderSettings::groundAmbientLight;
+  frame.fog = RenderSettings::fog;
+  frame.sky = RenderSettings::sky;
+  frame.shadows = RenderSettings::shadows;
+  // The frame holds the meshes; the world was never shown (nothing of it woke).
+  GameObject::DestroyImmediate(world);
+  GameObject::DestroyImmediate(sun);
 
   // From behind the player's start and above it, down towards the first wave: the ground the
   // level is fought over, its cover and its buildings. Inside a cave the view stays under the
@@ -124,6 +119,14 @@ RenderFrame MissionPictureScene(const LevelData& level, glm::ivec2 size) {
 
 int RegisterMissionPictures(Renderer& renderer, const LevelCatalogue& levels, bool placeholders) {
   int registered = 0;
+  if (!levels.missions.empty() && !levels.missions.front().levels.empty()) {
+    const RenderFrame frame =
+        placeholders
+            ? RenderFrame{}
+            : MissionPictureScene(levels.missions.front().levels.front(), kBackdropPictureSize);
+    if (renderer.RenderSprite(kBackdropPictureName, kBackdropPictureSize, frame) != kNoSprite)
+      ++registered;
+  }
   for (const MissionData& m : levels.missions) {
     if (m.levels.empty()) continue;
     const RenderFrame frame =

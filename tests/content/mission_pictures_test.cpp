@@ -17,6 +17,7 @@
 #include "engine/render/gl/picture_pass.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/sdl/window.h"
+#include "engine/scene_render/render_registry.h"
 #include "platform/render.h"
 #include "platform/rendering.h"
 
@@ -35,13 +36,13 @@ const LevelCatalogue& Levels() {
   return levels ? *levels : none;
 }
 
-// The picture's world is made and thrown away beside the running game: the game's world stays
-// current and untouched, the scene-wide look is put back, and the view looks down over the
-// level's ground towards its first wave.
-TEST(MissionPictures, EachMissionsWorldIsBuiltAsideAndSeenTowardsItsFirstWave) {
+// The picture's world is made and thrown away at once in the current world (nothing of it is
+// left or woke), the scene-wide look is put back, and the view looks down over the level's
+// ground towards its first wave.
+TEST(MissionPictures, EachMissionsWorldIsBuiltHiddenAndSeenTowardsItsFirstWave) {
   World game;
   game.MakeCurrent();
-  GameObject::Create("Running");
+  GameObject::Create("Running")->AddComponent<MeshRenderer>();
   RenderSettings::Reset();
   RenderSettings::ambientLight = {0.1f, 0.2f, 0.3f};
   ASSERT_FALSE(Levels().missions.empty());
@@ -50,8 +51,8 @@ TEST(MissionPictures, EachMissionsWorldIsBuiltAsideAndSeenTowardsItsFirstWave) {
     SCOPED_TRACE("mission " + std::to_string(m.number));
     const LevelData& level = m.levels.front();
     const RenderFrame frame = MissionPictureScene(level);
-    EXPECT_EQ(&World::Current(), &game);
-    EXPECT_EQ(game.LiveObjects().size(), 1u) << "nothing of the picture is left in the game";
+    EXPECT_EQ(game.LiveObjects().size(), 1u) << "nothing of the picture is left";
+    EXPECT_EQ(EnabledMeshRenderers().size(), 1u) << "nothing of it woke";
     EXPECT_EQ(RenderSettings::ambientLight, glm::vec3(0.1f, 0.2f, 0.3f));
     EXPECT_GT(frame.instances.size(), 50u) << "the world's ground, cover and props";
     sizes.insert(frame.instances.size());
@@ -71,7 +72,8 @@ TEST(MissionPictures, EachMissionsWorldIsBuiltAsideAndSeenTowardsItsFirstWave) {
 TEST(MissionPictures, HeadlessRegistersPlaceholdersOfTheSameNamesAndSize) {
   NullRenderer renderer;
   const int missions = static_cast<int>(Levels().missions.size());
-  EXPECT_EQ(RegisterMissionPictures(renderer, Levels(), /*placeholders=*/true), missions);
+  EXPECT_EQ(RegisterMissionPictures(renderer, Levels(), /*placeholders=*/true), missions + 1);
+  EXPECT_EQ(renderer.SpriteSize(renderer.FindSprite(kBackdropPictureName)), kBackdropPictureSize);
   for (int n = 1; n <= missions; ++n) {
     const SpriteId id = renderer.FindSprite(MissionPictureName(n));
     ASSERT_NE(id, kNoSprite) << n;
@@ -80,6 +82,8 @@ TEST(MissionPictures, HeadlessRegistersPlaceholdersOfTheSameNamesAndSize) {
 }
 
 TEST(MissionPictures, EveryMissionHasItsOwnFilledPicture) {
+  World aside;
+  aside.MakeCurrent();
   const std::string driver = EnvOr("RL_RENDER_TEST_DRIVER", "offscreen");
   setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
   WindowOptions options;
@@ -93,7 +97,8 @@ TEST(MissionPictures, EveryMissionHasItsOwnFilledPicture) {
   if (window) renderer = GlRenderer::Create(*window, &error);
   if (!renderer) GTEST_SKIP() << "no GL window on SDL driver '" << driver << "' (" << error << ")";
   ASSERT_EQ(RegisterMissionPictures(*renderer, Levels()),
-            static_cast<int>(Levels().missions.size()));
+            static_cast<int>(Levels().missions.size()) + 1);
+  EXPECT_EQ(renderer->SpriteSize(renderer->FindSprite(kBackdropPictureName)), kBackdropPictureSize);
 
   auto pass = ScenePass::Create(/*software_rasterizer=*/true, &error);
   ASSERT_TRUE(pass) << error;
