@@ -7,6 +7,8 @@
 #include "app/script_driver.h"
 #include "app/spawn_commands.h"
 #include "app/ui_commands.h"
+#include "content/level_data.h"
+#include "content/mission_pictures.h"
 #include "engine/audio/audio_service.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/ui/ui_system.h"
@@ -21,6 +23,8 @@ int RunHeadless(const Options& options) {
   // tells images their sprites' sizes) and sounds are recorded, not played.
   NullRenderer sprites;
   RegisterWeaponPictures(sprites);  // placeholders of the pictures' names and sizes
+  if (const LevelCatalogue* levels = GameLevels())
+    RegisterMissionPictures(sprites, *levels, /*placeholders=*/true);
   auto ui = ui::InstallUi(session.world(), nullptr, &sprites);
   audio::InstallClipLibrary();
   std::unique_ptr<AutoplayDirector> bot;

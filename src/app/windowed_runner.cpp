@@ -8,20 +8,23 @@
 #include "app/autoplay_bot.h"
 #include "app/display_options.h"
 #include "app/frame_pacer.h"
-#include "app/game_icon.h"
 #include "app/frame_stats.h"
+#include "app/game_icon.h"
 #include "app/game_session.h"
 #include "app/runner.h"
 #include "app/script_driver.h"
 #include "app/spawn_commands.h"
 #include "app/ui_commands.h"
 #include "content/front_scenes.h"
+#include "content/level_data.h"
+#include "content/mission_pictures.h"
 #include "content/options_builder.h"
 #include "core/pref_keys.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/app_services.h"
 #include "engine/core/frame_phases.h"
+#include "engine/core/world.h"
 #include "engine/input/sdl_input.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -78,6 +81,15 @@ int RunWindowed(const Options& options) {
     const int pictures = RegisterWeaponPictures(*renderer);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
     log::Infof("weapon pictures: ", pictures, " drawn in ", took.count(), " ms");
+  }
+  if (const LevelCatalogue* levels = GameLevels()) {
+    // The mission cards' pictures of their worlds, built and drawn once.
+    const auto begin = std::chrono::steady_clock::now();
+    World aside;  // the worlds are built in one of their own, before the game's exists
+    aside.MakeCurrent();
+    const int pictures = RegisterMissionPictures(*renderer, *levels);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
+    log::Infof("mission pictures: ", pictures, " drawn in ", took.count(), " ms");
   }
   // Something to look at at once: the backdrop of the scenes in front of the menu.
   RenderFrame backdrop;
@@ -185,8 +197,7 @@ int RunWindowed(const Options& options) {
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     // The frame before this one ends here: its phases are still in the phase clock.
-    if (frames > 0)
-      stats.Add(dt * 1000.0, CurrentFramePhases(), &renderer->stats());
+    if (frames > 0) stats.Add(dt * 1000.0, CurrentFramePhases(), &renderer->stats());
     world.Frame(dt);
     {
       FramePhaseTimer present(FramePhase::Present);
@@ -204,8 +215,8 @@ int RunWindowed(const Options& options) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  log::Infof("drew ", frames, " frames in ", seconds, " s; 3D view at ",
-             renderer->scene_scale(), " of the window at the end");
+  log::Infof("drew ", frames, " frames in ", seconds, " s; 3D view at ", renderer->scene_scale(),
+             " of the window at the end");
   if (options.stats) stats.Print(std::cout);
   return 0;
 }

@@ -1,7 +1,10 @@
 #include "content/front_scenes.h"
 
+#include <tuple>
+
 #include "ads/ads_facade.h"
 #include "ads/user_consent_manager.h"
+#include "content/mission_pictures.h"
 #include "content/ui_parts.h"
 #include "core/pref_keys.h"
 #include "core/scene_names.h"
@@ -51,6 +54,7 @@ void BuildConsentDialog(GameObject* privacyParent) {
   GameObject* canvas = Canvas("Consent", 10);
   auto* consent = canvas->AddComponent<UserConsentManager>();
   GameObject* background = FullPanel(canvas, "Background", kBackdrop);
+  WorldBackdrop(background);
   Label(background, "Title", {0.5f, 0.5f}, {0, -250}, {900, 90}, "RIDGELINE", 72);
 
   GameObject* terms = Element(canvas, "TermsPanel", {0.5f, 0.5f}, {0, 40}, {900, 360});
@@ -83,7 +87,7 @@ void BuildSplashScene() {
   using namespace ui_parts;
   RenderSettings::Reset();
   GameObject* canvas = Canvas("Splash");
-  FullPanel(canvas, "Background", kBackdrop);
+  WorldBackdrop(FullPanel(canvas, "Background", kBackdrop));
   Label(canvas, "Title", {0.5f, 0.5f}, {0, -120}, {900, 100}, "RIDGELINE", 80);
   Label(canvas, "Subtitle", {0.5f, 0.5f}, {0, -40}, {900, 50}, "Commando missions", 30);
   ui::Image* fill = Bar(canvas, "Bar", {0, 160});
@@ -125,5 +129,18 @@ GameObject* BuildLoadingScreen(GameObject* canvas, const std::string& nextScene)
 }
 
 glm::vec3 FrontSceneBackdrop() { return glm::vec3(kBackdrop); }
+
+void WorldBackdrop(GameObject* background) {
+  using namespace ui_parts;
+  // The veil keeps white text at AA contrast even over a white picture (snow): at 70 % of the
+  // backdrop's slate, the brightest the picture can make it is about 6:1.
+  for (auto [name, colour, sprite] :
+       {std::tuple{"World", glm::vec4(1.0f), kBackdropPictureName},
+        std::tuple{"Veil", glm::vec4(glm::vec3(kBackdrop), 0.7f), ""}}) {
+    ui::Image* image = FullPanel(background, name, colour)->GetComponent<ui::Image>();
+    image->sprite = sprite;
+    image->raycastTarget = false;
+  }
+}
 
 }  // namespace rl

@@ -13,6 +13,10 @@ glm::vec3 FrontSceneBackdrop();
 
 class GameObject;
 
+/// Lays the game's world (the picture drawn at start-up) over a full-window background, under
+/// a dark veil that keeps every text over it readable.
+void WorldBackdrop(GameObject* background);
+
 /// The ad layer: made once (it then lives for the whole run) and wired to the game's facade.
 void BuildAdLayer();
 

@@ -93,6 +93,8 @@ void PlayedWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta
   }
 }
 
+/// A level's record and start point, and the world of the level being played (its terrain,
+/// props and cover); its soldiers come with PlayedWaves, the others' waves are data only.
 LevelMeta* BuildLevel(GameObject* missionObject, const LevelData& data, bool played,
                       const std::string& id) {
   GameObject* go = Child(missionObject, "Level" + std::to_string(data.number));
@@ -115,19 +117,26 @@ LevelMeta* BuildLevel(GameObject* missionObject, const LevelData& data, bool pla
   start->transform()->set_position(OnGround(data.playerStart));
   meta->ref_PlayerPOS = start;
   if (played) {
-    std::vector<glm::vec2> keepClear{data.playerStart};
-    for (const WaveData& w : data.waves)
-      keepClear.insert(keepClear.end(), w.enemies.begin(), w.enemies.end());
-    for (glm::vec2 p : TaskPlacements(data)) keepClear.push_back(p);
-    for (glm::vec2 p : ExtraPlacements(data)) keepClear.push_back(p);
-    meta->ref_World = BuildLevelWorld(data, "World_" + id, keepClear);
-    PlayedWaves(go, data, meta);
+    meta->ref_World = BuildLevelWorld(data, "World_" + id, LevelKeepClear(data));
   } else {
     meta->ref_World = Child(go, "World_" + id, false);
     DataOnlyWaves(go, data, meta);
   }
   return meta;
 }
+
+}  // namespace
+
+std::vector<glm::vec2> LevelKeepClear(const LevelData& level) {
+  std::vector<glm::vec2> keepClear{level.playerStart};
+  for (const WaveData& w : level.waves)
+    keepClear.insert(keepClear.end(), w.enemies.begin(), w.enemies.end());
+  for (glm::vec2 p : TaskPlacements(level)) keepClear.push_back(p);
+  for (glm::vec2 p : ExtraPlacements(level)) keepClear.push_back(p);
+  return keepClear;
+}
+
+namespace {
 
 /// The way the player faces at the start: towards the middle of the first wave (the level's
 /// action), or along +Z when the level has no enemies placed. Degrees about +Y.
@@ -144,37 +153,75 @@ float StartYaw(const LevelData& level) {
   return glm::degrees(std::atan2(d.x, d.y));
 }
 
-}  // namespace
+/// What one build of the scene makes, handed from stage to stage. The objects it points to
+/// belong to the scene being built, which nothing else can reach or destroy until it takes
+/// over; it is cleared by the first stage of every build.
+struct GameplayBuild {
+  bool ok = false;
+  const LevelCatalogue* levels = nullptr;
+  const LevelData* selected = nullptr;
+  Scene_Controller* level = nullptr;
+  UIController* flow = nullptr;
+  GameObject* game = nullptr;
+  GameObject* missions = nullptr;
+  MissionMetas* mission = nullptr;  ///< the mission whose levels are being built
+  std::size_t nextMission = 0, nextLevel = 0;
+  LevelMeta* played = nullptr;
+  PlayerRig rig;
+  HudParts hud;
+  float startYaw = 0.0f;
+};
 
-namespace {
-
-void NoSuchLevel() {
-  const Game_Controller* gc = Game_Controller::Instance();
-  log::Errorf("GameePlay: no level ", gc->selected_Mission, "-", gc->selected_Level,
-              " in the level data; back to the menu");
-  SceneManager::LoadScene(kMenuScene2);
+GameplayBuild& Build() {
+  static GameplayBuild build;
+  return build;
 }
 
-}  // namespace
+// The catalogue the build under way reads instead of the game's (a test level), or null.
+const LevelCatalogue* g_catalogue = nullptr;
 
-void BuildGameplayScene() {
-  if (const LevelCatalogue* levels = GameLevels())
-    BuildGameplaySceneFrom(*levels);
-  else
-    NoSuchLevel();
-}
-
-void BuildGameplaySceneFrom(const LevelCatalogue& catalogue) {
-  const LevelCatalogue* levels = &catalogue;
+/// The missions' levels in order, from where the last call stopped, up to and including the
+/// played one (`untilPlayed`) or to the end.
+void BuildMissions(GameplayBuild& b, bool untilPlayed) {
   Game_Controller* gc = Game_Controller::Instance();
-  const LevelData* selected = levels->Find(gc->selected_Mission, gc->selected_Level);
-  if (!selected) {
-    NoSuchLevel();
+  for (; b.nextMission < b.levels->missions.size(); ++b.nextMission, b.nextLevel = 0) {
+    const MissionData& m = b.levels->missions[b.nextMission];
+    if (b.nextLevel == 0) {
+      GameObject* mo = Child(b.missions, "Mission" + std::to_string(m.number));
+      b.mission = mo->AddComponent<MissionMetas>();
+    }
+    while (b.nextLevel < m.levels.size()) {
+      const LevelData& l = m.levels[b.nextLevel++];
+      const bool played = m.number == gc->selected_Mission && l.number == gc->selected_Level;
+      LevelMeta* meta = BuildLevel(b.mission->gameObject(), l, played,
+                                   std::to_string(m.number) + "_" + std::to_string(l.number));
+      b.mission->ref_levelMetas.push_back(meta);
+      if (played) {
+        b.played = meta;
+        if (untilPlayed) return;
+      }
+    }
+    b.level->ref_modes.push_back(b.mission);
+  }
+}
+
+/// The scene's services, the controllers and the played level's world.
+void BuildWorldStage() {
+  GameplayBuild& b = Build();
+  b = GameplayBuild{};
+  b.levels = g_catalogue ? g_catalogue : GameLevels();
+  Game_Controller* gc = Game_Controller::Instance();
+  b.selected = b.levels ? b.levels->Find(gc->selected_Mission, gc->selected_Level) : nullptr;
+  if (!b.selected) {
+    log::Errorf("GameePlay: no level ", gc->selected_Mission, "-", gc->selected_Level,
+                " in the level data; back to the menu");
+    SceneManager::LoadScene(kMenuScene2);
     return;
   }
+  b.ok = true;
   // Until the mission and level screens run, the scene itself tells the controller the counts.
-  if (gc->totalMissions == 0) gc->totalMissions = static_cast<int>(levels->missions.size());
-  gc->totalLevels = static_cast<int>(levels->missions[gc->selected_Mission - 1].levels.size());
+  if (gc->totalMissions == 0) gc->totalMissions = static_cast<int>(b.levels->missions.size());
+  gc->totalLevels = static_cast<int>(b.levels->missions[gc->selected_Mission - 1].levels.size());
 
   MarlinAdsHelperClass::HideAllBannerAds();  // the menus' banner never covers play
   GameObject::Create("Constants")->AddComponent<Constants>();
@@ -185,29 +232,35 @@ void BuildGameplaySceneFrom(const LevelCatalogue& catalogue) {
   BuildWallet();  // until the menus hold it: the first two weapons are always owned
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>();
-  ApplyWorldLook(*selected, sun);  // the sun's place and colour come with the variation
+  ApplyWorldLook(*b.selected, sun);  // the sun's place and colour come with the variation
 
-  GameObject* game = GameObject::Create("GameManager");
-  auto* level = game->AddComponent<Scene_Controller>();
-  auto* flow = game->AddComponent<UIController>();
+  b.game = GameObject::Create("GameManager");
+  b.level = b.game->AddComponent<Scene_Controller>();
+  b.flow = b.game->AddComponent<UIController>();
 
-  GameObject* missions = GameObject::Create("Missions");
-  level->ref_modes.push_back(Ref<MissionMetas>());  // mission m is element m
-  for (const MissionData& m : levels->missions) {
-    GameObject* mo = Child(missions, "Mission" + std::to_string(m.number));
-    auto* mission = mo->AddComponent<MissionMetas>();
-    for (const LevelData& l : m.levels) {
-      const bool played = m.number == gc->selected_Mission && l.number == gc->selected_Level;
-      mission->ref_levelMetas.push_back(
-          BuildLevel(mo, l, played, std::to_string(m.number) + "_" + std::to_string(l.number)));
-    }
-    level->ref_modes.push_back(mission);
-  }
+  b.missions = GameObject::Create("Missions");
+  b.level->ref_modes.push_back(Ref<MissionMetas>());  // mission m is element m
+  BuildMissions(b, /*untilPlayed=*/true);
+}
 
-  PlayerRig rig = BuildPlayerRig(OnGround(selected->playerStart, 0.0f));
+/// The played level's soldiers, then the rest of the missions as data.
+void BuildSoldiersStage() {
+  GameplayBuild& b = Build();
+  if (!b.ok) return;
+  if (b.played) PlayedWaves(b.played->gameObject(), *b.selected, b.played);
+  BuildMissions(b, /*untilPlayed=*/false);
+}
+
+/// The player with the kit and its weapons, and the companion.
+void BuildPlayerStage() {
+  GameplayBuild& b = Build();
+  if (!b.ok) return;
+  b.rig = BuildPlayerRig(OnGround(b.selected->playerStart, 0.0f));
+  PlayerRig& rig = b.rig;
+  Scene_Controller* level = b.level;
   // The level opens looking along the ground towards the action, the horizon in view.
-  const float startYaw = StartYaw(*selected);
-  rig.player->SetView(startYaw, 0.0f);
+  b.startYaw = StartYaw(*b.selected);
+  rig.player->SetView(b.startYaw, 0.0f);
   rig.root->AddComponent<DesktopControls>()->input = rig.input;
   rig.root->AddComponent<OptionsApplier>();
   const std::vector<WeaponSpec>& specs = DefaultWeaponSpecs();
@@ -238,29 +291,66 @@ void BuildGameplaySceneFrom(const LevelCatalogue& catalogue) {
   CompanionRigOptions companionOptions;
   companionOptions.leader = rig.root;
   // It stands behind the player's right shoulder, out of the opening view.
-  const float yawRad = glm::radians(startYaw);
+  const float yawRad = glm::radians(b.startYaw);
   const glm::vec2 ahead(std::sin(yawRad), std::cos(yawRad)), right(ahead.y, -ahead.x);
   CompanionRig companion = BuildCompanionRig(
-      OnGround(selected->playerStart + right * 2.0f - ahead * 1.5f), companionOptions);
+      OnGround(b.selected->playerStart + right * 2.0f - ahead * 1.5f), companionOptions);
   if (companion.attack) companion.attack->fireSnd = SoundClip("rifle_shot");
   DressSoldier(companion.root, CompanionLook());
   MarkCompanion(companion.root);
   companion.root->SetActive(false);
   level->ref_companion_Soldier = companion.root;
 
-  flow->ref_fpsPlayer_root = rig.root;
-  flow->ref_mainCam = rig.camera;
+  b.flow->ref_fpsPlayer_root = rig.root;
+  b.flow->ref_mainCam = rig.camera;
+}
 
+TaskSceneParts Parts(GameplayBuild& b) {
   TaskSceneParts tasks;
-  tasks.game = game;
-  tasks.level = level;
-  tasks.flow = flow;
-  tasks.rig = &rig;
-  tasks.hud = BuildLevelHud(game, level, flow, rig);
-  const auto& played = level->ref_modes[gc->selected_Mission]->ref_levelMetas;
-  tasks.world = played[gc->selected_Level - 1]->ref_World.get();
-  BuildLevelTasks(*selected, tasks);
-  BuildLevelExtras(*selected, tasks.world ? tasks.world->transform() : nullptr);
+  tasks.game = b.game;
+  tasks.level = b.level;
+  tasks.flow = b.flow;
+  tasks.rig = &b.rig;
+  tasks.hud = b.hud;
+  tasks.world = b.played ? b.played->ref_World.get() : nullptr;
+  return tasks;
+}
+
+/// The level's interface: the HUD and its panels.
+void BuildHudStage() {
+  GameplayBuild& b = Build();
+  if (!b.ok) return;
+  b.hud = BuildLevelHud(b.game, b.level, b.flow, b.rig);
+}
+
+/// The level's task and extras: the last stage, built as the scene takes over.
+void BuildTasksStage() {
+  GameplayBuild& b = Build();
+  if (!b.ok) return;
+  TaskSceneParts tasks = Parts(b);
+  BuildLevelTasks(*b.selected, tasks);
+  BuildLevelExtras(*b.selected, tasks.world ? tasks.world->transform() : nullptr);
+  b = GameplayBuild{};
+}
+
+}  // namespace
+
+std::vector<SceneStage> GameplaySceneStages() {
+  return {{"world", BuildWorldStage},
+          {"soldiers", BuildSoldiersStage},
+          {"player", BuildPlayerStage},
+          {"interface", BuildHudStage},
+          {"tasks", BuildTasksStage}};
+}
+
+void BuildGameplayScene() {
+  for (const SceneStage& stage : GameplaySceneStages()) stage.build();
+}
+
+void BuildGameplaySceneFrom(const LevelCatalogue& levels) {
+  g_catalogue = &levels;
+  BuildGameplayScene();
+  g_catalogue = nullptr;
 }
 
 }  // namespace rl

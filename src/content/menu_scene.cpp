@@ -12,6 +12,7 @@
 #include "content/level_data.h"
 #include "content/menu_data.h"
 #include "content/menu_panels.h"
+#include "content/mission_pictures.h"
 #include "content/more_games_builder.h"
 #include "content/sound_rig.h"
 #include "content/store_screens.h"
@@ -145,18 +146,24 @@ void MissionScreen(GameObject* screen, Mission_SelectionUI* missions, const Menu
                    int missionCount) {
   GameObject* go = missions->gameObject();
   Label(screen, "Heading", kTop, {0, 100}, {800, 60}, "SELECT MISSION", 44);
-  GameObject* cards = Element(screen, "Missions", kCentre, {0, 20}, {520, 320});
+  constexpr glm::vec2 kCard{520, 360};
+  GameObject* cards = Element(screen, "Missions", kCentre, {0, 20}, kCard);
   auto* carousel = cards->AddComponent<change_Mission_Sprites>();
   for (int n = 1; n <= missionCount; ++n) {
     const MissionCard* card =
         data && n <= static_cast<int>(data->missions.size()) ? &data->missions[n - 1] : nullptr;
-    GameObject* panel = Element(cards, "Mission" + std::to_string(n), kCentre, {0, 0}, {520, 320});
-    ui::Button* button = MakeButton(panel, "Button", kCentre, {0, 0}, {520, 320}, "", "",
+    GameObject* panel = Element(cards, "Mission" + std::to_string(n), kCentre, {0, 0}, kCard);
+    ui::Button* button = MakeButton(panel, "Button", kCentre, {0, 0}, kCard, "", "",
                                     glm::vec4(0.2f, 0.26f, 0.3f, 0.95f));
     button->BindClick(go, "Mission_SelectionUI.ButtonClicked(" + std::to_string(n) + ")");
-    Label(panel, "Number", kTop, {0, 30}, {500, 40}, "MISSION " + std::to_string(n), 28);
-    Label(panel, "Name", kCentre, {0, -10}, {500, 70}, card ? card->name : "", 44);
-    GameObject* lock = Element(panel, "Lock", kBottom, {0, -20}, {500, 80});
+    Label(panel, "Number", kTop, {0, 10}, {500, 38}, "MISSION " + std::to_string(n), 26);
+    // The mission's world, drawn from its first level at start-up, framed by the card.
+    Picture(panel, "World", kTop, {0, 52},
+            {static_cast<float>(kMissionPictureSize.x), static_cast<float>(kMissionPictureSize.y)},
+            MissionPictureName(n))
+        ->raycastTarget = false;
+    Label(panel, "Name", kTop, {0, 216}, {500, 56}, card ? card->name : "", 38);
+    GameObject* lock = Element(panel, "Lock", kBottom, {0, -10}, {500, 70});
     Picture(lock, "Icon", {0, 0.5f}, {60, 0}, {64, 64}, "lock")->raycastTarget = false;
     Picture(lock, "Coin", {0, 0.5f}, {200, 0}, {48, 48}, "coin")->raycastTarget = false;
     Label(lock, "Price", {0, 0.5f}, {260, 0}, {220, 60}, card ? std::to_string(card->price) : "-",
@@ -164,7 +171,7 @@ void MissionScreen(GameObject* screen, Mission_SelectionUI* missions, const Menu
     Missions_Meta meta;
     meta.ref_mission = button->gameObject();
     meta.ref_lockImg = lock;
-    meta.ref_openImg = Label(panel, "Open", kBottom, {0, -20}, {500, 80}, "OPEN", 34,
+    meta.ref_openImg = Label(panel, "Open", kBottom, {0, -10}, {500, 70}, "OPEN", 34,
                              ui::TextAnchor::MiddleCenter, glm::vec4(0.55f, 0.9f, 0.55f, 1.0f))
                            ->gameObject();
     meta.ref_openImg->SetActive(false);
@@ -252,13 +259,18 @@ void LanguageScreen(GameObject* screen) {
   auto* languages = screen->AddComponent<LanguageSelection>();
   Title(screen, {0, 90});
   // Each language also by its own name, which reads the same whatever language is shown.
-  const char* const native[] = {"English",   "\u4e2d\u6587",  "Nederlands", "\u65e5\u672c\u8a9e",
-                                "Portugu\u00eas", "Fran\u00e7ais", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629"};
+  const char* const native[] = {"English",
+                                "\u4e2d\u6587",
+                                "Nederlands",
+                                "\u65e5\u672c\u8a9e",
+                                "Portugu\u00eas",
+                                "Fran\u00e7ais",
+                                "\u0627\u0644\u0639\u0631\u0628\u064a\u0629"};
   int i = 0;
   for (const char* language : kLanguages) {
     const glm::vec2 at{(i % 4 - 1.5f) * 240.0f, -20.0f + (i / 4) * 110.0f};
-    ui::Button* button = MakeButton(screen, language, kCentre, at, {220, 80}, language, "",
-                                    languages->plainColour);
+    ui::Button* button =
+        MakeButton(screen, language, kCentre, at, {220, 80}, language, "", languages->plainColour);
     button->BindClick(languages->gameObject(),
                       std::string("LanguageSelection.ButtonClicked(") + language + ")");
     GameObject* go = button->gameObject();
@@ -322,7 +334,7 @@ void BuildMenuScene() {
 
   RegisterTitlePlates();
   GameObject* canvas = Canvas("Menu");
-  FullPanel(canvas, "Background", {0.07f, 0.09f, 0.11f, 1.0f});
+  WorldBackdrop(FullPanel(canvas, "Background", {0.07f, 0.09f, 0.11f, 1.0f}));
   GameObject* screensObject = Element(canvas, "Screens", kCentre, {0, 0}, {1280, 720});
   screensObject->GetComponent<ui::RectTransform>()->Stretch();
   auto* screens = screensObject->AddComponent<UIScreens>();

@@ -9,8 +9,8 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/scene_names.h"
-#include "menus/language_selection.h"
 #include "engine/core/world.h"
+#include "menus/language_selection.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 
@@ -44,7 +44,13 @@ void RegisterScenes(World& world) {
   // The splash opens "Main_MenuS"; the level's "Home" and "Next" open "Main_MenuS2". Both hold
   // the same menu.
   world.RegisterScene(scene_names::kMainMenuS, InLanguage<BuildMenuScene>);
-  world.RegisterScene(kGameplayScene, InLanguage<BuildGameplayScene>);
+  // The level is built one stage a frame while the loading screen shows.
+  std::vector<SceneStage> gameplay = GameplaySceneStages();
+  gameplay.front().build = [first = gameplay.front().build] {
+    LanguageSelection::ApplyStoredLanguage();
+    first();
+  };
+  world.RegisterScene(kGameplayScene, std::move(gameplay));
   world.RegisterScene(kMenuScene2, InLanguage<BuildMenuScene>);
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr glm::vec4 kTabShown{0.816f, 0.541f, 0.165f, 1.0f};  // the accent orange
 constexpr glm::vec4 kTabHidden{0.141f, 0.165f, 0.192f, 1.0f};
+constexpr glm::vec4 kTabShownInk{0.090f, 0.106f, 0.125f, 1.0f};  // the panels' slate
 /// A pad trigger counts as a press beyond this.
 constexpr float kTriggerPressed = 0.5f;
 
@@ -57,7 +58,12 @@ void Options_Screen::ShowPage(int page) {
   for (int i = 0; i < count; ++i) {
     if (GameObject* p = pages[i].get()) p->SetActive(i == page_);
     if (i < static_cast<int>(tabs.size()))
-      if (ui::Image* t = tabs[i].get()) t->color = i == page_ ? kTabShown : kTabHidden;
+      if (ui::Image* t = tabs[i].get()) {
+        t->color = i == page_ ? kTabShown : kTabHidden;
+        // Dark ink on the orange of the tab shown, white on the others: both read at AA.
+        for (ui::Text* caption : t->gameObject()->GetComponentsInChildren<ui::Text>())
+          caption->color = i == page_ ? kTabShownInk : glm::vec4(1.0f);
+      }
   }
   const std::vector<int> shown = PageRows();
   focus_ = shown.empty() ? -1 : shown.front();
@@ -93,10 +99,9 @@ void Options_Screen::StartBinding(int binding) {
   PlaceRing();
   if (ui::Text* s = status.get()) {
     const bool pad = DeviceOf(binding) == bindings::Device::Gamepad;
-    s->text =
-        std::string(pad ? "Press a gamepad button for " : "Press a key or mouse button for ") +
-        std::string(DesktopActionCaption(ActionOf(binding))) +
-        (pad ? " (Back or Escape: cancel)" : " (Escape: cancel, Delete: none)");
+    s->Compose(pad ? "Press a gamepad button for %s (Back or Escape: cancel)"
+                   : "Press a key or mouse button for %s (Escape: cancel, Delete: none)",
+               {std::string(DesktopActionCaption(ActionOf(binding)))});
   }
   Refresh();
 }
@@ -107,11 +112,14 @@ void Options_Screen::Finish(int code) {
   const DesktopAction action = ActionOf(binding);
   const std::optional<DesktopAction> other = bindings::Bind(action, DeviceOf(binding), code);
   if (ui::Text* s = status.get()) {
-    s->text = std::string(DesktopActionCaption(action)) + ": " + BindName(binding, code);
+    std::vector<std::string> pieces{std::string(DesktopActionCaption(action)),
+                                    BindName(binding, code)};
     // The action that had the key takes this one's old key, and the player is told so.
-    if (other)
-      s->text += "; " + std::string(DesktopActionCaption(*other)) + " moved to " +
-                 BindName(binding, bindings::Get(*other, DeviceOf(binding)));
+    if (other) {
+      pieces.emplace_back(DesktopActionCaption(*other));
+      pieces.push_back(BindName(binding, bindings::Get(*other, DeviceOf(binding))));
+    }
+    s->Compose(other ? "%s: %s; %s moved to %s" : "%s: %s", std::move(pieces));
   }
   Refresh();
 }

@@ -9,19 +9,35 @@
 namespace rl {
 
 /// A background scene load: progress rises from 0 to 1 over several frames, and
-/// the scene replaces the current one in the frame the load is done.
+/// the scene replaces the current one in the frame the load is done. A scene built in
+/// stages builds one stage a frame while the current scene goes on, and its progress is
+/// the share of its stages built.
 class AsyncOperation {
  public:
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
   const std::string& sceneName() const { return scene_; }
+  /// The stage built last ("" before the first and for a scene of one stage).
+  const std::string& stage() const { return stage_; }
 
  private:
   friend class World;
   std::string scene_;
+  std::string stage_;
   float progress_ = 0.0f;
   bool done_ = false;
   int framesLeft_ = 0;
+  int stagesBuilt_ = 0;
+  int handle_ = 0;  ///< the scene being built in the background, 0 when built at the swap
+};
+
+/// One step of a scene's build. The stages of a scene run in order, each in its own frame
+/// when the scene loads in the background (all at once otherwise); the objects they make
+/// stay out of the running scene (not found, not drawn, not woken) until the last stage,
+/// which runs when the scene takes over. What a stage finds by name is its own scene's.
+struct SceneStage {
+  std::string name;
+  std::function<void()> build;
 };
 
 struct SceneInfo {
@@ -36,6 +52,7 @@ class SceneManager {
   using Builder = std::function<void()>;
   /// Adds a scene to the build in order (its build index is its position).
   static void Register(std::string name, Builder builder);
+  static void Register(std::string name, std::vector<SceneStage> stages);
   static void ClearRegistry();
   static std::vector<std::string> SceneNames();
 

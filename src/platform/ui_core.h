@@ -140,7 +140,26 @@ class Text : public Graphic {
   /// What is drawn and what the player reads (a rich text drops its tags).
   virtual std::string displayedText() const { return text; }
 
+  /// Sets `text` to `pattern` with each "%s" replaced by the next piece, in order (so the
+  /// element holds English, as everywhere), and remembers how it was built: the translation
+  /// shown is then the pattern's own, filled with each piece translated. Setting `text` by
+  /// hand afterwards drops the pattern.
+  void Compose(std::string_view pattern, std::vector<std::string> pieces);
+  /// The pattern and pieces of the last Compose, while `text` still holds its result; null
+  /// otherwise.
+  struct Composition {
+    std::string pattern;
+    std::vector<std::string> pieces;
+    std::string result;
+  };
+  const Composition* composition() const {
+    return composition_ && composition_->result == text ? composition_.get() : nullptr;
+  }
+
   static void Describe(TypeBuilder<Text>& t);
+
+ private:
+  std::shared_ptr<const Composition> composition_;
 };
 
 /// Clips its descendants (drawing and hits) to its own rectangle: scroll viewports.

@@ -3,8 +3,10 @@
 // game's labels, its stored texts, what the scenario driver reads); they are translated only
 // when drawn, from a gettext message catalogue per language whose message ids are the English
 // texts. Anything a catalogue lacks is shown in English.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rl::ui {
 
@@ -25,7 +27,13 @@ const std::string& LocaleFolder();
 /// line by line, then with each run of digits standing for "%d" (so "Level 3" finds "Level %d");
 /// anything still missing stays English.
 std::string Translate(std::string_view english);
-/// What a text element draws: its displayed text, translated.
+/// `pattern` with each "%s" replaced by the next piece in order; nullopt when the pattern holds
+/// more or fewer "%s" than there are pieces.
+std::optional<std::string> FillPattern(std::string_view pattern,
+                                       const std::vector<std::string>& pieces);
+/// What a text element draws: its displayed text, translated. A text built with Text::Compose
+/// is shown as its pattern's translation (looked up whole) filled with its pieces, each
+/// translated; a translated pattern whose "%s" do not match the pieces is not used.
 std::string TranslatedText(const Text& text);
 
 }  // namespace rl::ui

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "content/menu_data.h"
+#include "content/mission_pictures.h"
 #include "content/scenes.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
@@ -111,6 +113,39 @@ TEST_F(MenuSceneTest, BothMenuScenesHoldTheMenuOnItsMainScreen) {
     EXPECT_EQ(screens()->current_Screen, 0);
     EXPECT_TRUE(Shown("Screens/MainMenu"));
     EXPECT_TRUE(CanTap("MainMenuUI.ButtonClicked(Play)"));
+  }
+}
+
+// The menus stand over a picture of the game's world, veiled so that white text reads at AA
+// contrast over anything the picture holds, even snow at full white; each mission card shows
+// its own world's picture, and none of it catches a finger.
+TEST_F(MenuSceneTest, TheMenusStandOverTheWorldAndEachCardShowsItsMission) {
+  OpenMenu();
+  GameObject* menu = GameObject::Find("Menu");
+  ASSERT_NE(menu, nullptr);
+  auto image = [&](const std::string& path) {
+    Transform* t = menu->transform()->Find(path);
+    return t ? t->gameObject()->GetComponent<ui::Image>() : nullptr;
+  };
+  const ui::Image* world = image("Background/World");
+  const ui::Image* veil = image("Background/Veil");
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(veil, nullptr);
+  EXPECT_EQ(world->sprite, kBackdropPictureName);
+  EXPECT_FALSE(world->raycastTarget || veil->raycastTarget);
+  auto linear = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  const glm::vec3 brightest = glm::mix(glm::vec3(1.0f), glm::vec3(veil->color), veil->color.a);
+  const float l =
+      0.2126f * linear(brightest.r) + 0.7152f * linear(brightest.g) + 0.0722f * linear(brightest.b);
+  EXPECT_GE(1.05f / (l + 0.05f), 4.5f);
+  for (int n = 1; n <= 3; ++n) {
+    const ui::Image* card =
+        image("Screens/MissionSelection/Missions/Mission" + std::to_string(n) + "/World");
+    ASSERT_NE(card, nullptr) << n;
+    EXPECT_EQ(card->sprite, MissionPictureName(n));
+    EXPECT_FALSE(card->raycastTarget);
   }
 }
 

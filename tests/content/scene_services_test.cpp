@@ -3,8 +3,10 @@
 // loading screen, played through the scenes' own buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/ads_facade.h"
 #include "content/scenes.h"
@@ -21,6 +23,7 @@
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
@@ -189,6 +192,53 @@ TEST_F(SceneServicesTest, LevelHomeGoesThroughTheLoadingScreenEvenFromAPause) {
     Seconds(4.0);
     EXPECT_EQ(world_.activeScene().name, "Main_MenuS2");
   }
+}
+
+/// Every object of the active scene: its path, whether it is shown, and its components.
+std::vector<std::string> SceneContents(World& world) {
+  std::vector<std::string> out;
+  for (GameObject* go : world.LiveObjects()) {
+    if (go->sceneHandle() != world.activeScene().handle) continue;
+    std::string line = go->path() + (go->activeSelf() ? " on:" : " off:");
+    for (const auto& c : go->components()) line += " " + std::string(c->type().name);
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+// The level loaded behind the loading screen is built a stage a frame (its world, soldiers,
+// player, interface) while the menu goes on and nothing of it shows, and it ends up the same
+// level, object for object, as one loaded at once.
+TEST_F(SceneServicesTest, ALevelLoadedInTheBackgroundIsBuiltInStagesIntoTheSameLevel) {
+  world_.Seed(9);
+  Play(2, 1);
+  const std::vector<std::string> atOnce = SceneContents(world_);
+  ASSERT_GT(atOnce.size(), 100u);
+
+  Load("Main_MenuS2");
+  world_.Seed(9);
+  auto op = SceneManager::LoadSceneAsync("GameePlay");
+  ASSERT_TRUE(op);
+  std::vector<std::string> stages;
+  std::vector<float> progress;
+  for (int frame = 0; frame < 20 && !op->isDone(); ++frame) {
+    Frames(1);
+    if (op->isDone()) break;
+    stages.push_back(op->stage());
+    progress.push_back(op->progress());
+    EXPECT_EQ(world_.activeScene().name, "Main_MenuS2");
+    EXPECT_EQ(GameObject::Find("GameManager"), nullptr) << "the level is out of sight";
+    EXPECT_NE(GameObject::Find("Menu"), nullptr) << "the menu goes on";
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_EQ(stages, (std::vector<std::string>{"world", "soldiers", "player", "interface"}));
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+  EXPECT_EQ(world_.activeScene().name, "GameePlay");
+  EXPECT_EQ(SceneContents(world_), atOnce);
+  Frames(2);
+  EXPECT_NE(Game_Controller::Instance()->ref_Scene_Controller.get(), nullptr);
+  EXPECT_TRUE(Tap("HUD/Skip")) << "the level plays";
 }
 
 }  // namespace

@@ -16,22 +16,24 @@
 #include "content/scenes.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/pref_keys.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
 #include "engine/render/gl/gl_renderer.h"
-#include "engine/render/utf8.h"
 #include "engine/render/sdl/window.h"
+#include "engine/render/utf8.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/queries.h"
 #include "engine/ui/ui_system.h"
+#include "kit/desktop/desktop_controls.h"
 #include "kit/kit_hooks.h"
 #include "level/flow_controller.h"
 #include "menus/action_handler.h"
 #include "menus/language_selection.h"
-#include "core/pref_keys.h"
+#include "menus/options_screen.h"
 #include "menus/ui_screens.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -386,6 +388,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
     Show("Menu/Dialogs/Settings", true);
     if (GameObject* s = Find("Menu/Dialogs/Settings/Setting_Screen")) s->SetActive(true);
     Check("settings" + suffix);
+    OptionsScreen(suffix);
     Show("Menu/Dialogs/Settings", false);
     Show("Menu/Dialogs/ExitDialouge", true);
     Check("exit" + suffix);
@@ -399,6 +402,30 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
     Screens()->setScreen(2);
     Show("Menu/LoadingScreen", true);
     Check("loading" + suffix);
+  }
+  /// The options screen over the settings dialog: each of its tabs, a key being bound (the
+  /// longest prompt) and a binding that took another action's key (the player is told).
+  void OptionsScreen(const std::string& suffix) {
+    GameObject* root = Find("Menu/Dialogs/Settings/Setting_Screen/Options_Screen");
+    ASSERT_NE(root, nullptr);
+    auto* screen = root->GetComponent<Options_Screen>();
+    screen->Open();
+    ASSERT_EQ(screen->pages.size(), 6u);
+    for (int page = 0; page < 6; ++page) {
+      screen->ShowPage(page);
+      Check("options_" + std::to_string(page) + suffix);
+    }
+    screen->ShowPage(2);
+    screen->StartBinding(static_cast<int>(DesktopAction::PreviousWeapon) * 2);
+    Check("options_binding" + suffix);
+    ui_->input().InjectKey(KeyCode::F, true);  // "Use / pick up" had it
+    Frames(1);
+    ui_->input().InjectKey(KeyCode::F, false);
+    ASSERT_FALSE(screen->binding());
+    EXPECT_NE(screen->status->text.find("moved to"), std::string::npos) << screen->status->text;
+    Check("options_moved" + suffix);
+    screen->ResetBindings();
+    screen->Close();
   }
   void LevelScreensAndPanels(const std::string& suffix) {
     Game_Controller::Instance()->selected_Mission = 1;

@@ -88,6 +88,10 @@ TEST_F(OptionsScreenTest, PressToBindShowsAndResolvesAConflictAndResetRestoresTh
   EXPECT_EQ(bindings::Get(DesktopAction::Jump, bindings::Device::Keyboard),
             static_cast<int>(KeyCode::W));
   EXPECT_EQ(screen->status->text, "Move forward: Space; Jump moved to W");
+  // Shown in the player's language, the actions' names translated inside the message.
+  ASSERT_TRUE(ui::SetLanguage("fr"));
+  EXPECT_EQ(ui::TranslatedText(*screen->status), "Avancer : Space ; Sauter déplacé sur W");
+  ui::SetLanguage("");
   // Escape while binding gives up the binding and keeps the screen open.
   Key(KeyCode::Return);
   Key(KeyCode::Escape);

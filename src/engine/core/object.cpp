@@ -100,9 +100,12 @@ void GameObject::set_layer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent_)
+  const Transform* t = &transform_;
+  for (;; t = t->parent_) {
     if (!t->owner_->activeSelf_) return false;
-  return alive();
+    if (!t->parent_) break;
+  }
+  return alive() && !world_->Hidden(t->owner_);
 }
 
 void GameObject::SetActive(bool on) {

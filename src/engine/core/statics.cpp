@@ -56,6 +56,9 @@ glm::vec3 Random::insideUnitSphere() {
 void SceneManager::Register(std::string name, Builder builder) {
   World::Current().RegisterScene(std::move(name), std::move(builder));
 }
+void SceneManager::Register(std::string name, std::vector<SceneStage> stages) {
+  World::Current().RegisterScene(std::move(name), std::move(stages));
+}
 void SceneManager::ClearRegistry() { World::Current().ClearScenes(); }
 std::vector<std::string> SceneManager::SceneNames() { return World::Current().SceneNames(); }
 

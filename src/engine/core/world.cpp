@@ -65,7 +65,8 @@ void World::Frame(double realDelta) {
     for (FrameService* s : services_) s->OnInput();
   }
   // The navigation service times its own step inside the input phase.
-  phases[FramePhase::Input] = std::max(0.0, phases[FramePhase::Input] - phases[FramePhase::Navigation]);
+  phases[FramePhase::Input] =
+      std::max(0.0, phases[FramePhase::Input] - phases[FramePhase::Navigation]);
   {
     FramePhaseTimer timer(FramePhase::Physics);
     PhysicsPhase();
@@ -195,10 +196,18 @@ void World::EndOfFramePhase() {
   }
   for (auto& op : asyncLoads_) {
     if (op->done_) continue;
-    if (--op->framesLeft_ > 0) {
-      op->progress_ = std::min(0.9f, op->progress_ + 0.9f / 4.0f);
+    // A scene of stages builds one a frame (all but its last, which runs at the swap), and
+    // shows the share built; a scene of one stage shows steady steps while it waits.
+    const int index = SceneIndex(op->scene_);
+    const int early = op->handle_ ? static_cast<int>(sceneDefs_[index].stages.size()) - 1 : 0;
+    if (op->stagesBuilt_ < early) {
+      BuildStageInBackground(*op);
+      op->progress_ = 0.9f * static_cast<float>(op->stagesBuilt_) / static_cast<float>(early);
+    }
+    if (--op->framesLeft_ > 0 || op->stagesBuilt_ < early) {
+      if (!early) op->progress_ = std::min(0.9f, op->progress_ + 0.9f / 4.0f);
     } else {
-      requestedLoad_ = SceneIndex(op->scene_);
+      requestedLoad_ = index;
     }
   }
   if (requestedLoad_ >= 0) {
@@ -206,7 +215,7 @@ void World::EndOfFramePhase() {
     requestedLoad_ = -1;
     DoSceneLoad(index);
     for (auto& op : asyncLoads_) {
-      if (!op->done_ && op->framesLeft_ <= 0) {
+      if (!op->done_ && op->framesLeft_ <= 0 && SceneIndex(op->scene_) == index) {
         op->progress_ = 1.0f;
         op->done_ = true;
       }
@@ -253,7 +262,7 @@ std::vector<GameObject*> World::LiveObjects() const {
   std::vector<GameObject*> out;
   out.reserve(objects_.size());
   for (auto& go : objects_)
-    if (go->alive()) out.push_back(go.get());
+    if (go->alive() && !(hiddenScene_ && HiddenObject(go.get()))) out.push_back(go.get());
   return out;
 }
 
@@ -491,6 +500,10 @@ void World::FlushBatch() {
 }
 
 void World::OnComponentAttached(Component* c) {
+  if (InBackgroundScene(c->gameObject())) {
+    backgroundPending_.emplace_back(c);  // woken when its scene takes over
+    return;
+  }
   if (batchDepth_ > 0) {
     batchPending_.emplace_back(c);
     return;
@@ -564,6 +577,7 @@ void World::RemoveFromTickLists(Component* c) {
 }
 
 void World::OnActiveChanged(GameObject* go, bool wasActive) {
+  if (InBackgroundScene(go)) return;  // nothing of it is awake yet; the swap wakes it
   bool now = go->activeInHierarchy();
   if (now == wasActive) return;
   if (now)
@@ -673,7 +687,13 @@ void World::set_timeScale(float s) { timeScale_ = std::max(0.0f, s); }
 // ---------------------------------------------------------------- scenes
 
 void World::RegisterScene(std::string name, SceneManager::Builder builder) {
-  sceneDefs_.push_back({std::move(name), std::move(builder)});
+  std::vector<SceneStage> stages;
+  stages.push_back({"", std::move(builder)});
+  RegisterScene(std::move(name), std::move(stages));
+}
+
+void World::RegisterScene(std::string name, std::vector<SceneStage> stages) {
+  sceneDefs_.push_back({std::move(name), std::move(stages)});
 }
 
 std::vector<std::string> World::SceneNames() const {
@@ -705,8 +725,53 @@ std::shared_ptr<AsyncOperation> World::RequestLoadAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->scene_ = sceneDefs_[buildIndex].name;
   op->framesLeft_ = 5;
+  // One scene at a time is built in the background; another waits and builds at its swap.
+  if (sceneDefs_[buildIndex].stages.size() > 1 && backgroundScene_ == 0) {
+    backgroundScene_ = nextSceneHandle_++;
+    hiddenScene_ = backgroundScene_;
+    op->handle_ = backgroundScene_;
+  }
   asyncLoads_.push_back(op);
   return op;
+}
+
+bool World::InBackgroundScene(const GameObject* go) const {
+  if (backgroundScene_ == 0) return false;
+  const Transform* t = &go->transform_;
+  while (t->parent_) t = t->parent_;
+  return t->owner_->scene_ == backgroundScene_ && !t->owner_->dontDestroy_;
+}
+
+void World::BuildStageInBackground(AsyncOperation& op) {
+  const SceneDef& def = sceneDefs_[SceneIndex(op.scene_)];
+  const SceneStage& stage = def.stages[op.stagesBuilt_++];
+  // While the stage runs it sees its own scene, and the one it will replace is out of sight.
+  const int previous = loadingHandle_;
+  loadingHandle_ = op.handle_;
+  hiddenScene_ = active_.handle;
+  {
+    Batch batch(*this);
+    if (stage.build) stage.build();
+  }
+  hiddenScene_ = backgroundScene_;
+  loadingHandle_ = previous;
+  op.stage_ = stage.name;
+}
+
+bool World::HiddenObject(const GameObject* go) const {
+  const Transform* t = &go->transform_;
+  while (t->parent_) t = t->parent_;
+  return Hidden(t->owner_);
+}
+
+void World::DropBackgroundScene() {
+  // Its load is given up: another scene was asked for while it was being built.
+  std::erase_if(asyncLoads_, [this](const auto& op) { return op->handle_ == backgroundScene_; });
+  hiddenScene_ = 0;
+  for (GameObject* root : Roots())
+    if (root->scene_ == backgroundScene_ && !root->dontDestroy_) DestroyObjectNow(root);
+  backgroundScene_ = 0;
+  backgroundPending_.clear();
 }
 
 void World::LoadSceneNow(int buildIndex) {
@@ -717,16 +782,34 @@ void World::LoadSceneNow(int buildIndex) {
 
 void World::DoSceneLoad(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) return;
+  const SceneDef& def = sceneDefs_[buildIndex];
+  // The background build of this scene, if one is done up to its last stage.
+  const AsyncOperation* built = nullptr;
+  for (const auto& op : asyncLoads_)
+    if (op->handle_ && op->handle_ == backgroundScene_ && op->scene_ == def.name &&
+        op->stagesBuilt_ == static_cast<int>(def.stages.size()) - 1)
+      built = op.get();
+  if (!built && backgroundScene_) DropBackgroundScene();  // another scene replaces it
   for (FrameService* s : services_) s->OnSceneUnloading();
   for (GameObject* root : Roots())
-    if (!root->dontDestroy_) DestroyObjectNow(root);
+    if (!root->dontDestroy_ && !(built && root->scene_ == backgroundScene_)) DestroyObjectNow(root);
   pendingDestroy_.clear();
-  const SceneDef& def = sceneDefs_[buildIndex];
-  active_ = SceneInfo{def.name, buildIndex, nextSceneHandle_++};
+  active_ = SceneInfo{def.name, buildIndex, built ? backgroundScene_ : nextSceneHandle_++};
   loadingHandle_ = active_.handle;
   {
     Batch batch(*this);
-    if (def.builder) def.builder();
+    size_t first = 0;
+    if (built) {
+      // The scene comes out of hiding; what its early stages made wakes first, in order.
+      first = def.stages.size() - 1;
+      backgroundScene_ = 0;
+      hiddenScene_ = 0;
+      batchPending_.insert(batchPending_.begin(), backgroundPending_.begin(),
+                           backgroundPending_.end());
+      backgroundPending_.clear();
+    }
+    for (size_t i = first; i < def.stages.size(); ++i)
+      if (def.stages[i].build) def.stages[i].build();
     loadingHandle_ = 0;
   }
   log::Infof("scene '", def.name, "' loaded");

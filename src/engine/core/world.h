@@ -116,6 +116,12 @@ class World {
 
   // --- scenes
   void RegisterScene(std::string name, SceneManager::Builder builder);
+  void RegisterScene(std::string name, std::vector<SceneStage> stages);
+  /// True for an object of a scene that is being built in the background (or, while one of
+  /// its stages runs, of the scene it will replace): it counts as inactive.
+  bool Hidden(const GameObject* root) const {
+    return hiddenScene_ != 0 && root->scene_ == hiddenScene_ && !root->dontDestroy_;
+  }
   void ClearScenes() { sceneDefs_.clear(); }
   std::vector<std::string> SceneNames() const;
   int SceneIndex(std::string_view name) const;
@@ -165,7 +171,7 @@ class World {
   };
   struct SceneDef {
     std::string name;
-    SceneManager::Builder builder;
+    std::vector<SceneStage> stages;
   };
   struct DelayedDestroy {
     std::shared_ptr<LifeToken> target;
@@ -191,6 +197,10 @@ class World {
   void EndOfFramePhase();
   void Compact();
   void DoSceneLoad(int buildIndex);
+  void BuildStageInBackground(AsyncOperation& op);
+  void DropBackgroundScene();
+  bool InBackgroundScene(const GameObject* go) const;
+  bool HiddenObject(const GameObject* go) const;
   void DestroyRoutine(RoutineEntry& e);
   GameObject* FindByPlainPath(std::string_view path) const;
 
@@ -213,6 +223,10 @@ class World {
   int loadingHandle_ = 0;
   int requestedLoad_ = -1;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  /// The scene built in the background (0: none), and its components waiting to wake.
+  int backgroundScene_ = 0;
+  int hiddenScene_ = 0;
+  std::vector<Ref<Component>> backgroundPending_;
 
   std::vector<FrameService*> services_;
 

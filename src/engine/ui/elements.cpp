@@ -103,6 +103,15 @@ void Image::Describe(TypeBuilder<Image>& t) {
 // The toolkit's customary dark grey label colour.
 Text::Text() { color = {50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f}; }
 
+void Text::Compose(std::string_view pattern, std::vector<std::string> pieces) {
+  auto built = std::make_shared<Composition>();
+  built->pattern = std::string(pattern);
+  built->result = FillPattern(pattern, pieces).value_or(built->pattern);
+  built->pieces = std::move(pieces);
+  text = built->result;
+  composition_ = std::move(built);
+}
+
 void Text::Describe(TypeBuilder<Text>& t) {
   t.Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)

@@ -118,6 +118,33 @@ std::string Translate(std::string_view english) {
   return out;
 }
 
-std::string TranslatedText(const Text& text) { return Translate(text.displayedText()); }
+std::optional<std::string> FillPattern(std::string_view pattern,
+                                       const std::vector<std::string>& pieces) {
+  std::string out;
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern.compare(i, 2, "%s") == 0) {
+      if (used == pieces.size()) return std::nullopt;
+      out += pieces[used++];
+      ++i;
+    } else {
+      out.push_back(pattern[i]);
+    }
+  }
+  if (used != pieces.size()) return std::nullopt;
+  return out;
+}
+
+std::string TranslatedText(const Text& text) {
+  const Text::Composition* built = text.composition();
+  if (!built || !State().catalogue) return Translate(text.displayedText());
+  const std::string* pattern = State().catalogue->Find(built->pattern);
+  std::vector<std::string> pieces;
+  pieces.reserve(built->pieces.size());
+  for (const std::string& piece : built->pieces) pieces.push_back(Translate(piece));
+  if (pattern)
+    if (std::optional<std::string> shown = FillPattern(*pattern, pieces)) return *shown;
+  return FillPattern(built->pattern, pieces).value_or(built->result);
+}
 
 }  // namespace rl::ui

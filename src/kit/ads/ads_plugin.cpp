@@ -476,7 +476,7 @@ void AdsPlugin::RefreshBannerView(const std::string& id, Ad& ad) {
     auto* face = view->AddComponent<ui::Image>();
     face->color = kBannerColour;
     face->raycastTarget = false;
-    AddLabel(view, "Text", "Ad: " + id, 20, kInk);
+    AddLabel(view, "Text", "", 20, kInk)->Compose("Ad: %s", {id});
     ad.view = view;
   }
   if (ad.view) ad.view->SetActive(show);
@@ -496,7 +496,7 @@ void AdsPlugin::RefreshFullScreenViews() {
     Transform* t = shown->transform()->Find(child);
     return t ? t->gameObject()->GetComponent<ui::Text>() : nullptr;
   };
-  if (ui::Text* title = text("Title")) title->text = "Advertisement (" + onScreen_.id + ")";
+  if (ui::Text* title = text("Title")) title->Compose("Advertisement (%s)", {onScreen_.id});
   if (onScreen_.format != AdFormat::Rewarded) return;
   if (ui::Text* countdown = text("Countdown"))
     countdown->text =

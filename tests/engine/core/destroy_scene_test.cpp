@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -128,6 +130,103 @@ TEST_F(Scenes, BackgroundLoadReportsRisingProgressThenReplaces) {
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_LT(seen.back(), 1.0f);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+}
+
+// A scene of stages loaded in the background: one stage a frame while the current scene goes
+// on, its objects out of sight and asleep until the swap (which comes in the same frame as a
+// load of one stage), each stage seeing its own objects, and the progress the share built.
+struct StagedScenes : Scenes {
+  void SetUp() override {
+    Scenes::SetUp();
+    std::vector<SceneStage> stages;
+    for (const char* name : {"ground", "props", "people"})
+      stages.push_back({name, [this, name] {
+                          // What the stage before made is found by the stage; the old scene is not.
+                          seenEarlier.push_back(GameObject::Find("ground") != nullptr);
+                          seenOld.push_back(GameObject::Find("Local") != nullptr);
+                          GameObject* go = GameObject::Create(name);
+                          go->AddComponent<Probe>()->label = name;
+                          if (std::string(name) == "props") {
+                            go->SetActive(false);
+                            go->SetActive(true);
+                          }
+                        }});
+    stages.push_back(
+        {"last", [] { GameObject::Create("last")->AddComponent<Probe>()->label = "last"; }});
+    SceneManager::Register("Staged", std::move(stages));
+    world.Frame(kStep);
+    Journal().clear();
+  }
+  /// The journal's lines of the staged scene's objects.
+  static std::vector<std::string> NewSceneHooks() {
+    std::vector<std::string> out;
+    for (const std::string& j : Journal())
+      for (const char* name : {"ground.", "props.", "people.", "last."})
+        if (j.rfind(name, 0) == 0) out.push_back(j);
+    return out;
+  }
+  std::vector<bool> seenEarlier, seenOld;
+};
+
+TEST_F(StagedScenes, StagesBuildOneAFrameOutOfSightAndWakeAtTheSwap) {
+  auto plain = SceneManager::LoadSceneAsync("Second");
+  int plainFrames = 0;
+  while (!plain->isDone() && plainFrames < 20) world.Frame(kStep), ++plainFrames;
+  world.LoadSceneNow(0);
+  Journal().clear();
+
+  auto op = SceneManager::LoadSceneAsync("Staged");
+  ASSERT_TRUE(op);
+  std::vector<float> progress;
+  std::vector<std::string> stages;
+  int frames = 0;
+  Probe* local = GameObject::Find("Local")->GetComponent<Probe>();
+  const int localUpdates = local->updates;
+  while (!op->isDone() && frames < 20) {
+    world.Frame(kStep), ++frames;
+    if (op->isDone()) break;
+    progress.push_back(op->progress());
+    stages.push_back(op->stage());
+    EXPECT_EQ(GameObject::Find("ground"), nullptr) << "frame " << frames;
+    EXPECT_NE(GameObject::Find("Local"), nullptr) << "the current scene goes on";
+    EXPECT_EQ(local->updates, localUpdates + frames) << "the current scene goes on";
+    EXPECT_TRUE(NewSceneHooks().empty()) << "nothing of the new scene wakes before the swap";
+  }
+  EXPECT_EQ(frames, plainFrames) << "the swap comes in the same frame as before";
+  EXPECT_EQ(stages, (std::vector<std::string>{"ground", "props", "people", "people"}));
+  ASSERT_EQ(progress.size(), 4u);
+  EXPECT_FLOAT_EQ(progress[0], 0.3f);
+  EXPECT_FLOAT_EQ(progress[1], 0.6f);
+  EXPECT_FLOAT_EQ(progress[2], 0.9f);
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(seenEarlier, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(seenOld, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Staged");
+  for (const char* name : {"ground", "props", "people", "last", "Keeper"})
+    EXPECT_NE(GameObject::Find(name), nullptr) << name;
+  EXPECT_EQ(GameObject::Find("Local"), nullptr);
+  EXPECT_EQ(
+      NewSceneHooks(),
+      (std::vector<std::string>{"ground.Awake", "ground.OnEnable", "props.Awake", "props.OnEnable",
+                                "people.Awake", "people.OnEnable", "last.Awake", "last.OnEnable"}));
+}
+
+TEST_F(StagedScenes, AnotherLoadDuringTheBuildGivesItUp) {
+  auto op = SceneManager::LoadSceneAsync("Staged");
+  world.Frame(kStep);
+  SceneManager::LoadScene("Second");
+  world.Frame(kStep);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+  EXPECT_EQ(GameObject::Find("ground"), nullptr);
+  EXPECT_EQ(world.LiveObjects().size(), 2u) << "Keeper and Fresh only";
+  EXPECT_FALSE(op->isDone());
+  for (int i = 0; i < 10; ++i) world.Frame(kStep);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second") << "the given-up load stays given up";
+  EXPECT_TRUE(NewSceneHooks().empty()) << "what the given-up build made never woke";
+  // Loaded at once, the stages run in one go.
+  world.LoadSceneNow(world.SceneIndex("Staged"));
+  EXPECT_EQ(seenEarlier.back(), true);
+  EXPECT_NE(GameObject::Find("last"), nullptr);
 }
 
 TEST_F(Scenes, UnknownSceneIsRefusedWithAMessage) {

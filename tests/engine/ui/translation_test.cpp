@@ -45,13 +45,13 @@ TEST(MessageCatalogue, ReadsEitherByteOrderAndSkipsTheHeader) {
   for (bool big : {false, true}) {
     SCOPED_TRACE(big ? "big-endian" : "little-endian");
     std::string error;
-    const auto catalogue = MessageCatalogue::Parse(
-        MoFile({{"", "Content-Type: text/plain; charset=UTF-8\n"},
-                {"PLAY", "JOUER"},
-                {"Empty", ""},
-                {"%d medikit", std::string("%d trousse\0%d trousses", 22)}},
-               big),
-        "test.mo", error);
+    const auto catalogue =
+        MessageCatalogue::Parse(MoFile({{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                        {"PLAY", "JOUER"},
+                                        {"Empty", ""},
+                                        {"%d medikit", std::string("%d trousse\0%d trousses", 22)}},
+                                       big),
+                                "test.mo", error);
     ASSERT_TRUE(catalogue) << error;
     EXPECT_EQ(*catalogue->Find("PLAY"), "JOUER");
     EXPECT_EQ(catalogue->Find(""), nullptr) << "the header is no message";
@@ -136,6 +136,37 @@ TEST_F(Translation, AMissingOrDamagedCatalogueShowsEnglish) {
   EXPECT_EQ(Translate("OK"), "D'accord");
   EXPECT_EQ(Translate("Kills 3/10"), "3/10 tués");
   EXPECT_EQ(Translate("Day 4"), "Day 4") << "a translation that drops a figure is not shown";
+}
+
+// A text built from pieces holds its English result and is shown as its pattern's translation
+// filled with the pieces, each translated; a faulty translated pattern, or a text set by hand
+// afterwards, is shown as plain text.
+TEST_F(Translation, ComposedTextsTranslateTheirPatternAndPieces) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "locale_compose";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "yy.mo", std::ios::binary)
+      << MoFile({{"Advertisement (%s)", "Publicité (%s)"},
+                 {"%s moved to %s", "%s déplacé sur %s"},
+                 {"Press %s", "Appuyez"},
+                 {"Jump", "Sauter"},
+                 {"Day %d", "Jour %d"}});
+  SetLocaleFolder(dir.string());
+  ASSERT_TRUE(SetLanguage("yy"));
+  Text ad;
+  ad.Compose("Advertisement (%s)", {"ca-app-pub-3940/6300"});
+  EXPECT_EQ(ad.text, "Advertisement (ca-app-pub-3940/6300)");
+  EXPECT_EQ(TranslatedText(ad), "Publicité (ca-app-pub-3940/6300)");
+  Text moved;
+  moved.Compose("%s moved to %s", {"Jump", "Day 4"});
+  EXPECT_EQ(TranslatedText(moved), "Sauter déplacé sur Jour 4") << "each piece translated";
+  Text faulty;
+  faulty.Compose("Press %s", {"Jump"});
+  EXPECT_EQ(TranslatedText(faulty), "Press Sauter") << "a pattern that drops a piece";
+  moved.text = "Jump";
+  EXPECT_EQ(TranslatedText(moved), "Sauter") << "set by hand: the pattern is forgotten";
+  ASSERT_TRUE(SetLanguage(""));
+  EXPECT_EQ(TranslatedText(ad), "Advertisement (ca-app-pub-3940/6300)");
+  EXPECT_EQ(FillPattern("%s: %s", {"a"}), std::nullopt);
 }
 
 }  // namespace
