@@ -211,9 +211,12 @@ std::vector<std::string> SceneContents(World& world) {
 // level, object for object, as one loaded at once.
 TEST_F(SceneServicesTest, ALevelLoadedInTheBackgroundIsBuiltInStagesIntoTheSameLevel) {
   world_.Seed(9);
-  Play(2, 1);
-  const std::vector<std::string> atOnce = SceneContents(world_);
+  Game_Controller::Instance()->selected_Mission = 2;
+  Game_Controller::Instance()->selected_Level = 1;
+  world_.LoadSceneNow(world_.SceneIndex("GameePlay"));
+  const std::vector<std::string> atOnce = SceneContents(world_);  // woken, not yet started
   ASSERT_GT(atOnce.size(), 100u);
+  Frames(2);
 
   Load("Main_MenuS2");
   world_.Seed(9);
@@ -235,7 +238,14 @@ TEST_F(SceneServicesTest, ALevelLoadedInTheBackgroundIsBuiltInStagesIntoTheSameL
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_FLOAT_EQ(progress.back(), 0.9f);
   EXPECT_EQ(world_.activeScene().name, "GameePlay");
-  EXPECT_EQ(SceneContents(world_), atOnce);
+  const std::vector<std::string> staged = SceneContents(world_);
+  EXPECT_EQ(staged, atOnce);
+  for (std::size_t i = 0; i < std::min(staged.size(), atOnce.size()); ++i)
+    if (staged[i] != atOnce[i]) {
+      ADD_FAILURE() << "first difference at " << i << ": '" << staged[i] << "' against '"
+                    << atOnce[i] << "'";
+      break;
+    }
   Frames(2);
   EXPECT_NE(Game_Controller::Instance()->ref_Scene_Controller.get(), nullptr);
   EXPECT_TRUE(Tap("HUD/Skip")) << "the level plays";
