@@ -13,7 +13,6 @@ namespace rl {
 namespace {
 /// Look input per second of full right-stick deflection at 100 %.
 constexpr float kPadLookSpeed = 900.0f;
-const glm::vec2 kHudReference{1280.0f, 720.0f};
 }  // namespace
 
 void ApplyBaseFieldOfView(FPSPlayer& player) {
@@ -54,9 +53,7 @@ void OptionsApplier::Apply() {
     if (bobAmount_ < 0.0f) bobAmount_ = p->bobAmount;
     p->bobAmount = options::On(options::kReducedShake) ? 0.0f : bobAmount_;
   }
-  if (ui::Canvas* c = hud.get())
-    c->referenceResolution =
-        kHudReference * (100.0f / static_cast<float>(options::Get(options::kHudScale)));
+  if (ui::Canvas* c = hud.get()) c->referenceResolution = options::HudReferenceResolution();
 }
 
 void OptionsApplier::Describe(TypeBuilder<OptionsApplier>& t) {
