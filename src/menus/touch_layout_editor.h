@@ -14,7 +14,6 @@
 #include <glm/vec2.hpp>
 
 #include "core/touch_layout.h"
-#include "controls/touch_layout.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ui_core.h"
