@@ -138,7 +138,13 @@ TEST_F(TouchLayoutInLevel, AMovedControlIsHitAtItsNewPlaceAndNotAtItsOld) {
   PlayerPrefs::SetFloat("rl.touch.fire.y", -0.3f);
   PlayerPrefs::SetFloat("rl.touch.fire.scale", 0.8f);
   PlayerPrefs::SetFloat("rl.touch.fire.opacity", 0.5f);
+  PlayerPrefs::SetFloat("rl.touch.medikit.x", 0.2f);
+  PlayerPrefs::SetFloat("rl.touch.medikit.scale", 2.0f);
   Play();
+  // The medikit's count goes with it, at twice the distance and twice the size.
+  EXPECT_NEAR(RectOf("HUD/Medikit").x, 24 + 256 - 32, 1e-3f);
+  EXPECT_NEAR(RectOf("HUD/MedikitCount").x, 24 + 256 - 32 + 2 * (92 - 24), 1e-3f);
+  EXPECT_EQ(Find("HUD/MedikitCount")->GetComponent<ui::Text>()->fontSize, 48);
   const glm::vec2 old{1155, 595};
   const touch::Box want = touch::Placed(*touch::FindControl("Fire"),
                                         touch::Load().places[0], false, {1280, 720});
