@@ -196,8 +196,8 @@ void EditorToolbar(TouchLayoutEditor* editor, GameObject* root) {
   Label(bar, "OpacityCaption", kTopLeft, {452, 8}, {96, 40}, "Opacity", 20,
         ui::TextAnchor::MiddleLeft, kMuted);
   editor->opacity = OpacitySlider(bar, root, {550, 19});
-  editor->opacityValue =
-      Label(bar, "OpacityValue", kTopLeft, {738, 8}, {64, 40}, "100%", 20, ui::TextAnchor::MiddleLeft);
+  editor->opacityValue = Label(bar, "OpacityValue", kTopLeft, {738, 8}, {64, 40}, "100%", 20,
+                               ui::TextAnchor::MiddleLeft);
   struct Command {
     const char* name;
     const char* caption;
@@ -214,7 +214,8 @@ void EditorToolbar(TouchLayoutEditor* editor, GameObject* root) {
                                save ? kAccent : kCell);
     b->BindClick(root, std::string("TouchLayoutEditor.") + c.op + "()");
     if (std::string(c.name) == "Mirror")
-      editor->mirrorValue = b->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>();
+      editor->mirrorValue =
+          b->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>();
   }
   Label(bar, "Hint", kTopLeft, {18, 108}, {770, 34},
         "Drag to move, drag the corner or pinch to size.  Q / E: choose   Arrows: move   "

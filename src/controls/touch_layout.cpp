@@ -42,8 +42,8 @@ void TouchLayout::Apply() {
     p.part.Apply(box, canvas_, scale, place.opacity);
     if (!p.follower.captured()) continue;
     // The follower keeps its authored offset from the control, scaled, on the mirrored side.
-    glm::vec2 offset = p.follower.AuthoredBox(canvas_).centre -
-                       touch::AuthoredBox(*p.control, canvas_).centre;
+    glm::vec2 offset =
+        p.follower.AuthoredBox(canvas_).centre - touch::AuthoredBox(*p.control, canvas_).centre;
     if (layout.mirror && p.control->mirrors) offset.x = -offset.x;
     touch::Box fb = p.follower.AuthoredBox(canvas_);
     fb.centre = box.centre + offset * scale;

@@ -98,8 +98,8 @@ float Percent(std::string_view key) { return static_cast<float>(Get(key)) / 100.
 }  // namespace
 
 std::string_view PageCaption(Page page) {
-  static constexpr std::string_view kNames[] = {"Sound", "Controls",      "Display",
-                                                "Accessibility", "Game", "Touch layout"};
+  static constexpr std::string_view kNames[] = {"Sound",         "Controls", "Display",
+                                                "Accessibility", "Game",     "Touch layout"};
   return page < Page::Count ? kNames[static_cast<int>(page)] : "";
 }
 

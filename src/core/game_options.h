@@ -75,8 +75,8 @@ inline constexpr std::string_view kBindingPrefix = "rl.bind.";
 std::span<const Spec> All();
 /// The option with this key, or null.
 const Spec* Find(std::string_view key);
-/// True for a key of the table above, a binding key or a touch-layout key: the key table refuses data keys that
-/// collide with one.
+/// True for a key of the table above, a binding key or a touch-layout key: the key table refuses
+/// data keys that collide with one.
 bool IsOptionKey(std::string_view key);
 
 /// The stored value, brought into the option's range (the default when absent). For a

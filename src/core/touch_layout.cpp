@@ -28,10 +28,25 @@ const std::array kControls = {
     Control{"camera", "SwitchCamera", "Camera", "CAM", "", kBottomRight, {-180, -320}, {76, 76}},
     Control{"use", "PickUp", "Use / pick up", "USE", "hand", kBottomRight, {-420, -220}, {96, 96}},
     Control{"stick", "MovingPlayer", "Move stick", "", "", kBottomLeft, {60, -50}, {230, 230}},
-    Control{"medikit", "Medikit", "Medikit", "", "medikit", kTopLeft, {24, 64}, {64, 64}, false,
+    Control{"medikit",
+            "Medikit",
+            "Medikit",
+            "",
+            "medikit",
+            kTopLeft,
+            {24, 64},
+            {64, 64},
+            false,
             "MedikitCount"},
-    Control{"autofire", "AutoFire", "Automatic fire", "AUTO FIRE", "", kTopRight, {-24, 100},
-            {150, 44}, false},
+    Control{"autofire",
+            "AutoFire",
+            "Automatic fire",
+            "AUTO FIRE",
+            "",
+            kTopRight,
+            {-24, 100},
+            {150, 44},
+            false},
     Control{"pause", "Pause", "Pause", "", "pause", kTopRight, {-24, 24}, {64, 64}, false},
 };
 
@@ -109,8 +124,8 @@ Box Placed(const Control& c, const Place& place, bool mirror, glm::vec2 canvas) 
   const Box authored = AuthoredBox(c, canvas);
   Box b{authored.centre + p.offset * canvas, authored.size * p.scale};
   // The same size factor on both sides keeps the control's shape.
-  const float fit = std::min({1.0f, canvas.x / std::max(b.size.x, 1.0f),
-                              canvas.y / std::max(b.size.y, 1.0f)});
+  const float fit =
+      std::min({1.0f, canvas.x / std::max(b.size.x, 1.0f), canvas.y / std::max(b.size.y, 1.0f)});
   b.size *= fit;
   b.centre = Mirrored(c, mirror, canvas, b.centre);
   const glm::vec2 half = b.size * 0.5f;
@@ -170,15 +185,15 @@ touch::Box TouchLayoutPart::AuthoredBox(glm::vec2 canvas) const {
   return {topLeft + authored.size * 0.5f, authored.size};
 }
 
-void TouchLayoutPart::Apply(const touch::Box& box, glm::vec2 canvas, float scale,
-                            float opacity) {
+void TouchLayoutPart::Apply(const touch::Box& box, glm::vec2 canvas, float scale, float opacity) {
   for (size_t i = 0; i < inner_.size(); ++i) {
     ui::RectTransform* r = inner_[i].rect.get();
     if (!r) continue;
     if (i == 0) {
       // The object keeps its anchor and pivot, so it follows its corner as before.
       r->sizeDelta = box.size;
-      r->anchoredPosition = box.centre - box.size * 0.5f + r->pivot * box.size - r->anchorMin * canvas;
+      r->anchoredPosition =
+          box.centre - box.size * 0.5f + r->pivot * box.size - r->anchorMin * canvas;
     } else {
       r->sizeDelta = inner_[i].size * scale;
       if (!inner_[i].placedByStick) r->anchoredPosition = inner_[i].position * scale;

@@ -25,15 +25,15 @@ namespace rl::touch {
 
 /// One control of the level's HUD that the layout places.
 struct Control {
-  std::string_view word;     ///< its part of the stored keys ("fire")
-  std::string_view object;   ///< the HUD object's name ("Fire")
-  std::string_view caption;  ///< what the editor calls it ("Fire")
-  std::string_view label;    ///< the text on the button ("FIRE"), or empty
-  std::string_view sprite;   ///< the picture on the button, or empty
-  glm::vec2 anchor;          ///< anchor and pivot on the canvas ({1, 1}: bottom-right)
-  glm::vec2 position;        ///< authored offset from the anchor, canvas units
-  glm::vec2 size;            ///< authored size, canvas units
-  bool mirrors = true;       ///< a thumb control: swaps sides in the left-handed layout
+  std::string_view word;           ///< its part of the stored keys ("fire")
+  std::string_view object;         ///< the HUD object's name ("Fire")
+  std::string_view caption;        ///< what the editor calls it ("Fire")
+  std::string_view label;          ///< the text on the button ("FIRE"), or empty
+  std::string_view sprite;         ///< the picture on the button, or empty
+  glm::vec2 anchor;                ///< anchor and pivot on the canvas ({1, 1}: bottom-right)
+  glm::vec2 position;              ///< authored offset from the anchor, canvas units
+  glm::vec2 size;                  ///< authored size, canvas units
+  bool mirrors = true;             ///< a thumb control: swaps sides in the left-handed layout
   std::string_view follower = {};  ///< a HUD object that moves and scales with it
 };
 

@@ -7,8 +7,8 @@
 #include "core/game_options.h"
 #include "core/touch_layout.h"
 #include "flow/sound_controller.h"
-#include "platform/input.h"
 #include "menus/touch_layout_editor.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 
 namespace rl {

@@ -196,8 +196,8 @@ touch::Box TouchLayoutEditor::BoxOf(int control) const {
   if (control < 0 || control >= static_cast<int>(all.size()) ||
       control >= static_cast<int>(draft_.places.size()))
     return {};
-  return touch::Placed(all[static_cast<size_t>(control)], draft_.places[static_cast<size_t>(control)],
-                       draft_.mirror, CanvasSize());
+  return touch::Placed(all[static_cast<size_t>(control)],
+                       draft_.places[static_cast<size_t>(control)], draft_.mirror, CanvasSize());
 }
 
 void TouchLayoutEditor::Show() {
@@ -266,8 +266,8 @@ void TouchLayoutEditor::GripDown(int control, const ui::PointerEvent& e) {
 float TouchLayoutEditor::SizingDistance() const {
   std::vector<glm::vec2> points;
   for (const Finger& f : fingers_) points.push_back(f.at);
-  const bool byHandle = std::any_of(fingers_.begin(), fingers_.end(),
-                                    [](const Finger& f) { return f.control < 0; });
+  const bool byHandle =
+      std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.control < 0; });
   if (byHandle) {
     for (const Finger& f : fingers_)
       if (f.control < 0) return glm::length(f.at - BoxOf(chosen_).centre);
@@ -276,8 +276,8 @@ float TouchLayoutEditor::SizingDistance() const {
 }
 
 void TouchLayoutEditor::StartSizing() {
-  const bool byHandle = std::any_of(fingers_.begin(), fingers_.end(),
-                                    [](const Finger& f) { return f.control < 0; });
+  const bool byHandle =
+      std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.control < 0; });
   sizing_ = {};
   if (!byHandle && fingers_.size() < 2) return;
   const float d = SizingDistance();

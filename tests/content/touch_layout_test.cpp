@@ -36,13 +36,13 @@ struct Built {
   Rect rect;
 };
 const Built kBuilt[] = {
-    {"HUD/Fire", {1070, 510, 170, 170}},         {"HUD/Zoom", {954, 564, 96, 96}},
-    {"HUD/Reload", {1124, 394, 96, 96}},         {"HUD/Jump", {850, 590, 90, 90}},
-    {"HUD/Grenade", {979, 419, 86, 86}},         {"HUD/SwitchWeapon", {1134, 284, 86, 86}},
-    {"HUD/SwitchCamera", {1024, 324, 76, 76}},   {"HUD/PickUp", {764, 404, 96, 96}},
-    {"HUD/MovingPlayer", {60, 440, 230, 230}},   {"HUD/Medikit", {24, 64, 64, 64}},
-    {"HUD/MedikitCount", {92, 80, 60, 32}},      {"HUD/AutoFire", {1106, 100, 150, 44}},
-    {"HUD/Pause", {1192, 24, 64, 64}},           {"HUD/MovingPlayer/Knob", {125, 505, 100, 100}},
+    {"HUD/Fire", {1070, 510, 170, 170}},       {"HUD/Zoom", {954, 564, 96, 96}},
+    {"HUD/Reload", {1124, 394, 96, 96}},       {"HUD/Jump", {850, 590, 90, 90}},
+    {"HUD/Grenade", {979, 419, 86, 86}},       {"HUD/SwitchWeapon", {1134, 284, 86, 86}},
+    {"HUD/SwitchCamera", {1024, 324, 76, 76}}, {"HUD/PickUp", {764, 404, 96, 96}},
+    {"HUD/MovingPlayer", {60, 440, 230, 230}}, {"HUD/Medikit", {24, 64, 64, 64}},
+    {"HUD/MedikitCount", {92, 80, 60, 32}},    {"HUD/AutoFire", {1106, 100, 150, 44}},
+    {"HUD/Pause", {1192, 24, 64, 64}},         {"HUD/MovingPlayer/Knob", {125, 505, 100, 100}},
     {"HUD/Fire/Rim", {1070, 510, 170, 170}},
 };
 
@@ -146,8 +146,8 @@ TEST_F(TouchLayoutInLevel, AMovedControlIsHitAtItsNewPlaceAndNotAtItsOld) {
   EXPECT_NEAR(RectOf("HUD/MedikitCount").x, 24 + 256 - 32 + 2 * (92 - 24), 1e-3f);
   EXPECT_EQ(Find("HUD/MedikitCount")->GetComponent<ui::Text>()->fontSize, 48);
   const glm::vec2 old{1155, 595};
-  const touch::Box want = touch::Placed(*touch::FindControl("Fire"),
-                                        touch::Load().places[0], false, {1280, 720});
+  const touch::Box want =
+      touch::Placed(*touch::FindControl("Fire"), touch::Load().places[0], false, {1280, 720});
   EXPECT_NEAR(Centre("HUD/Fire").x, want.centre.x, 1e-3f);
   EXPECT_NEAR(Centre("HUD/Fire").x, 1155 - 640, 1e-3f);
   EXPECT_NEAR(Centre("HUD/Fire").y, 595 - 216, 1e-3f);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core_fixture.h"
 #include "core/game_options.h"
+#include "core_fixture.h"
 
 namespace rl::test {
 namespace {
@@ -51,8 +51,8 @@ TEST_F(TouchLayoutTest, JunkStoredValuesReadAsTheNearestSaneOnes) {
 TEST_F(TouchLayoutTest, APlacedControlLiesWhollyOnAnyCanvas) {
   // 1280 x 720, 800 x 600 (widened to 1280 x 960), the largest HUD scale, a tiny window.
   const glm::vec2 canvases[] = {{1280, 720}, {1280, 960}, {853.3f, 480}, {200, 100}};
-  const Place places[] = {{{-1, -1}, 2.0f, 1.0f},  {{1, 1}, 2.0f, 1.0f}, {{1, -1}, 0.5f, 1.0f},
-                          {{-1, 1}, 0.5f, 1.0f},   {{0, 0}, 1.0f, 1.0f}, {{30, -30}, 99.0f, 1.0f},
+  const Place places[] = {{{-1, -1}, 2.0f, 1.0f}, {{1, 1}, 2.0f, 1.0f}, {{1, -1}, 0.5f, 1.0f},
+                          {{-1, 1}, 0.5f, 1.0f},  {{0, 0}, 1.0f, 1.0f}, {{30, -30}, 99.0f, 1.0f},
                           {{0.4f, 0.1f}, 1.3f, 1}};
   for (glm::vec2 canvas : canvases)
     for (const touch::Control& c : touch::Controls())

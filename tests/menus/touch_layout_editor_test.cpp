@@ -50,7 +50,10 @@ class TouchLayoutEditorTest : public MenuPanelsTest {
     auto& in = ui->input();
     in.InjectMouseMove(at);
     if (held != mouseHeld_) in.InjectMouseButton(0, held);
-    in.InjectTouch(0, held == mouseHeld_ ? TouchAction::Move : held ? TouchAction::Down : TouchAction::Up,
+    in.InjectTouch(0,
+                   held == mouseHeld_ ? TouchAction::Move
+                   : held             ? TouchAction::Down
+                                      : TouchAction::Up,
                    at);
     mouseHeld_ = held;
     world.Frame(kFrame);
