@@ -316,6 +316,17 @@ void TouchLayoutEditor::Update() {
   }
   // The press that opened the editor is not one of its own.
   if (openedFrame_ != static_cast<int>(Time::frameCount())) Keys();
+  // The chosen control is drawn (and taken by a finger) over the others, under the outline,
+  // its handle and the bar; done here, outside the pointer's routing.
+  if (raised_ != chosen_ && chosen_ < static_cast<int>(previews.size())) {
+    raised_ = chosen_;
+    for (GameObject* go : {previews[static_cast<size_t>(chosen_)].get(),
+                           chosen_ < static_cast<int>(followers.size())
+                               ? followers[static_cast<size_t>(chosen_)].get()
+                               : nullptr,
+                           selection.get(), handle.get(), toolbar.get()})
+      if (go) go->transform()->SetAsLastSibling();
+  }
 }
 
 void TouchLayoutEditor::Keys() {

@@ -123,6 +123,7 @@ class TouchLayoutEditor : public Component {
   Sizing sizing_;
   int chosen_ = 0;
   int openedFrame_ = -1, closedFrame_ = -1;
+  int raised_ = -1;  ///< the control last brought over the others
 };
 
 }  // namespace rl

@@ -102,8 +102,9 @@ TEST_F(TouchLayoutEditorTest, AFingerDragMovesAControlOnlyOnTheCanvasAndSaveStor
   const Rect r = ui::ComputeScreenRect(Part("Fire"));
   EXPECT_NEAR(r.x, 0, 1e-2f);
   EXPECT_NEAR(r.y + r.h, 720, 1e-2f);
-  // Picked up by its corner clear of the stick, which now lies over it.
-  Drag({30, 700}, {600, 460});
+  // It now overlaps the stick, and lies over it: the chosen control is the one a finger takes.
+  Drag({120, 600}, {690, 360});
+  EXPECT_EQ(Centre("MovingPlayer"), glm::vec2(175, 555));
   Press("Toolbar/Save");
   EXPECT_FALSE(editor->isOpen());
   EXPECT_TRUE(screenRoot->activeSelf());  // back on the options screen
