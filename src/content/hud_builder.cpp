@@ -5,9 +5,11 @@
 #include "content/front_scenes.h"
 #include "content/gameplay_scene.h"
 #include "content/options_builder.h"
+#include "content/touch_looks.h"
 #include "content/ui_parts.h"
 #include "controls/auto_hide.h"
 #include "controls/sticks.h"
+#include "controls/touch_layout.h"
 #include "controls/ui_controller.h"
 #include "flow/subtitles.h"
 #include "kit/fps/fps_player.h"
@@ -34,30 +36,13 @@ using namespace ui_parts;
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.65f};
 const glm::vec4 kAccent{0.85f, 0.55f, 0.15f, 0.95f};
 const glm::vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kCentre{0.5f, 0.5f};
-const glm::vec2 kBottomLeft{0, 1}, kBottom{0.5f, 1}, kBottomRight{1, 1};
+const glm::vec2 kBottom{0.5f, 1};
 
-/// A control-panel button: press and release call the panel's handlers.
-ui::Button* HoldButton(GameObject* parent, GameObject* panel, const std::string& name,
-                       glm::vec2 position, float size, const std::string& caption,
-                       const std::string& down, const std::string& up,
-                       const std::string& sprite = "circle") {
-  // Every button is a translucent disc; a picture (the grenade, the hand) sits inside it.
-  ui::Button* b = MakeButton(parent, name, kBottomRight, position, {size, size}, caption, "circle",
-                             glm::vec4(0.1f, 0.12f, 0.14f, 0.7f));
-  if (sprite != "circle")
-    Picture(b->gameObject(), "Icon", kCentre, {0, 0}, {size * 0.62f, size * 0.62f}, sprite)
-        ->raycastTarget = false;
-  if (!caption.empty()) {
-    // The caption keeps on one line inside the circle, clear of its rim.
-    auto* text = b->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>();
-    text->wrap = false;
-    int font = static_cast<int>(size * 0.3f);
-    while (font > 10 && MeasureText(caption, static_cast<float>(font)).x > size * 0.66f) --font;
-    text->fontSize = font;
-  }
-  // A light rim, so the button reads on dark ground and on snow alike.
-  Picture(b->gameObject(), "Rim", kCentre, {0, 0}, {size, size}, "ring", glm::vec4(1, 1, 1, 0.45f))
-      ->raycastTarget = false;
+/// A control-panel button, built where the touch layout's table puts it: press and release
+/// call the panel's handlers.
+ui::Button* HoldButton(GameObject* parent, GameObject* panel, std::string_view object,
+                       const std::string& down, const std::string& up) {
+  ui::Button* b = TouchControlLook(parent, *touch::FindControl(object))->AddComponent<ui::Button>();
   b->BindDown(panel, "UI_Controller." + down);
   if (!up.empty()) b->BindUp(panel, "UI_Controller." + up);
   return b;
@@ -65,23 +50,18 @@ ui::Button* HoldButton(GameObject* parent, GameObject* panel, const std::string&
 
 void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   GameObject* p = panel->gameObject();
-  HoldButton(hud, p, "Fire", {-40, -40}, 170, "FIRE", "weapon_Fire_Hold(true)",
-             "weapon_Fire_Hold(false)");
-  HoldButton(hud, p, "Zoom", {-230, -60}, 96, "AIM", "weapon_Zoom_Down()", "weapon_Zoom_UP()");
-  HoldButton(hud, p, "Reload", {-60, -230}, 96, "R", "Reload_Down()", "Reload_Up()");
-  HoldButton(hud, p, "Jump", {-340, -40}, 90, "JUMP", "Jump_Pressed()", "Jump_UP()");
-  HoldButton(hud, p, "Grenade", {-215, -215}, 86, "", "weapon_gernade_Down()",
-             "weapon_gernade_Up()", "grenade");
-  HoldButton(hud, p, "SwitchWeapon", {-60, -350}, 86, "SWAP", "weapon_Switch_Down()",
-             "weapon_Switch_UP()");
-  HoldButton(hud, p, "SwitchCamera", {-180, -320}, 76, "CAM", "switch_Player_Down()",
-             "switch_Player_UP()");
+  HoldButton(hud, p, "Fire", "weapon_Fire_Hold(true)", "weapon_Fire_Hold(false)");
+  HoldButton(hud, p, "Zoom", "weapon_Zoom_Down()", "weapon_Zoom_UP()");
+  HoldButton(hud, p, "Reload", "Reload_Down()", "Reload_Up()");
+  HoldButton(hud, p, "Jump", "Jump_Pressed()", "Jump_UP()");
+  HoldButton(hud, p, "Grenade", "weapon_gernade_Down()", "weapon_gernade_Up()");
+  HoldButton(hud, p, "SwitchWeapon", "weapon_Switch_Down()", "weapon_Switch_UP()");
+  HoldButton(hud, p, "SwitchCamera", "switch_Player_Down()", "switch_Player_UP()");
   panel->ref_btns_controls = {};
   for (const char* n : {"Zoom", "Reload", "Jump", "Grenade", "SwitchWeapon", "SwitchCamera"})
     panel->ref_btns_controls.push_back(hud->transform()->Find(n)->gameObject());
 
-  ui::Button* pick = HoldButton(hud, p, "PickUp", {-420, -220}, 96, "USE", "invenotry_Pick_Down()",
-                                "invenotry_Pick_Up()", "hand");
+  ui::Button* pick = HoldButton(hud, p, "PickUp", "invenotry_Pick_Down()", "invenotry_Pick_Up()");
   pick->gameObject()->SetActive(false);
   panel->ref_pickUP_btn = pick->gameObject();
 
@@ -97,11 +77,10 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   panel->ref_painObj->SetActive(false);
   panel->ref_painObj->GetComponent<ui::Image>()->raycastTarget = false;
 
-  ui::Button* medikit =
-      MakeButton(hud, "Medikit", kTopLeft, {24, 64}, {64, 64}, "", "medikit", glm::vec4(1.0f));
-  medikit->BindClick(p, "UI_Controller.consume_Health()");
-  panel->ref_painKiller =
-      Label(hud, "MedikitCount", kTopLeft, {92, 80}, {60, 32}, "1", 24, ui::TextAnchor::MiddleLeft);
+  TouchControlLook(hud, *touch::FindControl("Medikit"))
+      ->AddComponent<ui::Button>()
+      ->BindClick(p, "UI_Controller.consume_Health()");
+  panel->ref_painKiller = MedikitCountLabel(hud);
   // A dark plate under the weapon in hand and its ammunition: both read on snow and in caves.
   GameObject* plate = Element(hud, "WeaponPlate", kTopRight, {-16, 148}, {330, 66});
   plate->AddComponent<ui::Image>()->color = glm::vec4(0.09f, 0.11f, 0.13f, 0.6f);
@@ -119,10 +98,8 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
       Label(hud, "EnemyCounter", kTop, {125, 16}, {130, 40}, "0/0", 30, ui::TextAnchor::MiddleLeft);
 
   // Automatic fire: the toggle shows it on; flipping it runs the panel's selection.
-  GameObject* autoFire = Element(hud, "AutoFire", kTopRight, {-24, 100}, {150, 44});
-  autoFire->AddComponent<ui::Image>()->color = glm::vec4(0.1f, 0.12f, 0.14f, 0.7f);
-  Label(autoFire, "Text", kCentre, {18, 0}, {110, 44}, "AUTO FIRE", 18);
-  GameObject* tick = Picture(autoFire, "Tick", {0, 0.5f}, {6, 0}, {32, 32}, "tick")->gameObject();
+  GameObject* autoFire = TouchControlLook(hud, *touch::FindControl("AutoFire"));
+  GameObject* tick = autoFire->transform()->Find("Tick")->gameObject();
   auto* toggle = autoFire->AddComponent<ui::Toggle>();
   toggle->checkmark = tick;
   toggle->BindValueChanged(p, "UI_Controller.AutoFireSelection()");
@@ -150,23 +127,12 @@ void BulletVideoPanelOf(GameObject* hud, UI_Controller* panel) {
 }
 
 GameObject* MovementStick(GameObject* hud, const PlayerRig& rig) {
-  GameObject* stick = Element(hud, "MovingPlayer", kBottomLeft, {60, -50}, {230, 230});
-  // A dark disc under the light rings: the stick shows on snow and on sand as on grass.
-  auto* base = stick->AddComponent<ui::Image>();
-  base->sprite = "circle";
-  base->color = glm::vec4(0.05f, 0.06f, 0.07f, 0.35f);
-  Picture(stick, "Rings", kCentre, {0, 0}, {230, 230}, "stick_base", glm::vec4(1, 1, 1, 0.7f))
-      ->raycastTarget = false;
-  ui::Image* knob =
-      Picture(stick, "Knob", kCentre, {0, 0}, {100, 100}, "stick_knob", glm::vec4(1, 1, 1, 0.85f));
-  knob->raycastTarget = false;
-  Picture(knob->gameObject(), "Edge", kCentre, {0, 0}, {100, 100}, "ring",
-          glm::vec4(0.05f, 0.06f, 0.07f, 0.6f))
-      ->raycastTarget = false;
+  GameObject* stick = TouchControlLook(hud, *touch::FindControl("MovingPlayer"));
+  GameObject* knob = stick->transform()->Find("Knob")->gameObject();
   auto* vs = stick->AddComponent<ui::VirtualStick>();
   vs->stickName = "MovingPlayer";
   vs->baseRadius = 90.0f;
-  vs->knob = knob->gameObject()->GetComponent<ui::RectTransform>();
+  vs->knob = knob->GetComponent<ui::RectTransform>();
   auto* mover = stick->AddComponent<Joystic_Controller>();
   mover->minX = 0.25f;
   mover->maxX = 0.95f;
@@ -343,7 +309,8 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   auto* alerter = game->AddComponent<Camera_CrossAlerter>();
   alerter->ref_crossHair = cross;
 
-  MakeButton(hud, "Pause", kTopRight, {-24, 24}, {64, 64}, "", "pause", glm::vec4(1.0f))
+  TouchControlLook(hud, *touch::FindControl("Pause"))
+      ->AddComponent<ui::Button>()
       ->BindClick(flow->gameObject(), "UIController.ButtonClicked(Pause)");
   ui::Button* skip =
       MakeButton(hud, "Skip", kBottom, {0, -60}, {300, 80}, "START MISSION", "", kAccent);
@@ -352,6 +319,8 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   flow->ref_painObj = panel->ref_painObj;
   flow->ref_ammos_Info = panel->ref_bullets;
   BulletVideoPanelOf(hud, panel);
+  // The player's own touch layout: moves, sizes and fades the controls built above.
+  hud->AddComponent<TouchLayout>();
 
   GameObject* panels = Canvas("Panels", 10);
   // The second canvas controller answers only the panels' "Home": it shows the loading screen

@@ -16,7 +16,6 @@ namespace rl {
 namespace {
 /// Look input per second of full right-stick deflection at 100 %.
 constexpr float kPadLookSpeed = 900.0f;
-const glm::vec2 kHudReference{1280.0f, 720.0f};
 /// With reduced camera shake: the share of a recoil kick and of a blast's shake that shows.
 constexpr float kReducedKick = 0.25f;
 /// With reduced flashes: the muzzle flashes' size and brightness.
@@ -72,9 +71,7 @@ void OptionsApplier::Apply() {
   }
   kit::SetFlashStrength(reducedFlashes ? kReducedFlash : 1.0f);
   FightFeedback::Get().blowFlash = reducedFlashes ? 0.35f : 1.0f;
-  if (ui::Canvas* c = hud.get())
-    c->referenceResolution =
-        kHudReference * (100.0f / static_cast<float>(options::Get(options::kHudScale)));
+  if (ui::Canvas* c = hud.get()) c->referenceResolution = options::HudReferenceResolution();
 }
 
 void OptionsApplier::Describe(TypeBuilder<OptionsApplier>& t) {

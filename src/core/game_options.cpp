@@ -80,6 +80,8 @@ const std::array kTable = {
     Spec{pref_keys::kPauseOnFocusLoss, P::Game, K::SwitchZero, "Pause when the window loses focus"},
     Spec{pref_keys::kAutoFireStatus, P::Game, K::SwitchZero, "Automatic fire"},
     Spec{pref_keys::kAutoReloadStatus, P::Game, K::SwitchZero, "Automatic reload"},
+
+    Spec{kTouchMirror, P::Touch, K::Toggle, "Left-handed touch layout"},
 };
 
 std::uint64_t g_version = 1;
@@ -96,8 +98,8 @@ float Percent(std::string_view key) { return static_cast<float>(Get(key)) / 100.
 }  // namespace
 
 std::string_view PageCaption(Page page) {
-  static constexpr std::string_view kNames[] = {"Sound", "Controls", "Display", "Accessibility",
-                                                "Game"};
+  static constexpr std::string_view kNames[] = {"Sound",         "Controls", "Display",
+                                                "Accessibility", "Game",     "Touch layout"};
   return page < Page::Count ? kNames[static_cast<int>(page)] : "";
 }
 
@@ -111,7 +113,8 @@ const Spec* Find(std::string_view key) {
 
 bool IsOptionKey(std::string_view key) {
   const Spec* s = Find(key);
-  return (s && s->key.starts_with("rl.")) || key.starts_with(kBindingPrefix);
+  return (s && s->key.starts_with("rl.")) || key.starts_with(kBindingPrefix) ||
+         key.starts_with(kTouchPrefix);
 }
 
 int Get(std::string_view key) {
@@ -185,6 +188,10 @@ float EffectsGain() { return Percent(kEffectsVolume); }
 float VoiceGain() { return Percent(kVoiceVolume); }
 
 float BaseFieldOfView() { return static_cast<float>(Get(kFieldOfView)); }
+
+glm::vec2 HudReferenceResolution() {
+  return glm::vec2(1280.0f, 720.0f) * (100.0f / static_cast<float>(Get(kHudScale)));
+}
 
 int FrameRateCap() { return kFpsCapValues[Index(kFpsCap)]; }
 

@@ -12,12 +12,13 @@
 #include <span>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace rl::options {
 
 /// The pages of the options screen, in the order of its tabs.
-enum class Page : std::uint8_t { Sound, Controls, Display, Accessibility, Game, Count };
+enum class Page : std::uint8_t { Sound, Controls, Display, Accessibility, Game, Touch, Count };
 std::string_view PageCaption(Page page);
 
 enum class Kind : std::uint8_t {
@@ -63,6 +64,9 @@ inline constexpr std::string_view kReducedShake = "rl.reducedShake";
 inline constexpr std::string_view kReducedFlashes = "rl.reducedFlashes";
 inline constexpr std::string_view kSubtitlesVoice = "rl.subtitles.voice";
 inline constexpr std::string_view kSubtitlesBriefing = "rl.subtitles.briefing";
+inline constexpr std::string_view kTouchMirror = "rl.touch.mirror";  ///< left-handed touch layout
+/// The touch layout's keys ("rl.touch.fire.x", ..., core/touch_layout.h) start with this.
+inline constexpr std::string_view kTouchPrefix = "rl.touch.";
 /// The binding keys of the desktop actions are "rl.bind.key.<action>" and
 /// "rl.bind.pad.<action>" (src/core/control_bindings.h); they start with this.
 inline constexpr std::string_view kBindingPrefix = "rl.bind.";
@@ -71,8 +75,8 @@ inline constexpr std::string_view kBindingPrefix = "rl.bind.";
 std::span<const Spec> All();
 /// The option with this key, or null.
 const Spec* Find(std::string_view key);
-/// True for a key of the table above or a binding key: the key table refuses data keys that
-/// collide with one.
+/// True for a key of the table above, a binding key or a touch-layout key: the key table refuses
+/// data keys that collide with one.
 bool IsOptionKey(std::string_view key);
 
 /// The stored value, brought into the option's range (the default when absent). For a
@@ -103,6 +107,9 @@ float EffectsGain();
 float VoiceGain();
 /// The camera's field of view when not zoomed, in degrees (60..100); a scope narrows from it.
 float BaseFieldOfView();
+/// The level HUD canvas's reference size: 1280 x 720 at a HUD scale of 100 %, smaller (so
+/// everything on it larger) above.
+glm::vec2 HudReferenceResolution();
 /// The frame-rate cap: 30, 60, 120, 0 for unlimited, or -1 for the display's refresh (default).
 int FrameRateCap();
 /// The window size of the options' list, in pixels.

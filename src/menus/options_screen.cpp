@@ -4,8 +4,10 @@
 
 #include "core/control_bindings.h"
 #include "core/game_options.h"
+#include "core/touch_layout.h"
 #include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
+#include "menus/touch_layout_editor.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 
@@ -131,6 +133,22 @@ void Options_Screen::ResetBindings() {
   Refresh();
 }
 
+void Options_Screen::EditTouchLayout() {
+  TouchLayoutEditor* editor = touchEditor.get();
+  if (!editor) return;
+  ClickSound();
+  capturing_ = -1;
+  editor->owner = this;
+  editor->Open();
+}
+
+void Options_Screen::ResetTouchLayout() {
+  ClickSound();
+  touch::Save(touch::Defaults());
+  if (ui::Text* s = status.get()) s->text = "Every touch control is back in its place";
+  Refresh();
+}
+
 void Options_Screen::Refresh() {
   for (const Row& r : rows) {
     ui::Text* value = r.value.get();
@@ -182,6 +200,10 @@ void Options_Screen::Confirm() {
     case RowKind::Command:
       if (r.key == "Reset") {
         ResetBindings();
+      } else if (r.key == "TouchLayout") {
+        EditTouchLayout();
+      } else if (r.key == "ResetTouchLayout") {
+        ResetTouchLayout();
       } else if (r.key == "Back") {
         ClickSound();
         Close();
@@ -213,6 +235,8 @@ void Options_Screen::PlaceRing() {
 }
 
 void Options_Screen::Update() {
+  // The editor has the keys while it is up.
+  if (TouchLayoutEditor* e = touchEditor.get(); e && e->busy()) return;
   if (capturing_ >= 0)
     CaptureStep();
   else
@@ -266,6 +290,7 @@ void Options_Screen::CaptureStep() {
 void Options_Screen::Describe(TypeBuilder<Options_Screen>& t) {
   t.Field("focusRing", &Options_Screen::focusRing)
       .Field("status", &Options_Screen::status)
+      .Field("touchEditor", &Options_Screen::touchEditor)
       .Property("page", [](const Options_Screen& s) { return s.page(); })
       .Property("focused", [](const Options_Screen& s) { return s.focused(); })
       .Property("binding", [](const Options_Screen& s) { return s.binding(); })
@@ -276,6 +301,8 @@ void Options_Screen::Describe(TypeBuilder<Options_Screen>& t) {
       .Op("Decrease", &Options_Screen::Decrease)
       .Op("StartBinding", &Options_Screen::StartBinding)
       .Op("ResetBindings", &Options_Screen::ResetBindings)
+      .Op("EditTouchLayout", &Options_Screen::EditTouchLayout)
+      .Op("ResetTouchLayout", &Options_Screen::ResetTouchLayout)
       .Op("MoveFocus", &Options_Screen::MoveFocus)
       .Op("Confirm", &Options_Screen::Confirm)
       .Op("Back", &Options_Screen::Back)

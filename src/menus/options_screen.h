@@ -21,6 +21,8 @@ class Image;
 class Text;
 }  // namespace ui
 
+class TouchLayoutEditor;
+
 class Options_Screen : public Component {
   RL_COMPONENT(Options_Screen)
  public:
@@ -44,6 +46,8 @@ class Options_Screen : public Component {
   Ref<GameObject> focusRing;
   /// One line at the bottom: a key being bound, a conflict that was resolved.
   Ref<ui::Text> status;
+  /// The touch-layout editor opened by the "Touch layout" page.
+  Ref<TouchLayoutEditor> touchEditor;
 
   /// Shows the screen on its first page with the focus on the first line.
   void Open();
@@ -59,6 +63,10 @@ class Options_Screen : public Component {
   bool binding() const { return capturing_ >= 0; }
   /// Every action back on its default key and button.
   void ResetBindings();
+  /// Opens the touch-layout editor.
+  void EditTouchLayout();
+  /// Every on-screen control back where the HUD builds it, stored at once.
+  void ResetTouchLayout();
   /// Keyboard and gamepad navigation, also reachable by name.
   void MoveFocus(int delta);
   void Confirm();

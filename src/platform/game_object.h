@@ -32,6 +32,9 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorld = true);
   /// Detaches from the parent keeping the world placement.
   void DetachFromParent() { SetParent(nullptr, true); }
+  /// Moves to the end of its parent's children: an interface element is then drawn, and hit,
+  /// over its siblings. Not to be called while the pointer is being routed.
+  void SetAsLastSibling();
 
   glm::vec3 localPosition = {0, 0, 0};
   glm::quat localRotation = {1, 0, 0, 0};

@@ -44,6 +44,12 @@ class Canvas : public Component {
 
   /// Screen pixels per canvas unit for the current screen size.
   float scaleFactor() const;
+  /// The window area the canvas lays out in (pixels): the window, less the banners it keeps
+  /// clear of.
+  Rect screenArea() const;
+  /// The canvas's own size in canvas units (its reference size, widened or heightened by the
+  /// window's shape when it expands).
+  glm::vec2 size() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -42,6 +42,12 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   owner_->world_->OnActiveChanged(owner_, wasActive);
 }
 
+void Transform::SetAsLastSibling() {
+  if (!parent_) return;
+  std::erase(parent_->children_, this);
+  parent_->children_.push_back(this);
+}
+
 glm::mat4 Transform::localToWorld() const {
   glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::toMat4(localRotation) *
                 glm::scale(glm::mat4(1), localScale);

@@ -24,6 +24,14 @@ float Canvas::scaleFactor() const {
   return CanvasScale(referenceResolution, matchWidthOrHeight, screen);
 }
 
+Rect Canvas::screenArea() const { return CanvasArea(this); }
+
+glm::vec2 Canvas::size() const {
+  const Rect area = CanvasArea(this);
+  const float scale = scaleFactor();
+  return scale > 0.0f ? glm::vec2(area.w, area.h) / scale : referenceResolution;
+}
+
 void Canvas::OnEnable() { detail::RegisterCanvas(this); }
 void Canvas::OnDisable() { detail::UnregisterCanvas(this); }
 
