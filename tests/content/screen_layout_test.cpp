@@ -410,8 +410,8 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
     ASSERT_NE(root, nullptr);
     auto* screen = root->GetComponent<Options_Screen>();
     screen->Open();
-    ASSERT_EQ(screen->pages.size(), 6u);
-    for (int page = 0; page < 6; ++page) {
+    ASSERT_EQ(screen->pages.size(), 7u);
+    for (int page = 0; page < 7; ++page) {
       screen->ShowPage(page);
       Check("options_" + std::to_string(page) + suffix);
     }
