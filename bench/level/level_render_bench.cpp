@@ -114,7 +114,9 @@ double StatusMiB(const char* field) {
 
 // Thirty levels (missions 1 to 3, levels 1 to 10) one after another, each loaded as the game
 // loads it and played by the bot for `frames` frames of 1/60 s, every frame drawn and finished.
-// The resident memory is read after each level; growth is measured from the first level on.
+// The resident memory is read after each level, and after the first level played once more at
+// the end: growth_pct compares the last level with the first, same_level_growth_pct the first
+// level's two visits (what piled up, free of the levels' own sizes).
 void LongRunThirtyLevels(benchmark::State& state) {
   LimitHeapArenas();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -124,7 +126,7 @@ void LongRunThirtyLevels(benchmark::State& state) {
     return;
   }
   const int frames = static_cast<int>(state.range(0));
-  double first = 0.0, last = 0.0, highest = 0.0;
+  double first = 0.0, last = 0.0, highest = 0.0, again = 0.0;
   for (auto _ : state) {
     log::Capture quiet;
     std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
@@ -162,6 +164,18 @@ void LongRunThirtyLevels(benchmark::State& state) {
         highest = std::max(highest, now);
         std::cerr << "level " << 1 + i / 10 << "-" << 1 + i % 10 << ": " << now << " MiB\n";
       }
+      // The first level once more: against its first visit, what thirty levels left behind.
+      int sceneIndex = 0;
+      std::string error;
+      PrepareLevelStart(world, {1, 1}, sceneIndex, error);
+      world.LoadSceneNow(sceneIndex);
+      for (int f = 0; f < frames; ++f) {
+        world.Frame(1.0 / 60);
+        d.window->Present();
+        d.renderer->Finish();
+      }
+      again = StatusMiB("VmRSS");
+      std::cerr << "level 1-1 again: " << again << " MiB\n";
       world.RemoveService(&scene);
     }
     PlayerPrefs::SetStore(nullptr);
@@ -172,6 +186,8 @@ void LongRunThirtyLevels(benchmark::State& state) {
   state.counters["peak_MiB"] = StatusMiB("VmHWM");
   state.counters["growth_pct"] = first > 0 ? 100.0 * (last - first) / first : 0.0;
   state.counters["highest_over_first_pct"] = first > 0 ? 100.0 * (highest - first) / first : 0.0;
+  state.counters["rss_first_level_again_MiB"] = again;
+  state.counters["same_level_growth_pct"] = first > 0 ? 100.0 * (again - first) / first : 0.0;
 }
 
 BENCHMARK(BM_Mission1Level2)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(300);
