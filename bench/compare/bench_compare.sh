@@ -28,7 +28,7 @@ command -v xvfb-run > /dev/null || { say "xvfb-run is missing (make setup instal
 # Cube 2 on demand: never part of the set-up or the tests.
 have_cube() { [ -x "$CUBE" ] && [ -f "$CUBE_MAPS/$MAP.ogz" ]; }
 if ! have_cube; then
-  say "Debian's Cube 2 client is missing; installing cube2 and cube2-data (about 180 MB) with apt-get"
+  say "Debian's Cube 2 client or its map $MAP is missing; installing cube2 and cube2-data (about 180 MB) with apt-get"
   if [ "$(id -u)" = 0 ]; then SUDO=; elif command -v sudo > /dev/null; then SUDO="sudo -n"; else SUDO=none; fi
   if [ "$SUDO" = none ]; then
     say "not root and no sudo: cannot install it"
@@ -54,7 +54,7 @@ run_game() {  # $1: "all" or "two"
   fps=$(sed -n 's/^stats: [0-9]* frames in \([0-9.]*\) s, \([0-9.]*\) fps.*/\2 \1/p' "$log")
   peak=$(sed -n 's/^stats: peak memory \([0-9.]*\) MiB.*/\1/p' "$log")
   scale=$(sed -n 's/.*3D view at \([0-9.]*\) of the window.*/\1/p' "$log")
-  [ -n "$fps" ] || { say "the game printed no frame figures:"; tail -n 5 "$log" | sed 's/^/    /' >&2; }
+  [ -n "$fps" ] || { say "the game printed no frame figures:" >&2; tail -n 5 "$log" | sed 's/^/    /' >&2; }
   echo "${fps:-- -} ${peak:--} ${scale:--}"
 }
 
@@ -76,7 +76,7 @@ run_cube() {  # $1: "all" or "two", $2: seconds
   echo "$fps $peak"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a !~ /^[0-9.]+$/ || b !~ /^[0-9.]+$/ || b + 0 == 0) print "-"; else printf "%.2f", a / b }'; }
 
 printf '%s\n' "bench-compare: 1280x720 under Xvfb, Mesa software GL; $RUNS runs of each, medians;" \
   "  the game: mission 3 level 9 played by the bot for $FRAMES frames; Cube 2: map $MAP, flying forward for as long"
