@@ -46,7 +46,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   }
   auto impl = std::make_unique<Impl>();
   if (st.st_size > 0) {
-    void* mapped = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    void* mapped =
+        mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (mapped != MAP_FAILED) {
       impl->bytes = static_cast<const unsigned char*>(mapped);
       impl->size = static_cast<std::size_t>(st.st_size);

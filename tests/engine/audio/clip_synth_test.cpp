@@ -162,8 +162,7 @@ TEST(ClipSynth, FamiliesHoldTheirNumberedVariantsInOrder) {
     ASSERT_GE(clips.size(), c.at_least);
     for (size_t i = 0; i < clips.size(); ++i) {
       EXPECT_EQ(clips[i]->name, std::string(c.family) + "_" + std::to_string(i + 1));
-      for (size_t j = 0; j < i; ++j)
-        EXPECT_NE(clips[i]->pcm, clips[j]->pcm) << i << " vs " << j;
+      for (size_t j = 0; j < i; ++j) EXPECT_NE(clips[i]->pcm, clips[j]->pcm) << i << " vs " << j;
     }
   }
   EXPECT_TRUE(MakeClipFamily("no_such_family").empty());

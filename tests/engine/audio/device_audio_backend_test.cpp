@@ -145,7 +145,8 @@ TEST_F(DeviceBackendTest, MuteSilencesEveryVoiceOfTheSourceWhileTheyAdvance) {
   EXPECT_NEAR(device.Settle(), 0.05f, kLevelTolerance);  // only the other source is left
   EXPECT_TRUE(s->isPlaying());
   s->PlayOneShot(Level("quiet", 0.1f, 100));
-  EXPECT_NEAR(device.Pull(1)[0], 0.05f, kLevelTolerance);  // a one-shot of a muted source never blips
+  // A one-shot of a muted source never blips.
+  EXPECT_NEAR(device.Pull(1)[0], 0.05f, kLevelTolerance);
   s->set_mute(false);
   EXPECT_NEAR(device.Settle(), 0.45f, kLevelTolerance);
 

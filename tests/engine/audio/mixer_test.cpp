@@ -58,7 +58,8 @@ TEST(Mixer, OverlappingOneShotsAreSummed) {
   ASSERT_NE(b, kNoVoice);
   ASSERT_NE(a, b);
   const std::vector<float> out = MixLeft(mixer, 120);
-  for (int i = 0; i < 50; ++i) ASSERT_FLOAT_EQ(out[i], Stored(0.2f) + Stored(0.3f)) << "frame " << i;
+  for (int i = 0; i < 50; ++i)
+    ASSERT_FLOAT_EQ(out[i], Stored(0.2f) + Stored(0.3f)) << "frame " << i;
   for (int i = 50; i < 100; ++i) ASSERT_FLOAT_EQ(out[i], Stored(0.2f)) << "frame " << i;
   for (int i = 100; i < 120; ++i) ASSERT_EQ(out[i], 0.f) << "frame " << i;
 }
@@ -140,7 +141,8 @@ TEST(Mixer, VolumeAndMasterScaleTheVoice) {
     mixer.Play(Constant(0.4f, 1000), c.volume, false);
     const std::vector<float> out = MixLeft(mixer, 200);
     // The master glides from full to its level over the ramp; the voice starts at its volume.
-    EXPECT_NEAR(out[199], c.expected * Stored(0.4f) / 0.4f, 1e-6f) << "volume " << c.volume << " master " << c.master;
+    EXPECT_NEAR(out[199], c.expected * Stored(0.4f) / 0.4f, 1e-6f)
+        << "volume " << c.volume << " master " << c.master;
   }
 }
 
