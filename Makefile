@@ -10,7 +10,7 @@ CMAKE_GEN := -G Ninja
 # ccache keys on paths relative to the checkout, so clones and worktrees share hits.
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: play test setup build build-asan test-release test-asan bench fuzz build-fuzz format clean install uninstall screenshots
+.PHONY: play test setup build build-asan test-release test-asan bench bench-compare fuzz build-fuzz format clean install uninstall screenshots
 # Where `make install` puts the game (bin/, share/); `make uninstall` takes the same PREFIX.
 PREFIX    ?= /usr/local
 
@@ -49,6 +49,13 @@ screenshots: build
 
 bench: build
 	@for b in $(RELEASE)/bin/bench_*; do echo "== $$b"; $$b; done
+
+# The game's windowed level run beside Debian's Cube 2 client for the same seconds, at 1280x720
+# under Xvfb in software GL, on all cores and on two (COMPARE_PIN, default 0,1). Installs Cube 2
+# with apt-get when it is missing; not part of `make test`. COMPARE_RUNS (3), COMPARE_FRAMES
+# (1200) and COMPARE_MAP (colos) set the runs.
+bench-compare: build
+	@sh bench/compare/bench_compare.sh $(RELEASE)/bin/ridgeline
 
 # Fuzz targets (clang + libFuzzer, installed on demand); each runs SECONDS seconds, FUZZ_PARALLEL
 # of them at a time. Findings land in build/fuzz/findings/. Not part of `make test`.

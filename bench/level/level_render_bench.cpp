@@ -3,17 +3,27 @@
 // a render frame, the HUD, the draw, glFinish). One benchmark per level: the plainest level of
 // the first mission and the busiest of the last (every kind of enemy, tower guns, guards).
 //
+// The long run (LongRunThirtyLevels) plays every level of the three missions in turn in one
+// process on the same renderer, with the game's heap set-up and its sound clips, and reports the
+// resident memory after each level: the goal is under 5 % growth after the first level.
+//
 // Run:  bench_level_render                                  SDL offscreen driver
 //       LP_NUM_THREADS=2 taskset -c 0,1 bench_level_render  as on a 2-core machine
+//       bench_level_render --benchmark_filter=LongRun       the long run alone (a few minutes)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/autoplay_bot.h"
 #include "content/scenes.h"
 #include "core/game_controller.h"
+#include "engine/audio/audio_service.h"
+#include "engine/core/heap.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
@@ -93,8 +103,96 @@ void PlayedLevel(benchmark::State& state, int mission, int level) {
 void BM_Mission1Level2(benchmark::State& state) { PlayedLevel(state, 1, 2); }
 void BM_Mission3Level10(benchmark::State& state) { PlayedLevel(state, 3, 10); }
 
+double StatusMiB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + key.size(), nullptr) / 1024.0;
+  return 0.0;
+}
+
+// Thirty levels (missions 1 to 3, levels 1 to 10) one after another, each loaded as the game
+// loads it and played by the bot for `frames` frames of 1/60 s, every frame drawn and finished.
+// The resident memory is read after each level, and after the first level played once more at
+// the end: growth_pct compares the last level with the first, same_level_growth_pct the first
+// level's two visits (what piled up, free of the levels' own sizes).
+void LongRunThirtyLevels(benchmark::State& state) {
+  LimitHeapArenas();
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Display& d = GetDisplay();
+  if (!d.renderer) {
+    state.SkipWithError(("no GL window: " + d.error).c_str());
+    return;
+  }
+  const int frames = static_cast<int>(state.range(0));
+  double first = 0.0, last = 0.0, highest = 0.0, again = 0.0;
+  for (auto _ : state) {
+    log::Capture quiet;
+    std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
+    PlayerPrefs::SetStore(prefs.get());
+    {
+      World world;
+      world.MakeCurrent();
+      world.Seed(3);
+      auto physics = InstallPhysics(world);
+      auto navigation = InstallNavigation(world);
+      auto audio = audio::InstallAudio(world);
+      SceneRenderer scene(d.renderer.get());
+      auto ui = ui::InstallUi(world, &scene, d.renderer.get());
+      Camera::set_screenSize({1280, 720});
+      ui::SetScreenSize(1280, 720);
+      world.AddService(&scene);
+      AutoplayDirector bot(world);
+      RegisterScenes(world);
+      for (int i = 0; i < 30; ++i) {
+        int sceneIndex = 0;
+        std::string error;
+        if (!PrepareLevelStart(world, {1 + i / 10, 1 + i % 10}, sceneIndex, error)) {
+          state.SkipWithError(error.c_str());
+          return;
+        }
+        world.LoadSceneNow(sceneIndex);
+        for (int f = 0; f < frames; ++f) {
+          world.Frame(1.0 / 60);
+          d.window->Present();
+          d.renderer->Finish();
+        }
+        const double now = StatusMiB("VmRSS");
+        if (i == 0) first = now;
+        last = now;
+        highest = std::max(highest, now);
+        std::cerr << "level " << 1 + i / 10 << "-" << 1 + i % 10 << ": " << now << " MiB\n";
+      }
+      // The first level once more: against its first visit, what thirty levels left behind.
+      int sceneIndex = 0;
+      std::string error;
+      PrepareLevelStart(world, {1, 1}, sceneIndex, error);
+      world.LoadSceneNow(sceneIndex);
+      for (int f = 0; f < frames; ++f) {
+        world.Frame(1.0 / 60);
+        d.window->Present();
+        d.renderer->Finish();
+      }
+      again = StatusMiB("VmRSS");
+      std::cerr << "level 1-1 again: " << again << " MiB\n";
+      world.RemoveService(&scene);
+    }
+    PlayerPrefs::SetStore(nullptr);
+  }
+  state.counters["rss_first_level_MiB"] = first;
+  state.counters["rss_last_level_MiB"] = last;
+  state.counters["rss_highest_MiB"] = highest;
+  state.counters["peak_MiB"] = StatusMiB("VmHWM");
+  state.counters["growth_pct"] = first > 0 ? 100.0 * (last - first) / first : 0.0;
+  state.counters["highest_over_first_pct"] = first > 0 ? 100.0 * (highest - first) / first : 0.0;
+  state.counters["rss_first_level_again_MiB"] = again;
+  state.counters["same_level_growth_pct"] = first > 0 ? 100.0 * (again - first) / first : 0.0;
+}
+
 BENCHMARK(BM_Mission1Level2)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Mission3Level10)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(LongRunThirtyLevels)->Arg(600)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace rl

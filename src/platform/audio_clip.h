@@ -1,6 +1,8 @@
 #pragma once
 // Sound clips and the audio device the game's audio sources play them on. Library free: the
 // game sees only this header; the SDL backend and the recording null backend live in the engine.
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,18 +10,41 @@
 
 namespace rl {
 
-/// A mono sound held in memory: float samples in -1..1 at `sample_rate` frames per second.
+/// A mono sound held in memory at `sample_rate` frames per second, as 16-bit samples (what a
+/// sound card plays; half the memory of floats, and the rounding lies 96 dB under full scale).
 struct AudioClip {
   /// The rate every generated clip uses and the audio device runs at.
   static constexpr int kDefaultSampleRate = 44100;
+  /// The stored value of a full-scale sample (1.0).
+  static constexpr float kFullScale = 32767.f;
 
   std::string name;
   int sample_rate = kDefaultSampleRate;
-  std::vector<float> samples;
+  /// Samples scaled by kFullScale; Sample() reads one back in -1..1.
+  std::vector<std::int16_t> pcm;
+
+  /// Stores `samples` (-1..1; beyond is clipped) rounded to the nearest 16-bit step.
+  void SetSamples(const std::vector<float>& samples) {
+    pcm.resize(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const float c = samples[i] > 1.f ? 1.f : (samples[i] < -1.f ? -1.f : samples[i]);
+      pcm[i] = static_cast<std::int16_t>(std::lround(c * kFullScale));
+    }
+  }
+  /// Sample `i` in -1..1.
+  float Sample(std::size_t i) const { return static_cast<float>(pcm[i]) * (1.f / kFullScale); }
+  /// Every sample in -1..1 (a copy; for analysis and tools).
+  std::vector<float> Samples() const {
+    std::vector<float> out(pcm.size());
+    for (std::size_t i = 0; i < pcm.size(); ++i) out[i] = Sample(i);
+    return out;
+  }
+  /// Number of frames held.
+  std::size_t frames() const { return pcm.size(); }
 
   /// Length in seconds (0 for an empty clip or a non-positive rate).
   double length() const {
-    return sample_rate > 0 ? static_cast<double>(samples.size()) / sample_rate : 0.0;
+    return sample_rate > 0 ? static_cast<double>(pcm.size()) / sample_rate : 0.0;
   }
 };
 

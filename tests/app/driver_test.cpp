@@ -302,7 +302,7 @@ class Jukebox : public Component {
   void Start() override {
     auto clip = std::make_shared<AudioClip>();
     clip->name = "hum";
-    clip->samples.assign(4410, 0.0f);
+    clip->pcm.assign(4410, 0);
     auto* source = gameObject()->GetComponent<AudioSource>();
     source->clip = clip;
     source->loop = true;

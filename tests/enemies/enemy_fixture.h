@@ -47,7 +47,7 @@ inline ClipPtr NamedClip(const std::string& name) {
   auto c = std::make_shared<AudioClip>();
   c->name = name;
   c->sample_rate = 100;
-  c->samples.assign(100, 0.0f);
+  c->pcm.assign(100, 0);
   return c;
 }
 

@@ -42,7 +42,7 @@ class MenuPanelsTest : public CoreTest {
     auto c = std::make_shared<AudioClip>();
     c->name = name;
     c->sample_rate = 100;
-    c->samples.assign(100, 0.0f);
+    c->pcm.assign(100, 0);
     return c;
   }
 

@@ -21,7 +21,7 @@ void PutLe(std::ofstream& out, std::uint32_t v, int bytes) {
 bool WriteWav(const rl::AudioClip& clip, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   if (!out) return false;
-  const auto data_bytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+  const auto data_bytes = static_cast<std::uint32_t>(clip.pcm.size() * 2);
   out.write("RIFF", 4);
   PutLe(out, 36 + data_bytes, 4);
   out.write("WAVEfmt ", 8);
@@ -34,10 +34,7 @@ bool WriteWav(const rl::AudioClip& clip, const std::string& path) {
   PutLe(out, 16, 2);                    // bits per sample
   out.write("data", 4);
   PutLe(out, data_bytes, 4);
-  for (float s : clip.samples) {
-    const float c = s > 1.f ? 1.f : (s < -1.f ? -1.f : s);
-    PutLe(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.f))), 2);
-  }
+  for (std::int16_t s : clip.pcm) PutLe(out, static_cast<std::uint16_t>(s), 2);
   return static_cast<bool>(out);
 }
 

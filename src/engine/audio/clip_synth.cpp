@@ -121,7 +121,7 @@ std::shared_ptr<AudioClip> GenerateClip(std::string_view name) {
   const DenormalsAsZero fast_tails;
   clip->name = e->name;
   clip->sample_rate = synth::kRate;
-  clip->samples = e->make();
+  clip->SetSamples(e->make());
   return clip;
 }
 

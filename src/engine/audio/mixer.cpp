@@ -49,7 +49,7 @@ VoiceId Mixer::Play(ClipPtr clip, float volume, bool loop) {
     log::Warn("audio: no clip given to play; nothing played");
     return kNoVoice;
   }
-  if (clip->samples.empty() || clip->sample_rate <= 0) {
+  if (clip->pcm.empty() || clip->sample_rate <= 0) {
     log::Warnf("audio: clip '", clip->name, "' is empty or has no sample rate; nothing played");
     return kNoVoice;
   }
@@ -118,7 +118,8 @@ void Mixer::SetMasterVolume(float volume) { master_ = ClampUnit(volume); }
 void Mixer::StopAll() { voices_.clear(); }
 
 bool Mixer::MixVoice(Voice& v, float* out, int frames) {
-  const std::vector<float>& s = v.clip->samples;
+  const std::vector<std::int16_t>& s = v.clip->pcm;
+  constexpr float kToUnit = 1.f / AudioClip::kFullScale;
   const size_t n = s.size();
   const double end = static_cast<double>(n);
   const float target = v.target();
@@ -127,11 +128,12 @@ bool Mixer::MixVoice(Voice& v, float* out, int frames) {
     Glide(v.gain, target);
     const size_t k = static_cast<size_t>(v.position);
     const float frac = static_cast<float>(v.position - static_cast<double>(k));
-    float x = s[k];
+    float x = static_cast<float>(s[k]);
     if (frac > 0.f) {
       const size_t next = k + 1 < n ? k + 1 : (v.loop ? 0 : k);
-      x += frac * (s[next] - x);
+      x += frac * (static_cast<float>(s[next]) - x);
     }
+    x *= kToUnit;
     out[2 * i] += x * v.gain;
     v.position += v.step;
     if (v.position >= end) {

@@ -14,4 +14,10 @@ void LimitHeapArenas() {
 #endif
 }
 
+void ReturnFreedHeap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace rl

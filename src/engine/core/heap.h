@@ -11,4 +11,10 @@ namespace rl {
 /// set; elsewhere than glibc it does nothing. Call it before starting threads.
 void LimitHeapArenas();
 
+/// Hands the free pages of every heap back to the system. A scene load or a navigation bake
+/// frees far more scratch than the frames after it allocate, and without this the process keeps
+/// it resident for good. Costs about a millisecond; call it where a frame already waits (a
+/// load), never every frame.
+void ReturnFreedHeap();
+
 }  // namespace rl

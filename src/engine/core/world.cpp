@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/frame_phases.h"
+#include "engine/core/heap.h"
 #include "platform/log.h"
 
 namespace rl {
@@ -814,6 +815,7 @@ void World::DoSceneLoad(int buildIndex) {
   }
   log::Infof("scene '", def.name, "' loaded");
   for (FrameService* s : services_) s->OnSceneLoaded(active_);
+  ReturnFreedHeap();  // the old scene and the builders' scratch
 }
 
 }  // namespace rl

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/frame_phases.h"
+#include "engine/core/heap.h"
 #include "platform/log.h"
 
 namespace rl {
@@ -146,6 +147,7 @@ void NavigationService::BeginBake(NavMeshSurface& surface) {
 void NavigationService::FinishBake(NavMeshSurface& surface) {
   surface.baking_ = false;
   const NavBuildReport report = surface.mesh_->FinishBuild();
+  ReturnFreedHeap();  // the bake's scratch, freed by its worker threads
   surface.baked_ = true;
   ++surface.bakeCount_;
   surface.lastBakeMs_ = report.milliseconds;

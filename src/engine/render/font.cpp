@@ -1,7 +1,9 @@
 #include "engine/render/font.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stb_truetype.h>
 
@@ -10,7 +12,10 @@
 namespace rl {
 
 struct Font::Impl {
-  std::vector<unsigned char> bytes;
+  // The font file mapped read-only: only the pages of glyphs in use are ever read into memory,
+  // and they stay the system's to drop (the fallback font is several megabytes).
+  const unsigned char* bytes = nullptr;
+  std::size_t size = 0;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, line_gap = 0;  // font units
   mutable std::unordered_map<char32_t, int> glyph_index;
@@ -19,22 +24,39 @@ struct Font::Impl {
   float Scale(int pixel_size) const {
     return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixel_size));
   }
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (bytes) munmap(const_cast<unsigned char*>(bytes), size);
+  }
 };
 
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) close(fd);
     log::Warnf("font '", path, "' cannot be opened; text will not be drawn");
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const int offset = stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
-  if (impl->bytes.empty() || offset < 0 ||
-      !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) {
+  if (st.st_size > 0) {
+    void* mapped =
+        mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped != MAP_FAILED) {
+      impl->bytes = static_cast<const unsigned char*>(mapped);
+      impl->size = static_cast<std::size_t>(st.st_size);
+    }
+  }
+  close(fd);
+  // stb_truetype trusts the tables it reads; a file too short for its own header is refused here.
+  const int offset = impl->size >= 12 ? stbtt_GetFontOffsetForIndex(impl->bytes, 0) : -1;
+  if (!impl->bytes || offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes, offset)) {
     log::Warnf("font '", path, "' is not a TrueType font; text will not be drawn");
     return nullptr;
   }

@@ -1,9 +1,7 @@
 #include "engine/render/surface_textures.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <mutex>
 
 namespace rl {
 namespace {
@@ -217,12 +215,8 @@ float TileableNoise(float x, float y, int period, int octaves, std::uint32_t see
   return sum / total;
 }
 
-const std::vector<std::uint8_t>& SurfaceTexels(Surface surface) {
-  static std::array<std::vector<std::uint8_t>, kSurfaceCount> cache;
-  static std::array<std::once_flag, kSurfaceCount> once;
-  const auto i = static_cast<std::size_t>(surface) % kSurfaceCount;
-  std::call_once(once[i], [&] { cache[i] = Generate(static_cast<Surface>(i)); });
-  return cache[i];
+std::vector<std::uint8_t> SurfaceTexels(Surface surface) {
+  return Generate(static_cast<Surface>(static_cast<std::size_t>(surface) % kSurfaceCount));
 }
 
 }  // namespace rl

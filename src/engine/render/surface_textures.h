@@ -13,9 +13,10 @@ namespace rl {
 /// Edge of every surface texture, in texels (a power of two).
 inline constexpr int kSurfaceTextureSize = 256;
 
-/// Texels of one surface: kSurfaceTextureSize squared, RGBA8, rows from the top. Generated on
-/// first use and kept for the process (the same reference every call). Surface::None is flat 0.5.
-const std::vector<std::uint8_t>& SurfaceTexels(Surface surface);
+/// Texels of one surface: kSurfaceTextureSize squared, RGBA8, rows from the top, generated
+/// afresh by each call (the same texels every time) and kept by no one: once uploaded, the GPU's
+/// copy is the only one. Surface::None is flat 0.5.
+std::vector<std::uint8_t> SurfaceTexels(Surface surface);
 
 /// A tileable value-noise sum (octaves of doubling frequency, halving weight) at a point of the
 /// unit square, 0..1; `period` cells across the square in the first octave.

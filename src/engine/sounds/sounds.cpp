@@ -16,7 +16,7 @@ namespace {
 ClipPtr SilenceNamed(std::string_view name) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::string(name);
-  clip->samples.assign(static_cast<size_t>(clip->sample_rate / 10), 0.0f);
+  clip->pcm.assign(static_cast<size_t>(clip->sample_rate / 10), 0);
   return clip;
 }
 

@@ -28,7 +28,7 @@ constexpr int kRate = AudioClip::kDefaultSampleRate;
 ClipPtr Level(const std::string& name, float level, double seconds) {
   auto c = std::make_shared<AudioClip>();
   c->name = name;
-  c->samples.assign(static_cast<size_t>(seconds * kRate), level);
+  c->SetSamples(std::vector<float>(static_cast<size_t>(seconds * kRate), level));
   return c;
 }
 

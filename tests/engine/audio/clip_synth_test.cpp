@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,21 +49,21 @@ const char* const kRequiredNames[] = {"rifle_shot",
 
 float Peak(const AudioClip& c) {
   float peak = 0.f;
-  for (float s : c.samples) peak = std::max(peak, std::fabs(s));
+  for (float s : c.Samples()) peak = std::max(peak, std::fabs(s));
   return peak;
 }
 
 float Rms(const AudioClip& c) {
   double sum = 0;
-  for (float s : c.samples) sum += static_cast<double>(s) * s;
-  return static_cast<float>(std::sqrt(sum / std::max<size_t>(1, c.samples.size())));
+  for (float s : c.Samples()) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / std::max<size_t>(1, c.frames())));
 }
 
 /// Seconds until the clip first reaches half its peak: a few milliseconds for a struck sound.
 double AttackSeconds(const AudioClip& c) {
   const float half = 0.5f * Peak(c);
   size_t i = 0;
-  while (i < c.samples.size() && std::fabs(c.samples[i]) < half) ++i;
+  while (i < c.frames() && std::fabs(c.Sample(i)) < half) ++i;
   return static_cast<double>(i) / c.sample_rate;
 }
 
@@ -72,8 +71,8 @@ double AttackSeconds(const AudioClip& c) {
 double RingSeconds(const AudioClip& c) {
   const float floor = 0.01f * Peak(c);
   size_t last = 0;
-  for (size_t i = 0; i < c.samples.size(); ++i)
-    if (std::fabs(c.samples[i]) > floor) last = i;
+  for (size_t i = 0; i < c.frames(); ++i)
+    if (std::fabs(c.Sample(i)) > floor) last = i;
   return static_cast<double>(last) / c.sample_rate;
 }
 
@@ -81,8 +80,8 @@ double RingSeconds(const AudioClip& c) {
 /// (exact for a sine): where the weight of its spectrum lies.
 double RmsHz(const AudioClip& c) {
   double e = 0, d = 0;
-  for (size_t i = 1; i < c.samples.size(); ++i) {
-    const double x = c.samples[i], dx = x - c.samples[i - 1];
+  for (size_t i = 1; i < c.frames(); ++i) {
+    const double x = c.Sample(i), dx = x - c.Sample(i - 1);
     e += x * x;
     d += dx * dx;
   }
@@ -97,7 +96,7 @@ struct Pitch {
 /// The strongest period between 70 and 450 Hz in the loudest 40 ms of the clip: a voice's
 /// pitch, and how clearly it is voiced.
 Pitch VoicePitch(const AudioClip& c) {
-  const std::vector<float>& s = c.samples;
+  const std::vector<float> s = c.Samples();
   const size_t window = static_cast<size_t>(0.04 * c.sample_rate);
   const int min_lag = c.sample_rate / 450, max_lag = c.sample_rate / 70;
   if (s.size() < window + max_lag) return {};
@@ -136,11 +135,9 @@ TEST(ClipSynth, EveryNameGivesAnAudibleCleanClip) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, name);
     EXPECT_EQ(clip->sample_rate, 44100);
-    ASSERT_FALSE(clip->samples.empty());
-    for (float s : clip->samples) {
-      ASSERT_TRUE(std::isfinite(s));
-      ASSERT_LE(std::fabs(s), 1.f);
-    }
+    ASSERT_FALSE(clip->pcm.empty());
+    // Full scale is where a louder sample would have been clipped when it was stored.
+    for (std::int16_t s : clip->pcm) ASSERT_LT(std::abs(static_cast<int>(s)), 32767);
     EXPECT_GT(Peak(*clip), 0.3f);
     EXPECT_GT(Rms(*clip), 0.02f);
   }
@@ -165,8 +162,7 @@ TEST(ClipSynth, FamiliesHoldTheirNumberedVariantsInOrder) {
     ASSERT_GE(clips.size(), c.at_least);
     for (size_t i = 0; i < clips.size(); ++i) {
       EXPECT_EQ(clips[i]->name, std::string(c.family) + "_" + std::to_string(i + 1));
-      for (size_t j = 0; j < i; ++j)
-        EXPECT_NE(clips[i]->samples, clips[j]->samples) << i << " vs " << j;
+      for (size_t j = 0; j < i; ++j) EXPECT_NE(clips[i]->pcm, clips[j]->pcm) << i << " vs " << j;
     }
   }
   EXPECT_TRUE(MakeClipFamily("no_such_family").empty());
@@ -183,9 +179,7 @@ TEST(ClipSynth, GenerationIsDeterministic) {
     SCOPED_TRACE(std::string(name));
     const auto a = GenerateClip(name);
     const auto b = GenerateClip(name);
-    ASSERT_EQ(a->samples.size(), b->samples.size());
-    EXPECT_EQ(0,
-              std::memcmp(a->samples.data(), b->samples.data(), a->samples.size() * sizeof(float)));
+    EXPECT_EQ(a->pcm, b->pcm);
   }
 }
 
@@ -215,7 +209,7 @@ TEST(ClipSynth, MusicLoopsJoinWithoutAClick) {
   for (const char* name : {"music_menu", "music_level", "music_loading", "coin_count"}) {
     ClipPtr clip = MakeClip(name);
     ASSERT_TRUE(clip) << name;
-    const std::vector<float>& s = clip->samples;
+    const std::vector<float> s = clip->Samples();
     // The step from the last frame to the first must be no bigger than steps inside the loop.
     float typical = 0.f;
     for (size_t i = 1; i < s.size(); ++i) typical = std::max(typical, std::fabs(s[i] - s[i - 1]));
@@ -303,7 +297,7 @@ TEST(ClipSynth, CacheSharesOneCopyAcrossThreads) {
 TEST(ClipSynth, ClipsMadeInParallelMatchClipsMadeAlone) {
   PrewarmClips(3);
   for (std::string_view name : ClipNames()) {
-    EXPECT_EQ(MakeClip(name)->samples, GenerateClip(name)->samples) << name;
+    EXPECT_EQ(MakeClip(name)->pcm, GenerateClip(name)->pcm) << name;
   }
 }
 

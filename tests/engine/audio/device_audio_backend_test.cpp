@@ -49,11 +49,14 @@ class PulledDevice final : public AudioDevice {
   Mixer mixer{kRate};
 };
 
+/// Clips hold 16-bit samples, so a level comes back within a few steps of 1/32767.
+constexpr float kLevelTolerance = 1e-4f;
+
 /// A constant-level clip: what the mix holds shows exactly which voices sound, at what gain.
 ClipPtr Level(const std::string& name, float level, int frames) {
   auto c = std::make_shared<AudioClip>();
   c->name = name;
-  c->samples.assign(static_cast<size_t>(frames), level);
+  c->SetSamples(std::vector<float>(static_cast<size_t>(frames), level));
   return c;
 }
 
@@ -87,15 +90,15 @@ class DeviceBackendTest : public ::testing::Test {
 TEST_F(DeviceBackendTest, OneShotOverlaysThePlayingClipAndBothMix) {
   AudioSource* s = Source("gun", Level("music", 0.2f, kRate));
   s->Play();
-  EXPECT_FLOAT_EQ(device.Settle(), 0.2f);
+  EXPECT_NEAR(device.Settle(), 0.2f, kLevelTolerance);
   s->PlayOneShot(Level("bang", 0.3f, 300));
   s->PlayOneShot(Level("bang", 0.1f, 600), 0.5f);  // overlaps the first at half its level
   const std::vector<float> out = device.Pull(800);
-  EXPECT_FLOAT_EQ(out[0], 0.55f);
-  EXPECT_FLOAT_EQ(out[299], 0.55f);
-  EXPECT_FLOAT_EQ(out[300], 0.25f);  // the first one-shot has ended
-  EXPECT_FLOAT_EQ(out[599], 0.25f);
-  EXPECT_FLOAT_EQ(out[600], 0.2f);
+  EXPECT_NEAR(out[0], 0.55f, kLevelTolerance);
+  EXPECT_NEAR(out[299], 0.55f, kLevelTolerance);
+  EXPECT_NEAR(out[300], 0.25f, kLevelTolerance);  // the first one-shot has ended
+  EXPECT_NEAR(out[599], 0.25f, kLevelTolerance);
+  EXPECT_NEAR(out[600], 0.2f, kLevelTolerance);
   EXPECT_EQ(s->clip->name, "music");
   EXPECT_TRUE(s->isPlaying());
   EXPECT_EQ(backend.voiceCount(*s), 3);
@@ -109,7 +112,7 @@ TEST_F(DeviceBackendTest, OneShotsOfManySourcesOverlap) {
   a->PlayOneShot(Level("x", 0.1f, 1000));
   b->PlayOneShot(Level("y", 0.2f, 1000));
   a->PlayOneShot(Level("z", 0.15f, 1000));
-  EXPECT_FLOAT_EQ(device.Pull(10).back(), 0.45f);
+  EXPECT_NEAR(device.Pull(10).back(), 0.45f, kLevelTolerance);
   EXPECT_FALSE(a->isPlaying());  // one-shots do not count as the source's own clip
 }
 
@@ -121,13 +124,13 @@ TEST_F(DeviceBackendTest, StopSilencesTheClipButLetsOneShotsFinish) {
   s->Stop();
   EXPECT_FALSE(s->isPlaying());
   const std::vector<float> out = device.Pull(500);
-  EXPECT_FLOAT_EQ(out[0], 0.3f);  // stopped at once, not faded
-  EXPECT_FLOAT_EQ(out[399], 0.3f);
-  EXPECT_FLOAT_EQ(out[400], 0.0f);
+  EXPECT_NEAR(out[0], 0.3f, kLevelTolerance);  // stopped at once, not faded
+  EXPECT_NEAR(out[399], 0.3f, kLevelTolerance);
+  EXPECT_NEAR(out[400], 0.0f, kLevelTolerance);
   s->Stop();  // stopping twice is harmless
   // The level-end voice comes on the music's source right after the music stops.
   s->PlayOneShot(Level("voice", 0.25f, 100));
-  EXPECT_FLOAT_EQ(device.Pull(1)[0], 0.25f);
+  EXPECT_NEAR(device.Pull(1)[0], 0.25f, kLevelTolerance);
 }
 
 TEST_F(DeviceBackendTest, MuteSilencesEveryVoiceOfTheSourceWhileTheyAdvance) {
@@ -137,23 +140,24 @@ TEST_F(DeviceBackendTest, MuteSilencesEveryVoiceOfTheSourceWhileTheyAdvance) {
   s->Play();
   other->Play();
   s->PlayOneShot(Level("long", 0.2f, 4 * kRate));
-  EXPECT_FLOAT_EQ(device.Settle(), 0.45f);
+  EXPECT_NEAR(device.Settle(), 0.45f, kLevelTolerance);
   s->set_mute(true);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.05f);  // only the other source is left
+  EXPECT_NEAR(device.Settle(), 0.05f, kLevelTolerance);  // only the other source is left
   EXPECT_TRUE(s->isPlaying());
   s->PlayOneShot(Level("quiet", 0.1f, 100));
-  EXPECT_FLOAT_EQ(device.Pull(1)[0], 0.05f);  // a one-shot of a muted source never blips
+  // A one-shot of a muted source never blips.
+  EXPECT_NEAR(device.Pull(1)[0], 0.05f, kLevelTolerance);
   s->set_mute(false);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.45f);
+  EXPECT_NEAR(device.Settle(), 0.45f, kLevelTolerance);
 
   // A muted source that starts its clip is silent from the first frame too.
   s->set_mute(true);
   device.Settle();
   s->clip = Level("other_song", 0.3f, kRate);
   s->Play();
-  EXPECT_FLOAT_EQ(device.Pull(1)[0], 0.05f);
+  EXPECT_NEAR(device.Pull(1)[0], 0.05f, kLevelTolerance);
   s->set_mute(false);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.55f);
+  EXPECT_NEAR(device.Settle(), 0.55f, kLevelTolerance);
 }
 
 TEST_F(DeviceBackendTest, VolumeChangesReachPlayingVoicesAtTheFrame) {
@@ -161,14 +165,14 @@ TEST_F(DeviceBackendTest, VolumeChangesReachPlayingVoicesAtTheFrame) {
   s->volume = 0.5f;
   s->Play();
   s->PlayOneShot(Level("bang", 0.4f, kRate), 0.5f);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.2f + 0.1f);
+  EXPECT_NEAR(device.Settle(), 0.2f + 0.1f, kLevelTolerance);
   s->volume = 0.25f;
-  EXPECT_FLOAT_EQ(device.Settle(), 0.3f);  // not before the frame
+  EXPECT_NEAR(device.Settle(), 0.3f, kLevelTolerance);  // not before the frame
   world.Frame(kFrame);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.1f + 0.05f);
+  EXPECT_NEAR(device.Settle(), 0.1f + 0.05f, kLevelTolerance);
   s->volume = 7.0f;  // clamped; the one-shot keeps its own scale
   world.Frame(kFrame);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.4f + 0.2f);
+  EXPECT_NEAR(device.Settle(), 0.4f + 0.2f, kLevelTolerance);
 }
 
 TEST_F(DeviceBackendTest, ListenerVolumeScalesTheWholeMix) {
@@ -176,10 +180,10 @@ TEST_F(DeviceBackendTest, ListenerVolumeScalesTheWholeMix) {
   s->Play();
   AudioListener::set_volume(0.5f);
   world.Frame(kFrame);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.2f);
+  EXPECT_NEAR(device.Settle(), 0.2f, kLevelTolerance);
   AudioListener::set_volume(-3.0f);
   world.Frame(kFrame);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.0f);
+  EXPECT_NEAR(device.Settle(), 0.0f, kLevelTolerance);
   EXPECT_TRUE(s->isPlaying());
 }
 
@@ -188,13 +192,13 @@ TEST_F(DeviceBackendTest, ReplacingTheClipMidPlayStartsTheNewOneAlone) {
   s->Play();
   device.Pull(1000);
   s->clip = Level("level", 0.3f, 2000);
-  EXPECT_FLOAT_EQ(device.Pull(1)[0], 0.2f);  // replacing alone changes nothing yet
+  EXPECT_NEAR(device.Pull(1)[0], 0.2f, kLevelTolerance);  // replacing alone changes nothing yet
   s->loop = false;
   s->Play();
   const std::vector<float> out = device.Pull(2100);
-  EXPECT_FLOAT_EQ(out[0], 0.3f);  // never both
-  EXPECT_FLOAT_EQ(out[1999], 0.3f);
-  EXPECT_FLOAT_EQ(out[2000], 0.0f);  // from its start: it ends after its own length
+  EXPECT_NEAR(out[0], 0.3f, kLevelTolerance);  // never both
+  EXPECT_NEAR(out[1999], 0.3f, kLevelTolerance);
+  EXPECT_NEAR(out[2000], 0.0f, kLevelTolerance);  // from its start: it ends after its own length
   world.Frame(kFrame);
   EXPECT_FALSE(s->isPlaying());
   EXPECT_EQ(backend.voiceCount(*s), 0);
@@ -206,13 +210,13 @@ TEST_F(DeviceBackendTest, DisablingOrDestroyingASourceSilencesAllItPlays) {
   a->Play();
   a->PlayOneShot(Level("shot", 0.3f, kRate));
   b->Play();
-  EXPECT_FLOAT_EQ(device.Settle(), 0.6f);
+  EXPECT_NEAR(device.Settle(), 0.6f, kLevelTolerance);
   a->gameObject()->SetActive(false);
   EXPECT_EQ(backend.voiceCount(*a), 0);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.1f);
+  EXPECT_NEAR(device.Settle(), 0.1f, kLevelTolerance);
   GameObject::Destroy(b->gameObject());
   world.Frame(kFrame);
-  EXPECT_FLOAT_EQ(device.Settle(), 0.0f);
+  EXPECT_NEAR(device.Settle(), 0.0f, kLevelTolerance);
   EXPECT_EQ(device.mixer.voice_count(), 0);
 }
 

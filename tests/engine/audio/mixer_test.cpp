@@ -16,7 +16,7 @@ ClipPtr Constant(float value, int frames, int rate = kRate) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = "constant";
   clip->sample_rate = rate;
-  clip->samples.assign(static_cast<size_t>(frames), value);
+  clip->SetSamples(std::vector<float>(static_cast<size_t>(frames), value));
   return clip;
 }
 
@@ -25,8 +25,17 @@ ClipPtr Ramp(int frames, float step = 0.0005f, int rate = kRate) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = "ramp";
   clip->sample_rate = rate;
-  for (int k = 0; k < frames; ++k) clip->samples.push_back(static_cast<float>(k) * step);
+  std::vector<float> samples;
+  for (int k = 0; k < frames; ++k) samples.push_back(static_cast<float>(k) * step);
+  clip->SetSamples(samples);
   return clip;
+}
+
+/// `x` as a clip stores it (rounded to a 16-bit step): what the mixer reads back.
+float Stored(float x) {
+  AudioClip c;
+  c.SetSamples({x});
+  return c.Sample(0);
 }
 
 /// Mixes `frames` frames and returns the left channel, checking that right matches it.
@@ -49,8 +58,9 @@ TEST(Mixer, OverlappingOneShotsAreSummed) {
   ASSERT_NE(b, kNoVoice);
   ASSERT_NE(a, b);
   const std::vector<float> out = MixLeft(mixer, 120);
-  for (int i = 0; i < 50; ++i) ASSERT_FLOAT_EQ(out[i], 0.5f) << "frame " << i;
-  for (int i = 50; i < 100; ++i) ASSERT_FLOAT_EQ(out[i], 0.2f) << "frame " << i;
+  for (int i = 0; i < 50; ++i)
+    ASSERT_FLOAT_EQ(out[i], Stored(0.2f) + Stored(0.3f)) << "frame " << i;
+  for (int i = 50; i < 100; ++i) ASSERT_FLOAT_EQ(out[i], Stored(0.2f)) << "frame " << i;
   for (int i = 100; i < 120; ++i) ASSERT_EQ(out[i], 0.f) << "frame " << i;
 }
 
@@ -59,9 +69,9 @@ TEST(Mixer, OneShotEndsAfterItsLastFrameAndIsDropped) {
   const VoiceId v = mixer.Play(Ramp(100), 1.f, false);
   std::vector<float> out = MixLeft(mixer, 99);
   EXPECT_TRUE(mixer.IsPlaying(v));
-  EXPECT_FLOAT_EQ(out[98], 98 * 0.0005f);
+  EXPECT_FLOAT_EQ(out[98], Stored(98 * 0.0005f));
   out = MixLeft(mixer, 1);
-  EXPECT_FLOAT_EQ(out[0], 99 * 0.0005f);
+  EXPECT_FLOAT_EQ(out[0], Stored(99 * 0.0005f));
   EXPECT_FALSE(mixer.IsPlaying(v));
   EXPECT_EQ(mixer.voice_count(), 0);
   out = MixLeft(mixer, 16);
@@ -72,7 +82,7 @@ TEST(Mixer, LoopingVoiceWrapsToItsStart) {
   Mixer mixer;
   const VoiceId v = mixer.Play(Ramp(10, 0.01f), 1.f, true);
   const std::vector<float> out = MixLeft(mixer, 35);
-  for (int i = 0; i < 35; ++i) ASSERT_FLOAT_EQ(out[i], (i % 10) * 0.01f) << "frame " << i;
+  for (int i = 0; i < 35; ++i) ASSERT_FLOAT_EQ(out[i], Stored((i % 10) * 0.01f)) << "frame " << i;
   EXPECT_TRUE(mixer.IsPlaying(v));
   EXPECT_DOUBLE_EQ(mixer.PositionOf(v), 5.0);
 }
@@ -89,7 +99,7 @@ TEST(Mixer, MutedVoiceIsSilentButKeepsItsPlace) {
   const std::vector<float> out = MixLeft(mixer, 200);
   EXPECT_LT(out[0], 200 * 0.0005f * 0.1f);
   for (int i = Mixer::kRampFrames; i < 200; ++i) {
-    ASSERT_FLOAT_EQ(out[i], (200 + i) * 0.0005f) << "frame " << i;
+    ASSERT_FLOAT_EQ(out[i], Stored((200 + i) * 0.0005f)) << "frame " << i;
   }
 }
 
@@ -112,7 +122,7 @@ TEST(Mixer, StopHaltsAtOnceAndForgetsTheVoice) {
   mixer.Stop(music);
   EXPECT_FALSE(mixer.IsPlaying(music));
   EXPECT_TRUE(mixer.IsPlaying(shot));
-  for (float s : MixLeft(mixer, 50)) ASSERT_FLOAT_EQ(s, 0.25f);
+  for (float s : MixLeft(mixer, 50)) ASSERT_FLOAT_EQ(s, Stored(0.25f));
   mixer.Stop(music);     // already gone
   mixer.Stop(kNoVoice);  // never existed
   mixer.StopAll();
@@ -131,7 +141,8 @@ TEST(Mixer, VolumeAndMasterScaleTheVoice) {
     mixer.Play(Constant(0.4f, 1000), c.volume, false);
     const std::vector<float> out = MixLeft(mixer, 200);
     // The master glides from full to its level over the ramp; the voice starts at its volume.
-    EXPECT_NEAR(out[199], c.expected, 1e-6f) << "volume " << c.volume << " master " << c.master;
+    EXPECT_NEAR(out[199], c.expected * Stored(0.4f) / 0.4f, 1e-6f)
+        << "volume " << c.volume << " master " << c.master;
   }
 }
 
@@ -216,8 +227,8 @@ TEST(Mixer, ClipsAtOtherRatesAreResampled) {
   Mixer mixer;
   const VoiceId v = mixer.Play(Ramp(100, 0.001f, kRate / 2), 1.f, false);
   const std::vector<float> out = MixLeft(mixer, 199);
-  EXPECT_FLOAT_EQ(out[10], 5 * 0.001f);
-  EXPECT_FLOAT_EQ(out[11], 5.5f * 0.001f);  // halfway between two clip frames
+  EXPECT_FLOAT_EQ(out[10], Stored(5 * 0.001f));
+  EXPECT_NEAR(out[11], 0.5f * (Stored(5 * 0.001f) + Stored(6 * 0.001f)), 1e-7f);  // halfway
   EXPECT_TRUE(mixer.IsPlaying(v));
   MixLeft(mixer, 1);
   EXPECT_FALSE(mixer.IsPlaying(v));  // 100 frames at half rate last 200 output frames

@@ -113,13 +113,13 @@ TEST(SdlAudioDevice, DiskDriverRecordsTheMix) {
   std::remove(path.c_str());
 
   // Float stereo: at least the clip's length of frames, both channels, its peak reproduced.
-  ASSERT_GE(frames.size(), 2 * clip->samples.size());
+  ASSERT_GE(frames.size(), 2 * clip->frames());
   float peak = 0.f, clip_peak = 0.f;
   for (float v : frames) {
     ASSERT_TRUE(std::isfinite(v));
     peak = std::max(peak, std::fabs(v));
   }
-  for (float v : clip->samples) clip_peak = std::max(clip_peak, std::fabs(v));
+  for (float v : clip->Samples()) clip_peak = std::max(clip_peak, std::fabs(v));
   EXPECT_NEAR(peak, 0.5f * clip_peak, 0.005f);
 }
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "engine/render/font.h"
 #include "engine/render/utf8.h"
+#include "platform/log.h"
 #include "platform/render.h"
 
 namespace rl {
@@ -108,8 +113,8 @@ TEST_F(TextLayoutTest, ChineseBreaksBetweenCharactersButNotBeforeClosingPunctuat
   EXPECT_EQ(Shown(layout, 0).size(), 3u);
   EXPECT_EQ(Shown(layout, 1), (std::vector<char32_t>{U'\u6587', U'\u3002'}));
   // Latin words among them still break only at spaces.
-  const TextLayout mixed = LayoutText(DefaultFont(), "Ridgeline \u4e2d\u6587", 20.0f,
-                                      Width("Ridgeline") + one * 0.5f);
+  const TextLayout mixed =
+      LayoutText(DefaultFont(), "Ridgeline \u4e2d\u6587", 20.0f, Width("Ridgeline") + one * 0.5f);
   ASSERT_EQ(mixed.lines.size(), 2u);
   EXPECT_EQ(Shown(mixed, 0).size(), 9u);
 }
@@ -183,6 +188,39 @@ TEST(DecodeUtf8, DecodesAndReplacesMalformedSequences) {
     const std::vector<char32_t> got = DecodeUtf8(c.text);
     EXPECT_EQ(std::u32string(got.begin(), got.end()), c.expected) << c.text;
   }
+}
+
+// A font file is mapped, not read: what is not a usable font (missing, a folder, empty, too short
+// for its own header, not TrueType at all) is refused with a warning naming it, never read past
+// its end.
+TEST(FontLoad, UnusableFilesAreRefusedWithAWarning) {
+  const std::string dir = ::testing::TempDir();
+  const std::string empty = dir + "/rl_font_empty.ttf", tiny = dir + "/rl_font_tiny.ttf",
+                    junk = dir + "/rl_font_junk.ttf";
+  std::ofstream(empty, std::ios::binary).flush();
+  std::ofstream(tiny, std::ios::binary) << "\x00\x01";
+  std::ofstream(junk, std::ios::binary) << std::string(4096, 'x');
+  for (const std::string& path : {dir + "/rl_no_such_font.ttf", dir, empty, tiny, junk}) {
+    log::Capture capture;
+    EXPECT_EQ(Font::Load(path), nullptr) << path;
+    EXPECT_EQ(capture.Count(log::Level::Warning), 1) << path;
+    EXPECT_TRUE(capture.Contains(path)) << path;
+  }
+  for (const std::string& path : {empty, tiny, junk}) std::remove(path.c_str());
+}
+
+TEST(FontLoad, AMappedFontMeasuresAndDraws) {
+  std::unique_ptr<Font> font = Font::Load(kDefaultFontPath);
+  if (!font) GTEST_SKIP() << "the game font " << kDefaultFontPath << " is not installed";
+  EXPECT_TRUE(font->HasGlyph(U'A'));
+  EXPECT_FALSE(font->HasGlyph(U'\U0010FFFD'));
+  const GlyphBitmap a = font->Rasterize(U'A', 32);
+  ASSERT_GT(a.width, 0);
+  ASSERT_GT(a.height, 0);
+  int inked = 0;
+  for (std::uint8_t c : a.coverage) inked += c > 128;
+  EXPECT_GT(inked, a.width);  // a real letter, not a blank box
+  EXPECT_GT(font->Advance(U'W', 32), font->Advance(U'i', 32));
 }
 
 }  // namespace
