@@ -18,7 +18,7 @@ ClipPtr Voice(const std::string& name, double seconds) {
   auto c = std::make_shared<AudioClip>();
   c->name = name;
   c->sample_rate = 1000;
-  c->samples.assign(static_cast<std::size_t>(seconds * 1000), 0.0f);
+  c->SetSamples(std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.0f));
   return c;
 }
 
