@@ -1,5 +1,6 @@
 #include "content/front_scenes.h"
 
+#include <string_view>
 #include <tuple>
 
 #include "ads/ads_facade.h"
@@ -8,6 +9,7 @@
 #include "content/ui_parts.h"
 #include "core/pref_keys.h"
 #include "core/scene_names.h"
+#include "flow/backdrop_drift.h"
 #include "flow/loading_scene.h"
 #include "flow/splash_settings.h"
 #include "platform/game_object.h"
@@ -140,6 +142,8 @@ void WorldBackdrop(GameObject* background) {
     ui::Image* image = FullPanel(background, name, colour)->GetComponent<ui::Image>();
     image->sprite = sprite;
     image->raycastTarget = false;
+    // The world glides slowly under the veil, as if seen from a camera passing over it.
+    if (std::string_view(name) == "World") image->gameObject()->AddComponent<BackdropDrift>();
   }
 }
 
