@@ -75,6 +75,13 @@ int RunWindowed(const Options& options) {
     return 1;
   }
   log::Infof("window: ", window->video_driver(), ", ", window->gl_description());
+  // Something to look at at once: the backdrop of the scenes in front of the menu,
+  // before the pictures below are drawn offscreen (a tenth of a second or more on a CPU).
+  RenderFrame backdrop;
+  backdrop.clear_color = FrontSceneBackdrop();
+  renderer->Render(backdrop);
+  window->Present();
+  log::Infof("backdrop shown ", SinceStart(), " s after start");
   {
     // The weapons' pictures for the store and the HUD, drawn from their models once.
     const auto begin = std::chrono::steady_clock::now();
@@ -91,12 +98,6 @@ int RunWindowed(const Options& options) {
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
     log::Infof("mission pictures: ", pictures, " drawn in ", took.count(), " ms");
   }
-  // Something to look at at once: the backdrop of the scenes in front of the menu.
-  RenderFrame backdrop;
-  backdrop.clear_color = FrontSceneBackdrop();
-  renderer->Render(backdrop);
-  window->Present();
-  log::Infof("backdrop shown ", SinceStart(), " s after start");
   // The sounds (a few tenths of a second of work) are generated behind the first frames; a clip
   // asked for before it is ready is made on the spot.
   clips = std::jthread([] { audio::PrewarmClips(3); });
