@@ -118,9 +118,10 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   scene_->UpdateShadows(frame, view, stats_);
-  const bool scaled = view != screen && BindSceneTarget(view);
+  // Always into its own target, even at the window's size: the window has no depth buffer.
+  const bool own_target = BindSceneTarget(view);
 
-  glViewport(0, 0, scaled ? view.x : screen.x, scaled ? view.y : screen.y);
+  glViewport(0, 0, own_target ? view.x : screen.x, own_target ? view.y : screen.y);
   const glm::vec3 clear = frame.sky.enabled ? frame.sky.horizon : frame.clear_color;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
@@ -152,7 +153,7 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   effects_->Draw(frame, matrices, stats_);
   view_model_->Draw(frame, stats_);
 
-  if (scaled) {
+  if (own_target) {
     // Stretched to the window, filtered; the overlay then draws at full size on top. (A
     // sharpening pass over the window's pixels was tried: 12 ms a frame on two cores.)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
@@ -176,6 +177,7 @@ void GlRenderer::ReleaseSceneTarget() {
 }
 
 bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
+  if (target_refused_) return false;
   if (target_.framebuffer && target_.size == size) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     return true;
@@ -195,10 +197,15 @@ bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ReleaseSceneTarget();
+    // OpenGL 3.3 promises these formats; a driver that breaks that draws the view straight
+    // into the window, whose missing depth buffer then leaves far faces over near ones.
+    log::Errorf("the 3D view's ", size.x, " x ", size.y,
+                " offscreen target is refused by this driver; the view is drawn without depth");
     scene_scale_ = 1.0f;  // this driver draws the view at full size
     fixed_scale_ = 1.0f;
     dynamic_scale_ = false;
     software_ = false;
+    target_refused_ = true;
     return false;
   }
   target_.size = size;

@@ -76,7 +76,7 @@ class GlRenderer final : public Renderer {
   explicit GlRenderer(Window& window) : window_(window) {}
   // Draws into the back buffer; `time` drives the weather, `frame_number` the text cache.
   void Draw(const RenderFrame& frame, double time, std::int64_t frame_number);
-  // The 3D view's target when it is drawn smaller than the window (see kSoftwareSceneScale).
+  // The 3D view's target, at the window's size or a share of it (see kSoftwareSceneScale).
   struct SceneTarget {
     GLuint framebuffer = 0, color = 0, depth = 0;
     glm::ivec2 size{0};
@@ -93,6 +93,7 @@ class GlRenderer final : public Renderer {
   double smoothed_frame_ms_ = 0.0;
   int frames_since_scale_change_ = 0;
   bool last_frame_drew_view_ = false;
+  bool target_refused_ = false;  // the driver would not make the 3D view's target: not asked again
   SceneTarget target_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<SkyPass> sky_;
