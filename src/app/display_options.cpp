@@ -1,6 +1,7 @@
 #include "app/display_options.h"
 
 #include "core/game_options.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/sdl/window.h"
 #include "platform/log.h"
 
@@ -10,8 +11,8 @@ namespace {
 bool DefaultSize(const Options& o) { return o.width == 1280 && o.height == 720; }
 }  // namespace
 
-DisplayOptions::DisplayOptions(Window& window, const Options& options)
-    : window_(window), options_(options), fpsCap_(options.fpsCap) {
+DisplayOptions::DisplayOptions(Window& window, GlRenderer& renderer, const Options& options)
+    : window_(window), renderer_(renderer), options_(options), fpsCap_(options.fpsCap) {
   Apply(true);
 }
 
@@ -31,6 +32,8 @@ void DisplayOptions::Apply(bool start) {
     const glm::ivec2 now = window_.Size();
     if (now.x != size.width || now.y != size.height) window_.SetSize(size.width, size.height);
   }
+  const options::RenderScale scale = options::RenderScaleChoice();
+  renderer_.ChooseSceneScale({scale.fixed, scale.lowest, scale.target_fps});
   const bool vsync = options::On(options::kVsync);
   if (!(start && !options_.vsync) && window_.vsync() != vsync && !window_.SetVsync(vsync))
     log::Infof("display: vsync could not be turned ", vsync ? "on" : "off");

@@ -1,7 +1,7 @@
 #pragma once
 // The options screen's display choices (window or full screen, window size, vsync, frame-rate
-// cap) put onto the game's window: once at the start, where the command line did not choose,
-// and again whenever the player changes one.
+// cap, 3D resolution) put onto the game's window and renderer: once at the start, where the
+// command line did not choose, and again whenever the player changes one.
 #include <cstdint>
 #include <optional>
 
@@ -9,12 +9,13 @@
 
 namespace rl {
 
+class GlRenderer;
 class Window;
 
 class DisplayOptions {
  public:
   /// `options` are the command line's; what they set explicitly wins at the start.
-  DisplayOptions(Window& window, const Options& options);
+  DisplayOptions(Window& window, GlRenderer& renderer, const Options& options);
   /// Re-applies the stored choices when one changed since the last call.
   void Sync();
   /// The frame-rate cap to pace to (see FrameRateInputs::requested).
@@ -24,6 +25,7 @@ class DisplayOptions {
   void Apply(bool start);
 
   Window& window_;
+  GlRenderer& renderer_;
   const Options& options_;
   std::uint64_t applied_ = 0;
   std::optional<int> fpsCap_;

@@ -185,7 +185,7 @@ int RunWindowed(const Options& options) {
   // swap), sleeping between frames; menus and paused play at a lower rate, and slower still
   // while the window is in the background.
   const int refresh = window->RefreshRate();
-  DisplayOptions display(*window, options);
+  DisplayOptions display(*window, *renderer, options);
   FramePacer pacer;
   // Real-time play on a CPU rasteriser draws the 3D view at the share of the window that holds
   // the frame rate (scripted runs keep the fixed one, so that they draw the same pixels).

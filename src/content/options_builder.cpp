@@ -1,5 +1,7 @@
 #include "content/options_builder.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "content/touch_looks.h"
@@ -50,11 +52,19 @@ GameObject* RowBox(GameObject* page, const std::string& name, int index, float h
   return row;
 }
 
+// A page's rows keep their full height while they fit; a longer page packs them closer (never
+// lower than the arrow buttons) so that the last row stays clear of the Back button.
+float RowHeightFor(int rows) {
+  constexpr float kPageHeight = kWindowSize.y - kPageTop - 90;
+  if (rows <= 0) return kRowHeight;
+  return std::clamp(kPageHeight / static_cast<float>(rows) - kRowGap, 38.0f, kRowHeight);
+}
+
 void OptionRow(Options_Screen* screen, GameObject* root, GameObject* page, int pageIndex,
-               const options::Spec& spec, int index) {
+               const options::Spec& spec, int index, float height) {
   const std::string key(spec.key);
-  GameObject* row = RowBox(page, key, index, kRowHeight);
-  Label(row, "Caption", {0.0f, 0.5f}, {24, 0}, {480, kRowHeight}, std::string(spec.caption), 22,
+  GameObject* row = RowBox(page, key, index, height);
+  Label(row, "Caption", {0.0f, 0.5f}, {24, 0}, {480, height}, std::string(spec.caption), 22,
         ui::TextAnchor::MiddleLeft);
   MakeButton(row, "Decrease", {1.0f, 0.5f}, {-400, 0}, {44, 38}, "", "arrow_left", kAccent)
       ->BindClick(root, Op("Decrease", key));
@@ -294,10 +304,12 @@ GameObject* BuildOptionsScreen(GameObject* parent) {
                                {kRowWidth, kWindowSize.y - kPageTop - 90});
     screen->pages.push_back(page);
   }
+  int rows[kPages] = {};
+  for (const options::Spec& spec : options::All()) ++rows[ScreenPage(spec.page)];
   int count[kPages] = {};
   for (const options::Spec& spec : options::All()) {
     const int p = ScreenPage(spec.page);
-    OptionRow(screen, root, screen->pages[p].get(), p, spec, count[p]++);
+    OptionRow(screen, root, screen->pages[p].get(), p, spec, count[p]++, RowHeightFor(rows[p]));
   }
   BindingsPage(screen, root, screen->pages[kBindingsPage].get());
   GameObject* touchPage = screen->pages[kTouchPage].get();

@@ -15,6 +15,11 @@ constexpr std::string_view kModes[] = {"Toggle", "Hold"};
 constexpr std::string_view kSprintModes[] = {"Hold", "Toggle"};
 constexpr std::string_view kFpsCaps[] = {"Display rate", "30", "60", "120", "Unlimited"};
 constexpr int kFpsCapValues[] = {-1, 30, 60, 120, 0};
+constexpr std::string_view kRenderScales[] = {"Automatic", "40%", "50%", "60%",
+                                              "70%",       "85%", "100%"};
+constexpr float kRenderScaleValues[] = {0.0f, 0.4f, 0.5f, 0.6f, 0.7f, 0.85f, 1.0f};
+constexpr std::string_view kRenderTargets[] = {"30", "60", "90", "120"};
+constexpr int kRenderTargetValues[] = {30, 60, 90, 120};
 constexpr std::string_view kWindowModes[] = {"Window", "Borderless full screen"};
 constexpr std::string_view kWindowSizeNames[] = {"1280 x 720", "800 x 600",  "1024 x 768",
                                                  "1366 x 768", "1600 x 900", "1920 x 1080"};
@@ -66,6 +71,9 @@ const std::array kTable = {
     Spec{kShowFps, P::Display, K::Toggle, "Frame-rate counter"},
     Spec{kFpsCap, P::Display, K::Choice, "Frame-rate cap", 0, 4, 1, 0, kFpsCaps},
     Spec{kVsync, P::Display, K::Toggle, "Vertical sync", 0, 1, 1, 1},
+    Spec{kRenderScale, P::Display, K::Choice, "3D resolution", 0, 6, 1, 0, kRenderScales},
+    Spec{kRenderScaleLowest, P::Display, K::Range, "Lowest 3D resolution", 40, 100, 5, 50, {}, "%"},
+    Spec{kRenderScaleTarget, P::Display, K::Choice, "Frame-rate target", 0, 3, 1, 1, kRenderTargets},
     Spec{kWindowMode, P::Display, K::Choice, "Display mode", 0, 1, 1, 0, kWindowModes},
     Spec{kWindowSize, P::Display, K::Choice, "Window size", 0, 5, 1, 0, kWindowSizeNames},
 
@@ -194,6 +202,11 @@ glm::vec2 HudReferenceResolution() {
 }
 
 int FrameRateCap() { return kFpsCapValues[Index(kFpsCap)]; }
+
+RenderScale RenderScaleChoice() {
+  return {kRenderScaleValues[Index(kRenderScale)], Percent(kRenderScaleLowest),
+          kRenderTargetValues[Index(kRenderScaleTarget)]};
+}
 
 Size WindowSize() { return kWindowSizes[Index(kWindowSize)]; }
 

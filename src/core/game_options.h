@@ -56,6 +56,9 @@ inline constexpr std::string_view kHudScale = "rl.hudScale";                ///<
 inline constexpr std::string_view kShowFps = "rl.showFps";
 inline constexpr std::string_view kFpsCap = "rl.fpsCap";  ///< index of kFpsCapChoices
 inline constexpr std::string_view kVsync = "rl.vsync";
+inline constexpr std::string_view kRenderScale = "rl.renderScale";  ///< index: automatic or a share
+inline constexpr std::string_view kRenderScaleLowest = "rl.renderScale.lowest";  ///< %
+inline constexpr std::string_view kRenderScaleTarget = "rl.renderScale.target";  ///< index of fps
 inline constexpr std::string_view kWindowMode = "rl.windowMode";  ///< 0 window, 1 full screen
 inline constexpr std::string_view kWindowSize = "rl.windowSize";  ///< index of kWindowSizes
 inline constexpr std::string_view kCrosshairColour = "rl.crosshair.colour";
@@ -112,6 +115,15 @@ float BaseFieldOfView();
 glm::vec2 HudReferenceResolution();
 /// The frame-rate cap: 30, 60, 120, 0 for unlimited, or -1 for the display's refresh (default).
 int FrameRateCap();
+/// The 3D view's resolution as chosen: `fixed` is the share of the window's width and height
+/// (0..1], or 0 for automatic, where the game picks the share that holds `target_fps`, never
+/// below `lowest`.
+struct RenderScale {
+  float fixed;
+  float lowest;
+  int target_fps;
+};
+RenderScale RenderScaleChoice();
 /// The window size of the options' list, in pixels.
 struct Size {
   int width, height;

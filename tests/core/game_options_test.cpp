@@ -93,5 +93,26 @@ TEST_F(OptionsTest, ValuesMeanWhatTheGameNeeds) {
   EXPECT_NE(options::CrosshairColour(true), glm::vec4(1, 0, 0, 1));
 }
 
+TEST_F(OptionsTest, RenderScaleChoiceReadsSafelyFromTheStore) {
+  options::RenderScale scale = options::RenderScaleChoice();
+  EXPECT_EQ(scale.fixed, 0.0f);  // automatic
+  EXPECT_FLOAT_EQ(scale.lowest, 0.5f);
+  EXPECT_EQ(scale.target_fps, 60);
+  options::Set(options::kRenderScale, 5);
+  options::Set(options::kRenderScaleTarget, 3);
+  scale = options::RenderScaleChoice();
+  EXPECT_FLOAT_EQ(scale.fixed, 0.85f);
+  EXPECT_EQ(scale.target_fps, 120);
+  EXPECT_EQ(options::Shown(options::kRenderScale), "85%");
+  // Damaged values read as the nearest end of their range.
+  PlayerPrefs::SetInt(options::kRenderScale, 99);
+  PlayerPrefs::SetInt(options::kRenderScaleLowest, 3);
+  PlayerPrefs::SetInt(options::kRenderScaleTarget, -7);
+  scale = options::RenderScaleChoice();
+  EXPECT_FLOAT_EQ(scale.fixed, 1.0f);
+  EXPECT_FLOAT_EQ(scale.lowest, 0.4f);
+  EXPECT_EQ(scale.target_fps, 30);
+}
+
 }  // namespace
 }  // namespace rl::test

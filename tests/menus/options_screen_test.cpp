@@ -4,6 +4,7 @@
 
 #include "core/control_bindings.h"
 #include "core/game_options.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
 #include "menus_fixture.h"
 
@@ -112,6 +113,24 @@ TEST_F(OptionsScreenTest, TheGameRowsFlipThePhoneGamesOwnSwitches) {
   EXPECT_EQ(StoredInt("AutoFireStatus"), 1);
   Key(KeyCode::RightArrow);
   EXPECT_EQ(StoredInt("AutoFireStatus"), 0);
+}
+
+TEST_F(OptionsScreenTest, EveryRowLiesOnItsPageClearOfTheBackButton) {
+  Open();
+  const Rect back = ui::ComputeScreenRect(At("Setting_Screen/Options_Screen/Window/Back"));
+  for (std::size_t p = 0; p < screen->pages.size(); ++p) {
+    screen->ShowPage(static_cast<int>(p));
+    world.Frame(kFrame);
+    const Rect page = ui::ComputeScreenRect(screen->pages[p].get());
+    for (const Options_Screen::Row& row : screen->rows) {
+      if (row.page != static_cast<int>(p) || !row.object) continue;
+      const Rect r = ui::ComputeScreenRect(row.object.get());
+      SCOPED_TRACE(row.key);
+      EXPECT_GE(r.y, page.y - 0.5f);
+      EXPECT_LE(r.y + r.h, page.y + page.h + 0.5f);
+      EXPECT_LE(r.y + r.h, back.y);  // the Back button sits below the last row
+    }
+  }
 }
 
 }  // namespace

@@ -58,5 +58,21 @@ TEST(NextSceneScale, SettlesUnderTheBudgetWithoutSwinging) {
   EXPECT_GE(cost(scale), 0.75 * kBudget);  // not thrown lower than needed
 }
 
+TEST(NextSceneScale, TheLowestShareChosenIsTheFloor) {
+  struct Case {
+    float lowest, expected_floor;
+  };
+  const Case cases[] = {
+      {0.4f, 0.4f},               // a player who trades sharpness for frames
+      {0.8f, 0.8f},               // one who will not
+      {0.05f, kLeastSceneScale},  // nonsense is held at the least share there is
+  };
+  for (const Case& c : cases) {
+    float scale = 1.0f;
+    for (int step = 0; step < 30; ++step) scale = NextSceneScale(scale, 80.0, kBudget, c.lowest);
+    EXPECT_FLOAT_EQ(scale, c.expected_floor) << "lowest " << c.lowest;
+  }
+}
+
 }  // namespace
 }  // namespace rl

@@ -243,6 +243,32 @@ TEST_F(ScreenshotTest, DrawsSceneButtonTextAndFills) {
   EXPECT_EQ(stats.overlay_items, static_cast<int>(frame.overlay.size()));
 }
 
+TEST_F(ScreenshotTest, HoldsTheChosenSceneScaleOrFollowsTheFrameTime) {
+  const bool software = renderer_->scene_scale() < 1.0f;  // a CPU rasteriser starts below 1
+  renderer_->SetDynamicSceneScale(true);
+  renderer_->ChooseSceneScale({0.6f, 0.4f, 60});
+  const RenderFrame frame = BuildScene(kNoSprite);
+  for (int i = 0; i < 40; ++i) {
+    renderer_->Render(frame);
+    renderer_->ReportFrameTime(80.0, 1000.0 / 60.0);
+  }
+  EXPECT_FLOAT_EQ(renderer_->scene_scale(), 0.6f);  // a fixed share is held, on any GPU
+  if (!software) GTEST_SKIP() << "a GPU draws the whole window when the choice is automatic";
+  renderer_->ChooseSceneScale({0.0f, 0.4f, 60});
+  for (int i = 0; i < 200; ++i) {
+    renderer_->Render(frame);
+    renderer_->ReportFrameTime(80.0, 1000.0 / 60.0);
+  }
+  EXPECT_FLOAT_EQ(renderer_->scene_scale(), 0.4f);  // down to the player's floor, not 0.5
+  // A frame-rate target of 30 leaves room at 20 ms a frame that a target of 60 does not.
+  renderer_->ChooseSceneScale({0.0f, 0.4f, 30});
+  for (int i = 0; i < 200; ++i) {
+    renderer_->Render(frame);
+    renderer_->ReportFrameTime(20.0, 1000.0 / 60.0);
+  }
+  EXPECT_GT(renderer_->scene_scale(), 0.4f);
+}
+
 TEST_F(ScreenshotTest, BatchesThousandsOfInstancesIntoFewCalls) {
   RenderFrame frame;
   frame.camera.position = {0, 5, -40};

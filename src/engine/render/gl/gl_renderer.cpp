@@ -43,7 +43,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
   return r;
 }
 
-float NextSceneScale(float scale, double frame_ms, double target_ms) {
+float NextSceneScale(float scale, double frame_ms, double target_ms, float lowest) {
   if (!(frame_ms > 0.0) || !(target_ms > 0.0)) return scale;
   const double ratio = frame_ms / target_ms;
   // Over the budget: down at once; well under it: up slowly (a step too far costs frames).
@@ -57,14 +57,27 @@ float NextSceneScale(float scale, double frame_ms, double target_ms) {
     return scale;
   }
   scale = std::round(scale * 40.0f) / 40.0f;
-  return std::clamp(scale, kMinSceneScale, kMaxSceneScale);
+  return std::clamp(scale, std::clamp(lowest, kLeastSceneScale, kMaxSceneScale), kMaxSceneScale);
 }
 
 void GlRenderer::SetDynamicSceneScale(bool dynamic) {
-  dynamic_scale_ = dynamic && software_ && !scale_fixed_by_user_;
-  if (!dynamic_scale_ && software_) scene_scale_ = fixed_scale_;
+  dynamic_wanted_ = dynamic;
+  dynamic_scale_ = dynamic && software_ && !scale_fixed_by_user_ && !(choice_.fixed > 0.0f);
+  if (!dynamic_scale_) scene_scale_ = fixed_scale_;
+  const float lowest = std::clamp(choice_.lowest, kLeastSceneScale, kMaxSceneScale);
+  if (dynamic_scale_) scene_scale_ = std::clamp(scene_scale_, lowest, kMaxSceneScale);
   smoothed_frame_ms_ = 0.0;
   frames_since_scale_change_ = 0;
+}
+
+void GlRenderer::ChooseSceneScale(const SceneScaleChoice& choice) {
+  choice_ = choice;
+  if (!scale_fixed_by_user_) {
+    const float start = software_ ? kSoftwareSceneScale : 1.0f;
+    fixed_scale_ =
+        choice.fixed > 0.0f ? std::clamp(choice.fixed, kLeastSceneScale, kMaxSceneScale) : start;
+  }
+  SetDynamicSceneScale(dynamic_wanted_);
 }
 
 void GlRenderer::ReportFrameTime(double work_ms, double target_ms) {
@@ -77,7 +90,9 @@ void GlRenderer::ReportFrameTime(double work_ms, double target_ms) {
       smoothed_frame_ms_ > 0.0 ? smoothed_frame_ms_ * 0.85 + work_ms * 0.15 : work_ms;
   // A change shows in the figures after a few frames: wait for them before the next one.
   if (++frames_since_scale_change_ < 12) return;
-  const float next = NextSceneScale(scene_scale_, smoothed_frame_ms_, target_ms);
+  // The player's frame-rate target, unless the frames are paced slower than that anyway.
+  const double budget_ms = std::max(target_ms, 1000.0 / std::max(choice_.target_fps, 1));
+  const float next = NextSceneScale(scene_scale_, smoothed_frame_ms_, budget_ms, choice_.lowest);
   if (next != scene_scale_) {
     scene_scale_ = next;
     frames_since_scale_change_ = 0;

@@ -27,16 +27,27 @@ bool IsSoftwareRasterizer(std::string_view gl_renderer);
 inline constexpr float kSoftwareSceneScale = 0.7f;
 
 /// With a dynamic scene scale (free play on a CPU rasteriser) the share follows the frame's
-/// time between these bounds: down when frames run over the budget, up again when they have room.
+/// time between a lowest share (this one unless the player chose another) and the whole window:
+/// down when frames run over the budget, up again when they have room.
 inline constexpr float kMinSceneScale = 0.5f;
 inline constexpr float kMaxSceneScale = 1.0f;
+/// No choice of the player's draws the 3D view at less than this share.
+inline constexpr float kLeastSceneScale = 0.25f;
 
 /// The next scene scale for a frame that took `frame_ms` of work (smoothed) against a budget of
 /// `target_ms`, from `scale`. The cost of a frame is taken as a fixed part plus a part that
 /// grows with the pixels (the square of the scale); steps are small, kept in whole
 /// fortieths (so that the target is not remade for noise), and a band round the budget is left
 /// alone so the scale settles.
-float NextSceneScale(float scale, double frame_ms, double target_ms);
+float NextSceneScale(float scale, double frame_ms, double target_ms,
+                     float lowest = kMinSceneScale);
+
+/// How the player chose the 3D view's resolution.
+struct SceneScaleChoice {
+  float fixed = 0.0f;              ///< a share of the window held on any GPU; 0: automatic
+  float lowest = kMinSceneScale;   ///< automatic: the least share it may drop to
+  int target_fps = 60;             ///< automatic: the frame rate the share is chosen to hold
+};
 
 class GlRenderer final : public Renderer {
  public:
@@ -65,6 +76,10 @@ class GlRenderer final : public Renderer {
   /// (the default: scripted runs and tests draw the same pixels every time). A scale set in
   /// RIDGELINE_SCENE_SCALE is always held.
   void SetDynamicSceneScale(bool dynamic);
+  /// The player's choice. Automatic follows the frame time where SetDynamicSceneScale allows it
+  /// on a CPU rasteriser (a GPU draws the whole window); a fixed share is held on any GPU.
+  /// RIDGELINE_SCENE_SCALE still wins over both.
+  void ChooseSceneScale(const SceneScaleChoice& choice);
   /// The work of the frame just shown (game, drawing and presenting, without any wait for the
   /// next frame), in milliseconds, against the frame budget; with a dynamic scale the scale
   /// follows it.
@@ -90,6 +105,8 @@ class GlRenderer final : public Renderer {
   bool software_ = false;
   bool scale_fixed_by_user_ = false;
   bool dynamic_scale_ = false;
+  bool dynamic_wanted_ = false;  // SetDynamicSceneScale's wish, kept for a later choice
+  SceneScaleChoice choice_;
   double smoothed_frame_ms_ = 0.0;
   int frames_since_scale_change_ = 0;
   bool last_frame_drew_view_ = false;
