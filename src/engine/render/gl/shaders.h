@@ -125,8 +125,9 @@ out vec4 o_color;
 void main() {
   float sun = 1.0;
 #ifdef SHADOWED
-  // Faces turned from the sun have nothing a shadow could take away: no read for them.
-  if (v_sun_lit.r + v_sun_lit.g + v_sun_lit.b > 0.004)
+  // Faces turned from the sun have nothing a shadow could take away, and in thick fog (as for
+  // the texture below) a shadow would not show: no read for either.
+  if (v_sun_lit.r + v_sun_lit.g + v_sun_lit.b > 0.004 && v_fog < 0.92)
     sun = 1.0 - u_shadow_strength * (1.0 - texture(u_shadow_map, v_shadow));
 #endif
   vec3 color = v_ambient_lit + v_sun_lit * sun;
