@@ -206,6 +206,7 @@ struct Look {
   TreeKind tree = TreeKind::Broadleaf;
   bool snowCaps = false;
   float hills = 1.0f;  // height of the rolling terrain
+  int outcrops = 7;    // clusters of rock on open land
   WeatherKind weather = WeatherKind::None;
   float weatherIntensity = 1.0f;
   glm::vec3 wind{0.0f};
@@ -272,11 +273,14 @@ Look LookOf(const std::string& variation) {
     l.weatherIntensity = 1.0f;
     l.wind = {3.0f, 0, 1.0f};
   } else {  // wind_WithRockyArea
-    l.ground = {Hex(0xA69A5B), Surface::Grass, 0.3f};
+    // Dry grass: the grass texture leans green, so the colour leans the other way to read as
+    // straw and bare earth on screen.
+    l.ground = {Hex(0xAC7C70), Surface::Grass, 0.3f};
     l.rock = {Hex(0x8A857C), Surface::Rock, 0.3f};
     l.foliage = {Hex(0x3F5A36), Surface::Foliage, 0.8f, 0, 0, false, 0.09f};
-    l.bush = {Hex(0x8C8450), Surface::Grass, 1.0f, 0, 0, false, 0.1f};
+    l.bush = {Hex(0x96725A), Surface::Grass, 1.0f, 0, 0, false, 0.1f};
     l.tree = TreeKind::BentPine;
+    l.outcrops = 12;  // rocky: more bare rock breaks through
     l.hills = 1.4f;
     l.weather = WeatherKind::Leaves;
     l.weatherIntensity = 0.8f;
@@ -824,7 +828,7 @@ void Land(Layout& l) {
                     between, y);
   }
   // Rock outcrops, clumps of trees, bushes.
-  for (int i = 0; i < 7 && l.FreeSpot(3.0f, spot, 6.0f); ++i) {
+  for (int i = 0; i < k.outcrops && l.FreeSpot(3.0f, spot, 6.0f); ++i) {
     Rock(l, spot, l.Uniform(2.2f, 3.6f));
     Rock(l, spot + glm::vec2(l.Uniform(1.5f, 2.5f), l.Uniform(-1, 1)), l.Uniform(1.0f, 1.8f));
   }
@@ -1203,13 +1207,15 @@ void Puddles(Layout& l) {
   for (int i = 0; i < 24 && l.FreeSpot(1.4f, spot, 5.0f, 1.0f); ++i) Puddle(l, spot, water, mud);
 }
 
-void AddWeather(GameObject* root, const Look& k) {
+/// The variation's weather; under a cave's rock only a little of it, blown in through the
+/// openings (a few flakes, drips or motes, the wind dropped), not a sky's worth.
+void AddWeather(GameObject* root, const Look& k, bool underRock) {
   GameObject* go = GameObject::Create("Weather");
   go->transform()->SetParent(root->transform(), false);
   auto* w = go->AddComponent<WeatherEffect>();
   w->kind = k.weather;
-  w->intensity = k.weatherIntensity;
-  w->wind = k.wind;
+  w->intensity = k.weatherIntensity * (underRock ? 0.15f : 1.0f);
+  w->wind = k.wind * (underRock ? 0.2f : 1.0f);
 }
 
 }  // namespace
@@ -1240,7 +1246,7 @@ GameObject* BuildLevelWorld(const LevelData& level, const std::string& name,
     Industry(l);
   LayGround(l);
   if (l.look().weather == WeatherKind::Rain && env != "cave") Puddles(l);
-  AddWeather(root, l.look());
+  AddWeather(root, l.look(), env == "cave");
   return root;
 }
 
