@@ -2,7 +2,8 @@
 // variation), drawn by the GL renderer from the player's start with the HUD on. For each: the
 // world is not one flat colour; in the open, the sky shows the variation's colours (nearer to
 // its own than to any other variation's) and a plate held up in the sun darkens the ground
-// where its shadow must fall; under a cave's rock the frame is darker than in the open.
+// where its shadow must fall; under a cave's rock the frame is darker than in the open; and the
+// open ground under the plate has its variation's colour (snow, wet green grass, sand, straw).
 //
 // Runs on SDL's offscreen driver by default; RL_RENDER_TEST_DRIVER=x11 under Xvfb (for example
 // `xvfb-run -a -s "-screen 0 1280x720x24" env RL_RENDER_TEST_DRIVER=x11 rl_world_look_test`)
@@ -28,8 +29,8 @@
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
-#include "level/flow_controller.h"
 #include "kit/fps/fps_player.h"
+#include "level/flow_controller.h"
 #include "platform/log.h"
 #include "platform/physics_components.h"
 #include "platform/prefs.h"
@@ -208,9 +209,9 @@ TEST(WorldLook, EachOfTheSixteenLooksShowsItsPlaceSkyAndShadow) {
   log::Capture quiet;
   const std::vector<Look> looks = Sixteen();
   ASSERT_EQ(looks.size(), 16u) << "the levels show every environment in every variation";
-  std::map<std::string, Sky> skies;         // by variation, as the scenes set them
-  std::map<std::string, glm::vec3> seen;    // sky pixels of the open environments
-  std::map<std::string, float> open_luma;   // by variation: mean brightness in the open
+  std::map<std::string, Sky> skies;        // by variation, as the scenes set them
+  std::map<std::string, glm::vec3> seen;   // sky pixels of the open environments
+  std::map<std::string, float> open_luma;  // by variation: mean brightness in the open
   std::map<std::string, float> cave_luma;
   const std::string keep = EnvOr("RL_RENDER_TEST_SHOT_DIR", "");
   for (const Look& look : looks) {
@@ -219,7 +220,8 @@ TEST(WorldLook, EachOfTheSixteenLooksShowsItsPlaceSkyAndShadow) {
     const Shot shot = Render(look, error);
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(shot.plain.width, 1280);
-    if (!keep.empty()) WritePng(keep + "/" + look.environment + "_" + look.variation + ".png", shot.plain);
+    if (!keep.empty())
+      WritePng(keep + "/" + look.environment + "_" + look.variation + ".png", shot.plain);
     skies[look.variation] = shot.sky;
 
     // Not flat: many colours and many edges in the world's part of the frame (the HUD keeps to
@@ -248,12 +250,35 @@ TEST(WorldLook, EachOfTheSixteenLooksShowsItsPlaceSkyAndShadow) {
     // The plate's shadow darkens the ground where it must fall.
     ASSERT_GE(shot.shadow_pixel.x, 20.0f);
     ASSERT_LE(shot.shadow_pixel.x, 1260.0f);
-    const int sx = static_cast<int>(shot.shadow_pixel.x), sy = static_cast<int>(shot.shadow_pixel.y);
+    const int sx = static_cast<int>(shot.shadow_pixel.x),
+              sy = static_cast<int>(shot.shadow_pixel.y);
     ASSERT_TRUE(sy > 10 && sy < 710) << "shadow off screen at row " << sy;
     const float before = Luma(MeanOf(shot.unshadowed, sx - 6, sy - 3, sx + 6, sy + 3));
     const float after = Luma(MeanOf(shot.shadowed, sx - 6, sy - 3, sx + 6, sy + 3));
     EXPECT_LT(after, before * 0.9f) << "no shadow under the plate at (" << sx << ", " << sy
                                     << "): " << before << " -> " << after;
+
+    // The ground where the shadow falls, unshadowed: open land and a base lie on the
+    // variation's own ground, which a player must tell apart at a glance.
+    if (look.environment == "land" || look.environment == "base_land") {
+      const glm::vec3 g = MeanOf(shot.unshadowed, sx - 6, sy - 3, sx + 6, sy + 3);
+      const std::string colour =
+          std::to_string(g.r) + " " + std::to_string(g.g) + " " + std::to_string(g.b);
+      if (look.variation == "snowy") {
+        EXPECT_GT(Luma(g), 0.55f) << "snow is bright: " << colour;
+        EXPECT_GT(g.b, g.r) << "snow under a white-blue light: " << colour;
+      } else if (look.variation == "rain_withGreen") {
+        EXPECT_GT(g.g, g.r * 1.2f) << "wet grass is green: " << colour;
+        EXPECT_GT(g.g, g.b * 1.2f) << "wet grass is green: " << colour;
+      } else if (look.variation == "storm_Desert") {
+        EXPECT_LT(g.g, g.r * 0.82f) << "sand is ochre: " << colour;
+        EXPECT_LT(g.b, g.r * 0.6f) << "sand is ochre: " << colour;
+      } else {
+        EXPECT_LT(g.g, g.r * 1.08f) << "dry grass, not green: " << colour;
+        EXPECT_GT(g.g, g.r * 0.8f) << "straw, not sand: " << colour;
+        EXPECT_LT(g.b, g.g * 0.8f) << "straw, not grey: " << colour;
+      }
+    }
   }
   // Sky: each open level's sky is nearest to its own variation's colours.
   for (const auto& [key, colour] : seen) {
