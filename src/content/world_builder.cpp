@@ -923,6 +923,18 @@ void Cave(Layout& l) {
     l.Part(nullptr, "LightShaft", MeshKind::Cylinder, {hole.x, roof / 2, hole.y}, {7, roof / 2, 7},
            shaft, false);
   }
+  // What the weather blows in through each opening lies in a drift beneath it: snow, sand,
+  // wet mud, or dry grass (drawn only: walked through).
+  Mat drift = k.snowCaps ? k.snowCap : k.ground;
+  if (k.weather == WeatherKind::Rain) drift = {Hex(0x3E3A2E), Surface::Mud, 0.5f, 0.35f};
+  drift.shadow = false;
+  for (glm::vec2 hole : holes) {
+    GameObject* g = l.OnGround("Drift", hole, l.Uniform(0, 360), -0.05f);
+    l.Part(g, "Heap", MeshKind::Custom, {0, 0, 0}, {6.5f, 0.35f, 5.5f}, drift, kDecor, {0, 0, 0},
+           BlobMesh(0));
+    l.Part(g, "Heap", MeshKind::Custom, {1.2f, 0, 0.8f}, {3.5f, 0.5f, 3.0f}, drift, kDecor,
+           {0, 0, 0}, BlobMesh(1));
+  }
   // Pillars and stalagmites; lamps on cables between them.
   glm::vec2 spot;
   for (int i = 0; i < 9 && l.FreeSpot(2.2f, spot, 6.0f); ++i) {

@@ -146,8 +146,9 @@ class TerrainHeights {
 TEST_F(WorldBuilderTest, WhatStandsOnTheGroundSitsOnTheTerrainAsBuilt) {
   const std::set<std::string> level = {"Building",   "Bunker",   "Watchtower", "Truck",
                                        "Containers", "TankFarm", "Crane"};
-  const std::set<std::string> set = {"Rock",     "Tree",  "Bush",  "Cover",      "Stores", "GunPit",
-                                     "Supplies", "Pipes", "Drums", "Stalagmite", "Puddle"};
+  const std::set<std::string> set = {"Rock",   "Tree",       "Bush",     "Cover",
+                                     "Stores", "GunPit",     "Supplies", "Pipes",
+                                     "Drums",  "Stalagmite", "Drift",    "Puddle"};
   const LevelCatalogue* levels = GameLevels();
   ASSERT_NE(levels, nullptr);
   int checked = 0;
