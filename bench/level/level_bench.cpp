@@ -1,26 +1,37 @@
 // One frame of a level as the player meets it: the gameplay scene with its HUD, the player,
 // and 20 soldiers standing idle in view, with physics, navigation and the interface running
 // headless. Reported per frame; the goal is under 1 ms.
+//
+// Loading a level, for the busiest level of each environment: the whole scene loaded at once
+// and its first frame (world, soldiers, player, interface, the navigation mesh baked on the
+// spot), with the world's build and its bake also timed alone; and the surface textures the
+// renderer generates once per process. The goal: a level shown and walkable under 0.5 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "content/gameplay_scene.h"
+#include "content/level_data.h"
 #include "content/scenes.h"
 #include "content/soldier_template.h"
+#include "content/world_builder.h"
 #include "core/game_controller.h"
 #include "engine/core/heap.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
 #include "engine/render/null/null_renderer.h"
+#include "engine/render/surface_textures.h"
 #include "engine/ui/ui_system.h"
 #include "level/flow_controller.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/navigation_components.h"
 #include "platform/prefs.h"
 
 namespace rl {
@@ -74,6 +85,95 @@ void LevelFrame(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0)) + " idle soldiers, HUD, player");
 }
 BENCHMARK(LevelFrame)->Arg(20)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+double MillisecondsSince(std::chrono::steady_clock::time_point begin) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+      .count();
+}
+
+// Arguments: mission, level. Iteration time: the scene loaded at once, its first frame and the
+// frames until its navigation mesh is in place (the most of them in `frames`).
+void LevelLoad(benchmark::State& state) {
+  const int mission = static_cast<int>(state.range(0)), number = static_cast<int>(state.range(1));
+  log::Capture quiet;
+  auto prefs = OpenMemoryPrefStore();
+  PlayerPrefs::SetStore(prefs.get());
+  World world;
+  world.MakeCurrent();
+  auto physics = InstallPhysics(world);
+  auto navigation = InstallNavigation(world);
+  NullRenderer sprites;
+  auto ui = ui::InstallUi(world, nullptr, &sprites);
+  RegisterScenes(world);
+  const LevelData* data = nullptr;
+  for (const MissionData& m : GameLevels()->missions)
+    for (const LevelData& l : m.levels)
+      if (m.number == mission && l.number == number) data = &l;
+  if (!data) {
+    state.SkipWithError("no such level");
+    return;
+  }
+  double build = 0, bake = 0;
+  int runs = 0, waited = 0;
+  for (auto _ : state) {
+    int scene = 0;
+    std::string error;
+    if (!PrepareLevelStart(world, {mission, number}, scene, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    world.LoadSceneNow(scene);
+    // Shown and walkable: the first frame drawn, then frames until the mesh is in place.
+    world.Frame(1.0 / 60);
+    int frames = 1;
+    for (; !navigation->CurrentMesh() && frames < 30; ++frames) {
+      if (frames == 1)  // past the briefing, as the player taps it away
+        Game_Controller::Instance()->ref_UIController->ButtonClicked("Skip");
+      world.Frame(1.0 / 60);
+    }
+    state.PauseTiming();
+    if (!navigation->CurrentMesh()) {
+      state.SkipWithError("no navigation mesh after 30 frames");
+      return;
+    }
+    waited = std::max(waited, frames);
+    // The world alone: built, then baked.
+    auto begin = std::chrono::steady_clock::now();
+    GameObject* root = BuildLevelWorld(*data, "Alone", LevelKeepClear(*data));
+    build += MillisecondsSince(begin);
+    root->SetActive(true);
+    begin = std::chrono::steady_clock::now();
+    root->GetComponent<NavMeshSurface>()->BuildNavMesh();
+    bake += MillisecondsSince(begin);
+    GameObject::Destroy(root);
+    world.Frame(1.0 / 60);
+    ++runs;
+    state.ResumeTiming();
+  }
+  state.counters["world_build_ms"] = build / runs;
+  state.counters["nav_bake_ms"] = bake / runs;
+  state.counters["frames"] = waited;
+  state.SetLabel(data->environment + ", " + data->variation);
+  ui.reset();
+  navigation.reset();
+  physics.reset();
+  PlayerPrefs::SetStore(nullptr);
+}
+BENCHMARK(LevelLoad)
+    ->Args({3, 9})   // land
+    ->Args({3, 10})  // cave
+    ->Args({2, 9})   // base
+    ->Args({3, 8})   // industry
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Every surface texture, generated as the renderer does when it starts.
+void SurfaceTextures(benchmark::State& state) {
+  for (auto _ : state)
+    for (int s = 0; s < kSurfaceCount; ++s)
+      benchmark::DoNotOptimize(SurfaceTexels(static_cast<Surface>(s)));
+}
+BENCHMARK(SurfaceTextures)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace rl

@@ -159,7 +159,8 @@ void BuildPlanter(const TaskSceneParts& p) {
 
 // --- the bomb door -------------------------------------------------------------------------------
 
-void BuildBombDoor(const BombDoorData& data, const TaskSceneParts& p) {
+void BuildBombDoor(const BombDoorData& data, const std::string& environment,
+                   const TaskSceneParts& p) {
   // The door in a short wall, part of the world.
   GameObject* root = Node(p.world ? p.world->transform() : nullptr, "BarredDoor");
   root->transform()->localPosition = OnGround(data.at);
@@ -167,11 +168,19 @@ void BuildBombDoor(const BombDoorData& data, const TaskSceneParts& p) {
   FigureBuild door = BuildFigure(FigureKind::Door, root->transform());
   door.root->transform()->localPosition = {-0.6f, 0, 0};  // the figure hangs from its hinge
   const glm::vec4 stone{0.42f, 0.4f, 0.37f, 1.0f};
-  Prop(root->transform(), "WallLeft", MeshKind::Box, {-2.35f, 1.4f, 0}, {3.5f, 2.8f, 0.5f}, stone,
-       true);
-  Prop(root->transform(), "WallRight", MeshKind::Box, {2.35f, 1.4f, 0}, {3.5f, 2.8f, 0.5f}, stone,
-       true);
-  Prop(root->transform(), "Lintel", MeshKind::Box, {0, 2.55f, 0}, {1.2f, 0.5f, 0.5f}, stone, true);
+  // Laid stone blocks, or the rock itself in a cave.
+  const Surface masonry = environment == "cave" ? Surface::Rock : Surface::Brick;
+  for (GameObject* piece : {Prop(root->transform(), "WallLeft", MeshKind::Box, {-2.35f, 1.4f, 0},
+                                 {3.5f, 2.8f, 0.5f}, stone, true),
+                            Prop(root->transform(), "WallRight", MeshKind::Box, {2.35f, 1.4f, 0},
+                                 {3.5f, 2.8f, 0.5f}, stone, true),
+                            Prop(root->transform(), "Lintel", MeshKind::Box, {0, 2.55f, 0},
+                                 {1.2f, 0.5f, 0.5f}, stone, true)}) {
+    Material& m = piece->GetComponent<MeshRenderer>()->material;
+    m.surface = masonry;
+    m.texture_scale = 0.45f;
+    m.specular = 0.05f;
+  }
   GameObject* spot = Node(root->transform(), "BomberSpot", {0, 0, 0.7f});
   spot->transform()->localRotation = glm::quat(glm::vec3(0, glm::radians(180.0f), 0));
 
@@ -437,7 +446,7 @@ std::vector<glm::vec2> TaskPlacements(const LevelData& level) {
 void BuildLevelTasks(const LevelData& level, const TaskSceneParts& parts) {
   UI_helpingHand* hand = BuildTaskCanvas();
   BuildPlanter(parts);
-  if (level.bombDoor) BuildBombDoor(*level.bombDoor, parts);
+  if (level.bombDoor) BuildBombDoor(*level.bombDoor, level.environment, parts);
   if (level.ambush) BuildAmbush(*level.ambush, parts);
   GameObject* hostage = level.hostage ? BuildHostage(*level.hostage) : nullptr;
   if (!level.intro && !hostage && !level.bombDoor) return;  // the plain start of a level

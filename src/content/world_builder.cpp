@@ -1,6 +1,7 @@
 #include "content/world_builder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -205,6 +206,7 @@ struct Look {
   TreeKind tree = TreeKind::Broadleaf;
   bool snowCaps = false;
   float hills = 1.0f;  // height of the rolling terrain
+  int outcrops = 7;    // clusters of rock on open land
   WeatherKind weather = WeatherKind::None;
   float weatherIntensity = 1.0f;
   glm::vec3 wind{0.0f};
@@ -271,11 +273,14 @@ Look LookOf(const std::string& variation) {
     l.weatherIntensity = 1.0f;
     l.wind = {3.0f, 0, 1.0f};
   } else {  // wind_WithRockyArea
-    l.ground = {Hex(0xA69A5B), Surface::Grass, 0.3f};
+    // Dry grass: the grass texture leans green, so the colour leans the other way to read as
+    // straw and bare earth on screen.
+    l.ground = {Hex(0xAC7C70), Surface::Grass, 0.3f};
     l.rock = {Hex(0x8A857C), Surface::Rock, 0.3f};
     l.foliage = {Hex(0x3F5A36), Surface::Foliage, 0.8f, 0, 0, false, 0.09f};
-    l.bush = {Hex(0x8C8450), Surface::Grass, 1.0f, 0, 0, false, 0.1f};
+    l.bush = {Hex(0x96725A), Surface::Grass, 1.0f, 0, 0, false, 0.1f};
     l.tree = TreeKind::BentPine;
+    l.outcrops = 12;  // rocky: more bare rock breaks through
     l.hills = 1.4f;
     l.weather = WeatherKind::Leaves;
     l.weatherIntensity = 0.8f;
@@ -403,31 +408,56 @@ class Layout {
       h += edgeRise_ * out * (0.25f + 0.5f * Fbm(x / 11.0f, z / 11.0f, seed_ + 5));
     return h;
   }
-  void SetTerrain(float amplitude, float edgeRise) {
+  /// The ground's shape and look, laid by LayGround once everything on it is placed.
+  void SetTerrain(const Mat& ground, float amplitude, float edgeRise, bool skirt) {
+    groundMat_ = ground;
     terrainAmplitude_ = amplitude;
     edgeRise_ = edgeRise;
+    skirted_ = skirt;
   }
-  /// Keeps the ground level under a footprint (buildings, yards).
-  void Flatten(glm::vec2 p, float radius) { flat_.push_back({p, radius}); }
+  const Mat& groundMat() const { return groundMat_; }
+  bool skirted() const { return skirted_; }
+  /// Keeps the ground level under a footprint (buildings, yards). Only before the ground is
+  /// laid: the terrain is built once, from every footprint.
+  void Flatten(glm::vec2 p, float radius) {
+    assert(terrain_.heights.empty() && "Flatten after LayGround: the terrain is built already");
+    flat_.push_back({p, radius});
+  }
 
-  /// Remembers the play area's terrain as built: a grid of `cells` squares from `from`, each
-  /// split along its diagonal. Footprints flattened later change Height() but not the ground.
+  /// An empty object to build a prop under, set on the ground at p once the ground is laid,
+  /// `offset` above it (below when negative).
+  GameObject* OnGround(const std::string& name, glm::vec2 p, float yaw, float offset = 0.0f,
+                       GameObject* parent = nullptr) {
+    GameObject* go = Group(name, p, yaw, offset, parent);
+    SitOnGround(go, p, offset);
+    return go;
+  }
+  /// Puts `go` (whose parent stands level at height 0) `offset` above the ground at p once the
+  /// ground is laid: its height is left until every footprint is flattened.
+  void SitOnGround(GameObject* go, glm::vec2 p, float offset) {
+    grounded_.push_back({go->transform(), p, offset});
+  }
+  /// Everything waiting for the ground goes onto it (after LayGround).
+  void SettleOnGround() {
+    for (const Grounded& g : grounded_)
+      g.transform->localPosition.y = GroundAt(g.at.x, g.at.y) + g.offset;
+    grounded_.clear();
+  }
+
+  /// Remembers the terrain as built: a grid of `cells` squares from `from`, each split along
+  /// its diagonal (the play area's own grid first, then the skirt round it).
   void KeepTerrain(const CustomMesh& mesh, float from, float step, int cells) {
-    terrain_ = {from, step, cells, {}};
-    for (const glm::vec3& v : mesh.positions) terrain_.heights.push_back(v.y);
+    Grid& g = terrain_.heights.empty() ? terrain_ : skirt_;
+    g = {from, step, cells, {}};
+    for (const glm::vec3& v : mesh.positions) g.heights.push_back(v.y);
   }
   /// Height of the terrain as drawn and walked at (x, z): on its triangles, not the smooth
   /// field they were sampled from (Height() where there is no terrain).
   float GroundAt(float x, float z) const {
-    const Grid& g = terrain_;
-    const float gx = (x - g.from) / g.step, gz = (z - g.from) / g.step;
-    if (g.heights.empty() || gx < 0 || gz < 0 || gx >= g.cells || gz >= g.cells)
-      return Height(x, z);
-    const int i = static_cast<int>(gx), j = static_cast<int>(gz), row = g.cells + 1;
-    const float u = gx - i, v = gz - j;
-    const float a = g.heights[j * row + i], b = g.heights[j * row + i + 1];
-    const float c = g.heights[(j + 1) * row + i], d = g.heights[(j + 1) * row + i + 1];
-    return v >= u ? a + (d - c) * u + (c - a) * v : a + (b - a) * u + (d - b) * v;
+    float y = 0.0f;
+    if (terrain_.On(x, z, y)) return y;
+    if (skirt_.On(x, z, y)) return y;
+    return Height(x, z);
   }
 
  private:
@@ -445,7 +475,27 @@ class Layout {
     float from = 0.0f, step = 1.0f;
     int cells = 0;
     std::vector<float> heights;  // (cells + 1) squared, row by row along z
-  } terrain_;
+    /// The height of the grid's triangles at (x, z) into y; false off the grid.
+    bool On(float x, float z, float& y) const {
+      const float gx = (x - from) / step, gz = (z - from) / step;
+      if (heights.empty() || gx < 0 || gz < 0 || gx >= cells || gz >= cells) return false;
+      const int i = static_cast<int>(gx), j = static_cast<int>(gz), row = cells + 1;
+      const float u = gx - i, v = gz - j;
+      const float a = heights[j * row + i], b = heights[j * row + i + 1];
+      const float c = heights[(j + 1) * row + i], d = heights[(j + 1) * row + i + 1];
+      y = v >= u ? a + (d - c) * u + (c - a) * v : a + (b - a) * u + (d - b) * v;
+      return true;
+    }
+  };
+  Grid terrain_, skirt_;
+  struct Grounded {
+    Transform* transform;
+    glm::vec2 at;
+    float offset;
+  };
+  std::vector<Grounded> grounded_;  // set on the ground once it is laid
+  Mat groundMat_;
+  bool skirted_ = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -476,8 +526,16 @@ MeshPtr TerrainMesh(const Layout& l, float from, float to, int cells, float sink
   return MakeCustomMesh(std::move(p), std::move(idx));
 }
 
+/// The ground to be laid under the environment: its look, how much it rolls, how steeply it
+/// rises beyond the play area and whether a skirt of land closes the view there.
 void Ground(Layout& l, const Mat& ground, float amplitude, float edgeRise, bool skirt = true) {
-  l.SetTerrain(amplitude, edgeRise);
+  l.SetTerrain(ground, amplitude, edgeRise, skirt);
+}
+
+/// Builds the ground once every footprint is flattened, then sets what waits for it on it, so
+/// that the terrain drawn, walked and baked is the one things were placed on.
+void LayGround(Layout& l) {
+  const Mat& ground = l.groundMat();
   const float h = l.half();
   const int cells = 40;
   MeshPtr inner = TerrainMesh(l, -h, h, cells, 0.0f);
@@ -489,9 +547,10 @@ void Ground(Layout& l, const Mat& ground, float amplitude, float edgeRise, bool 
   auto* collider = terrain->AddComponent<MeshCollider>();
   collider->vertices = inner->positions;
   collider->triangles = inner->indices;
-  if (skirt) {
+  if (l.skirted()) {
     const float outer = h + 45.0f;
     MeshPtr ring = TerrainMesh(l, -outer, outer, 30, 0.05f);
+    l.KeepTerrain(*ring, -outer, 2.0f * outer / 30.0f, 30);
     GameObject* s = l.Part(nullptr, "TerrainSkirt", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, ground,
                            false, {0, 0, 0}, ring);
     s->GetComponent<MeshRenderer>()->material.casts_shadow = false;
@@ -515,6 +574,7 @@ void Ground(Layout& l, const Mat& ground, float amplitude, float edgeRise, bool 
     b->transform()->localScale = {e.z, wall, e.w};
     b->AddComponent<BoxCollider>();
   }
+  l.SettleOnGround();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -525,7 +585,7 @@ void Rock(Layout& l, glm::vec2 p, float size, bool solid = true) {
   const float yaw = l.Uniform(0, 360);
   const glm::vec3 scale{size * l.Uniform(0.9f, 1.4f), size * l.Uniform(0.6f, 0.9f),
                         size * l.Uniform(0.9f, 1.3f)};
-  GameObject* g = l.Group("Rock", p, yaw, l.Height(p.x, p.y) - 0.1f * size);
+  GameObject* g = l.OnGround("Rock", p, yaw, -0.1f * size);
   l.Part(g, "Stone", MeshKind::Custom, {0, scale.y * 0.3f, 0}, scale, k.rock, solid, {0, 0, 0},
          RockMesh(l.Pick(3)));
   if (k.snowCaps)
@@ -535,7 +595,7 @@ void Rock(Layout& l, glm::vec2 p, float size, bool solid = true) {
 
 void Tree(Layout& l, glm::vec2 p, float size) {
   const Look& k = l.look();
-  GameObject* g = l.Group("Tree", p, l.Uniform(0, 360), l.Height(p.x, p.y) - 0.1f);
+  GameObject* g = l.OnGround("Tree", p, l.Uniform(0, 360), -0.1f);
   switch (k.tree) {
     case TreeKind::Conifer: {
       l.Part(g, "Trunk", MeshKind::Cylinder, {0, 1.0f * size, 0},
@@ -591,7 +651,7 @@ void Tree(Layout& l, glm::vec2 p, float size) {
 
 void Bush(Layout& l, glm::vec2 p, float size) {
   const Look& k = l.look();
-  GameObject* g = l.Group("Bush", p, l.Uniform(0, 360), l.Height(p.x, p.y));
+  GameObject* g = l.OnGround("Bush", p, l.Uniform(0, 360));
   l.Part(g, "Leaves", MeshKind::Custom, {0, 0.35f * size, 0},
          {1.6f * size, 0.9f * size, 1.4f * size}, k.bush, false, {0, 0, 0}, BlobMesh(l.Pick(2)));
 }
@@ -659,7 +719,7 @@ void CoverAtPlacements(Layout& l, const std::string& env) {
     const glm::vec2 toStart = start - p;
     const float yaw =
         glm::degrees(std::atan2(toStart.x, toStart.y)) + 90.0f;  // wall across the line
-    GameObject* g = l.Group("Cover", p, 0, l.Height(p.x, p.y));
+    GameObject* g = l.OnGround("Cover", p, 0);
     const int kind = n++ % 3;
     if (env == "land") {
       if (kind == 0)
@@ -758,17 +818,17 @@ void Land(Layout& l) {
   for (int i = 0; i < 9; ++i) {
     const glm::vec2 q = farm + glm::vec2(-side * (4.0f + 2.5f * i), -10.0f);
     if (!l.Clear(q, 0.3f, 1.5f)) continue;
-    const float y = l.Height(q.x, q.y);
-    const glm::vec3 local{-side * 2.5f * i, y, 0};
-    l.Part(fence, "Post", MeshKind::Box, local + glm::vec3(0, 0.6f, 0), {0.15f, 1.2f, 0.15f},
-           k.wood);
-    l.Part(fence, "Rail", MeshKind::Box, local + glm::vec3(-side * 1.25f, 0.9f, 0),
-           {2.5f, 0.1f, 0.06f}, k.wood, false);
-    l.Part(fence, "Rail", MeshKind::Box, local + glm::vec3(-side * 1.25f, 0.5f, 0),
-           {2.5f, 0.1f, 0.06f}, k.wood, false);
+    const glm::vec3 local{-side * 2.5f * i, 0, 0};
+    const glm::vec2 between = q + glm::vec2(-side * 1.25f, 0);  // where the rails hang
+    l.SitOnGround(l.Part(fence, "Post", MeshKind::Box, local, {0.15f, 1.2f, 0.15f}, k.wood), q,
+                  0.6f);
+    for (float y : {0.9f, 0.5f})
+      l.SitOnGround(l.Part(fence, "Rail", MeshKind::Box, local + glm::vec3(-side * 1.25f, 0, 0),
+                           {2.5f, 0.1f, 0.06f}, k.wood, false),
+                    between, y);
   }
   // Rock outcrops, clumps of trees, bushes.
-  for (int i = 0; i < 7 && l.FreeSpot(3.0f, spot, 6.0f); ++i) {
+  for (int i = 0; i < k.outcrops && l.FreeSpot(3.0f, spot, 6.0f); ++i) {
     Rock(l, spot, l.Uniform(2.2f, 3.6f));
     Rock(l, spot + glm::vec2(l.Uniform(1.5f, 2.5f), l.Uniform(-1, 1)), l.Uniform(1.0f, 1.8f));
   }
@@ -863,17 +923,29 @@ void Cave(Layout& l) {
     l.Part(nullptr, "LightShaft", MeshKind::Cylinder, {hole.x, roof / 2, hole.y}, {7, roof / 2, 7},
            shaft, false);
   }
+  // What the weather blows in through each opening lies in a drift beneath it: snow, sand,
+  // wet mud, or dry grass (drawn only: walked through).
+  Mat drift = k.snowCaps ? k.snowCap : k.ground;
+  if (k.weather == WeatherKind::Rain) drift = {Hex(0x3E3A2E), Surface::Mud, 0.5f, 0.35f};
+  drift.shadow = false;
+  for (glm::vec2 hole : holes) {
+    GameObject* g = l.OnGround("Drift", hole, l.Uniform(0, 360), -0.05f);
+    l.Part(g, "Heap", MeshKind::Custom, {0, 0, 0}, {6.5f, 0.35f, 5.5f}, drift, kDecor, {0, 0, 0},
+           BlobMesh(0));
+    l.Part(g, "Heap", MeshKind::Custom, {1.2f, 0, 0.8f}, {3.5f, 0.5f, 3.0f}, drift, kDecor,
+           {0, 0, 0}, BlobMesh(1));
+  }
   // Pillars and stalagmites; lamps on cables between them.
   glm::vec2 spot;
   for (int i = 0; i < 9 && l.FreeSpot(2.2f, spot, 6.0f); ++i) {
     const float w = l.Uniform(2.4f, 3.6f);
-    GameObject* g = l.Group("Pillar", spot, l.Uniform(0, 360), -0.5f);
+    GameObject* g = l.OnGround("Pillar", spot, l.Uniform(0, 360), -0.5f);
     l.Part(g, "Rock", MeshKind::Custom, {0, 0, 0}, {w, roof + 2.0f, w}, k.rock, true, {0, 0, 0},
            PillarMesh());
   }
   for (int i = 0; i < 10 && l.FreeSpot(1.0f, spot, 4.0f, 2.0f); ++i) {
     const float s = l.Uniform(0.8f, 1.4f);
-    GameObject* g = l.Group("Stalagmite", spot, 0, l.Height(spot.x, spot.y) - 0.1f);
+    GameObject* g = l.OnGround("Stalagmite", spot, 0, -0.1f);
     l.Part(g, "Rock", MeshKind::Custom, {0, 0, 0}, {1.2f * s, 2.8f * s, 1.2f * s}, k.rock, true,
            {0, 0, 0}, Cone());
   }
@@ -886,11 +958,11 @@ void Cave(Layout& l) {
     Mat bulb{glm::vec3(1.0f, 0.85f, 0.55f), Surface::None, 1, 0, 1, true, 0, false};
     l.Part(g, "Bulb", MeshKind::Sphere, {0, roof - drop, 0}, {0.35f, 0.35f, 0.35f}, bulb, false);
     Mat pool{glm::vec3(1.0f, 0.8f, 0.5f), Surface::None, 1, 0, 1, true, 0, false, 0.12f};
-    l.Part(g, "Glow", MeshKind::Cylinder, {0, l.Height(q.x, q.y) + 0.03f, 0}, {6, 0.01f, 6}, pool,
-           false);
+    l.SitOnGround(l.Part(g, "Glow", MeshKind::Cylinder, {0, 0, 0}, {6, 0.01f, 6}, pool, false), q,
+                  0.03f);
   }
   for (int i = 0; i < 6 && l.FreeSpot(1.2f, spot, 4.0f); ++i) {
-    GameObject* g = l.Group("Stores", spot, l.Uniform(0, 90), l.Height(spot.x, spot.y));
+    GameObject* g = l.OnGround("Stores", spot, l.Uniform(0, 90));
     Crate(l, g, {0, 0, 0}, 1.2f, 0);
     Crate(l, g, {1.3f, 0, 0.1f}, 1.0f, 10);
     Crate(l, g, {0.5f, 1.2f, 0}, 0.9f, 30);
@@ -974,7 +1046,7 @@ void BaseLand(Layout& l) {
   }
   // Sandbag rings (gun pits), parked trucks, crates and drums.
   for (int i = 0; i < 3 && l.FreeSpot(2.6f, spot, 6.0f); ++i) {
-    GameObject* g = l.Group("GunPit", spot, l.Uniform(0, 90), l.Height(spot.x, spot.y));
+    GameObject* g = l.OnGround("GunPit", spot, l.Uniform(0, 90));
     for (int s = 0; s < 5; ++s) {
       const float a = glm::radians(72.0f * s + 30.0f);
       SandbagWall(l, g, {2.1f * std::sin(a), 0, 2.1f * std::cos(a)}, 2.2f, glm::degrees(a) + 90.0f);
@@ -982,7 +1054,7 @@ void BaseLand(Layout& l) {
   }
   for (int i = 0; i < 3 && l.FreeSpot(4.2f, spot, 8.0f); ++i) Truck(l, spot, l.Uniform(0, 360));
   for (int i = 0; i < 4 && l.FreeSpot(1.2f, spot, 5.0f); ++i) {
-    GameObject* g = l.Group("Supplies", spot, l.Uniform(0, 90), l.Height(spot.x, spot.y));
+    GameObject* g = l.OnGround("Supplies", spot, l.Uniform(0, 90));
     Crate(l, g, {0, 0, 0}, 1.1f, 0);
     Barrel(l, g, {1.2f, 0, 0.3f}, k.containers[2]);
   }
@@ -1044,7 +1116,7 @@ void Industry(Layout& l) {
       l.Part(g, "Strut", MeshKind::Box, {x, 3.0f, 0}, {0.15f, 6.0f, 0.15f}, k.metal, false);
   }
   if (l.FreeSpot(8.0f, spot, 10.0f)) {
-    GameObject* g = l.Group("Pipes", spot, l.Uniform(0, 180), l.Height(spot.x, spot.y));
+    GameObject* g = l.OnGround("Pipes", spot, l.Uniform(0, 180));
     Mat pipe = k.metal;
     pipe.color = Hex(0x8E6A3A);
     for (int i = 0; i < 3; ++i)
@@ -1098,7 +1170,7 @@ void Industry(Layout& l) {
              {0, yaw, 0});
     }
   for (int i = 0; i < 6 && l.FreeSpot(1.2f, spot, 4.0f); ++i) {
-    GameObject* g = l.Group("Drums", spot, l.Uniform(0, 90), l.Height(spot.x, spot.y));
+    GameObject* g = l.OnGround("Drums", spot, l.Uniform(0, 90));
     Barrel(l, g, {0, 0, 0}, k.containers[l.Pick(4)]);
     Barrel(l, g, {0.7f, 0, 0.1f}, k.containers[l.Pick(4)]);
     Crate(l, g, {-0.4f, 0, 0.8f}, 1.0f, 15);
@@ -1147,13 +1219,15 @@ void Puddles(Layout& l) {
   for (int i = 0; i < 24 && l.FreeSpot(1.4f, spot, 5.0f, 1.0f); ++i) Puddle(l, spot, water, mud);
 }
 
-void AddWeather(GameObject* root, const Look& k) {
+/// The variation's weather; under a cave's rock only a little of it, blown in through the
+/// openings (a few flakes, drips or motes, the wind dropped), not a sky's worth.
+void AddWeather(GameObject* root, const Look& k, bool underRock) {
   GameObject* go = GameObject::Create("Weather");
   go->transform()->SetParent(root->transform(), false);
   auto* w = go->AddComponent<WeatherEffect>();
   w->kind = k.weather;
-  w->intensity = k.weatherIntensity;
-  w->wind = k.wind;
+  w->intensity = k.weatherIntensity * (underRock ? 0.15f : 1.0f);
+  w->wind = k.wind * (underRock ? 0.2f : 1.0f);
 }
 
 }  // namespace
@@ -1182,8 +1256,9 @@ GameObject* BuildLevelWorld(const LevelData& level, const std::string& name,
     BaseLand(l);
   else
     Industry(l);
+  LayGround(l);
   if (l.look().weather == WeatherKind::Rain && env != "cave") Puddles(l);
-  AddWeather(root, l.look());
+  AddWeather(root, l.look(), env == "cave");
   return root;
 }
 

@@ -1,10 +1,13 @@
 // Every level of the data builds its world headless: the navigation mesh baked from the world's
 // meshes reaches every enemy placement and task point from the player's start, and the ground
 // the player walks on collides where it is drawn (a ray down meets the terrain at the height
-// the mesh has there).
+// the mesh has there), and what stands on the ground stands on it as built.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,102 @@ TEST_F(WorldBuilderTest, EveryLevelsMeshReachesEverySpawnAndTaskPointFromTheStar
       ++built;
     }
   EXPECT_EQ(built, 30);
+}
+
+// The terrain as built: the height of its triangles at (x, z), none off its grid.
+class TerrainHeights {
+ public:
+  explicit TerrainHeights(GameObject* root) {
+    for (Transform* t : root->transform()->children())
+      if (t->gameObject()->name() == "Terrain")
+        collider_ = t->gameObject()->GetComponent<MeshCollider>();
+  }
+  bool found() const { return collider_ != nullptr; }
+  std::optional<float> At(float x, float z) const {
+    const auto& v = collider_->vertices;
+    const auto& idx = collider_->triangles;
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+      const glm::vec3 a = v[idx[i]], b = v[idx[i + 1]], c = v[idx[i + 2]];
+      const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+      if (std::abs(d) < 1e-9f) continue;
+      const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+      const float w = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+      if (u < -1e-4f || w < -1e-4f || u + w > 1 + 1e-4f) continue;
+      return u * a.y + w * b.y + (1 - u - w) * c.y;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  MeshCollider* collider_ = nullptr;
+};
+
+// Everything set on the ground sits on the terrain as it is drawn and walked: buildings, bunkers,
+// towers, trucks, containers, tanks and the crane on level ground under their whole footprint;
+// rocks, trees, bushes, cover and stores at the ground's height (sunk a little at most, never
+// floating); fence posts and the lamps' pools of light on the ground under them.
+TEST_F(WorldBuilderTest, WhatStandsOnTheGroundSitsOnTheTerrainAsBuilt) {
+  const std::set<std::string> level = {"Building",   "Bunker",   "Watchtower", "Truck",
+                                       "Containers", "TankFarm", "Crane"};
+  const std::set<std::string> set = {"Rock",   "Tree",       "Bush",     "Cover",
+                                     "Stores", "GunPit",     "Supplies", "Pipes",
+                                     "Drums",  "Stalagmite", "Drift",    "Puddle"};
+  const LevelCatalogue* levels = GameLevels();
+  ASSERT_NE(levels, nullptr);
+  int checked = 0;
+  for (const MissionData& m : levels->missions)
+    for (const LevelData& l : m.levels) {
+      SCOPED_TRACE("mission " + std::to_string(m.number) + " level " + std::to_string(l.number) +
+                   " (" + l.environment + ", " + l.variation + ")");
+      GameObject* root = BuildLevelWorld(l, "World", KeepClear(l));
+      ASSERT_NE(root, nullptr);
+      const TerrainHeights ground(root);
+      ASSERT_TRUE(ground.found());
+      auto expectOn = [&](const std::string& what, glm::vec3 base, float sunk, float floating) {
+        const std::optional<float> y = ground.At(base.x, base.z);
+        if (!y) return;  // beyond the play area's terrain
+        ++checked;
+        EXPECT_LE(base.y - *y, floating) << what << " floats at (" << base.x << ", " << base.z
+                                         << "): base " << base.y << ", ground " << *y;
+        EXPECT_GE(base.y - *y, -sunk) << what << " is sunk at (" << base.x << ", " << base.z
+                                      << "): base " << base.y << ", ground " << *y;
+      };
+      for (Transform* g : root->transform()->children()) {
+        const std::string& name = g->gameObject()->name();
+        if (set.count(name)) expectOn(name, g->position(), 0.5f, 0.03f);
+        if (level.count(name)) {
+          // Every upright piece that reaches down to the base: the ground under its corners.
+          for (Transform* part : g->children()) {
+            auto* r = part->gameObject()->GetComponent<MeshRenderer>();
+            const glm::vec3 c = part->localPosition, s = part->localScale;
+            const glm::vec3 tilt = glm::degrees(glm::eulerAngles(part->localRotation));
+            if (!r || std::abs(c.y - s.y / 2) > 0.05f || std::abs(tilt.x) > 1 ||
+                std::abs(tilt.z) > 1 || (r->mesh != MeshKind::Box && r->mesh != MeshKind::Cylinder))
+              continue;
+            const float k = r->mesh == MeshKind::Cylinder ? 0.7f : 1.0f;
+            for (float sx : {-0.5f, 0.5f})
+              for (float sz : {-0.5f, 0.5f})
+                expectOn(name + "/" + part->gameObject()->name(),
+                         g->TransformPoint(part->localRotation *
+                                               glm::vec3(sx * s.x * k, 0, sz * s.z * k) +
+                                           glm::vec3(c.x, 0, c.z)),
+                         0.12f, 0.12f);
+          }
+          expectOn(name, g->position(), 0.12f, 0.12f);
+        }
+        if (name == "Fence" || name == "Lamp")
+          for (Transform* part : g->children()) {
+            const std::string& piece = part->gameObject()->name();
+            if (piece == "Post")
+              expectOn("fence post", part->position() - glm::vec3(0, part->localScale.y / 2, 0),
+                       0.05f, 0.03f);
+            if (piece == "Glow") expectOn("lamp light", part->position(), 0.0f, 0.1f);
+          }
+      }
+      GameObject::Destroy(root);
+      world_.Frame(1.0 / 60);
+    }
+  EXPECT_GT(checked, 30 * 20);
 }
 
 // Rain leaves puddles on level ground: drawn only (no collider, left out of the navigation

@@ -2,7 +2,9 @@
 // variation), drawn by the GL renderer from the player's start with the HUD on. For each: the
 // world is not one flat colour; in the open, the sky shows the variation's colours (nearer to
 // its own than to any other variation's) and a plate held up in the sun darkens the ground
-// where its shadow must fall; under a cave's rock the frame is darker than in the open.
+// where its shadow must fall, and far off only the variation's fog shows; under a cave's rock
+// the frame is darker than in the open; and the
+// open ground under the plate has its variation's colour (snow, wet green grass, sand, straw).
 //
 // Runs on SDL's offscreen driver by default; RL_RENDER_TEST_DRIVER=x11 under Xvfb (for example
 // `xvfb-run -a -s "-screen 0 1280x720x24" env RL_RENDER_TEST_DRIVER=x11 rl_world_look_test`)
@@ -28,8 +30,8 @@
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
-#include "level/flow_controller.h"
 #include "kit/fps/fps_player.h"
+#include "level/flow_controller.h"
 #include "platform/log.h"
 #include "platform/physics_components.h"
 #include "platform/prefs.h"
@@ -102,7 +104,9 @@ std::vector<Look> Sixteen() {
 struct Shot {
   Image plain, unshadowed, shadowed, up;  // up: the view pitched up at the sky
   Sky sky;
+  Fog fog;
   glm::vec2 shadow_pixel{-1.0f};  // where the plate's shadow falls, in picture pixels
+  glm::vec3 fog_seen{-1.0f};      // a magenta board beyond the fog's end, as drawn
 };
 
 // Loads the level, starts it and renders from the player's start; then holds a plate over
@@ -189,6 +193,26 @@ Shot Render(const Look& look, std::string& error) {
       shot.shadowed = d.renderer->CaptureFrame();
       const glm::vec3 v = cam->WorldToViewportPoint(target);
       if (v.z > 0) shot.shadow_pixel = {v.x * 1280.0f, (1.0f - v.y) * 720.0f};
+      // A magenta board beyond the fog's end, high over the horizon: all fog, none of itself.
+      shot.fog = RenderSettings::fog;
+      const float away = std::min(shot.fog.end * 1.15f, cam->farClipPlane * 0.9f);
+      const glm::vec3 at = eye + ahead * away + glm::vec3(0, away * 0.25f, 0);
+      GameObject* board = GameObject::Create("FogBoard");
+      board->transform()->set_position(at);
+      board->transform()->localScale = glm::vec3(away * 0.2f);
+      auto* b = board->AddComponent<MeshRenderer>();
+      b->mesh = MeshKind::Box;
+      b->material.color = {1.0f, 0.0f, 1.0f, 1.0f};
+      b->material.unlit = true;
+      b->material.casts_shadow = false;
+      for (int i = 0; i < 2; ++i) world.Frame(1.0 / 60);
+      const Image fogged = d.renderer->CaptureFrame();
+      const glm::vec3 seen = cam->WorldToViewportPoint(at);
+      if (seen.z > 0 && seen.x > 0.02f && seen.x < 0.98f && seen.y > 0.02f && seen.y < 0.98f) {
+        const int fx = static_cast<int>(seen.x * 1280.0f);
+        const int fy = static_cast<int>((1.0f - seen.y) * 720.0f);
+        shot.fog_seen = MeanOf(fogged, fx - 4, fy - 4, fx + 4, fy + 4);
+      }
     }
     world.RemoveService(&scene);
     ui.reset();
@@ -208,9 +232,11 @@ TEST(WorldLook, EachOfTheSixteenLooksShowsItsPlaceSkyAndShadow) {
   log::Capture quiet;
   const std::vector<Look> looks = Sixteen();
   ASSERT_EQ(looks.size(), 16u) << "the levels show every environment in every variation";
-  std::map<std::string, Sky> skies;         // by variation, as the scenes set them
-  std::map<std::string, glm::vec3> seen;    // sky pixels of the open environments
-  std::map<std::string, float> open_luma;   // by variation: mean brightness in the open
+  std::map<std::string, Sky> skies;  // by variation, as the scenes set them
+  std::map<std::string, Fog> fogs;
+  std::map<std::string, glm::vec3> fog_seen;  // the far board of the open environments
+  std::map<std::string, glm::vec3> seen;      // sky pixels of the open environments
+  std::map<std::string, float> open_luma;     // by variation: mean brightness in the open
   std::map<std::string, float> cave_luma;
   const std::string keep = EnvOr("RL_RENDER_TEST_SHOT_DIR", "");
   for (const Look& look : looks) {
@@ -219,7 +245,8 @@ TEST(WorldLook, EachOfTheSixteenLooksShowsItsPlaceSkyAndShadow) {
     const Shot shot = Render(look, error);
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(shot.plain.width, 1280);
-    if (!keep.empty()) WritePng(keep + "/" + look.environment + "_" + look.variation + ".png", shot.plain);
+    if (!keep.empty())
+      WritePng(keep + "/" + look.environment + "_" + look.variation + ".png", shot.plain);
     skies[look.variation] = shot.sky;
 
     // Not flat: many colours and many edges in the world's part of the frame (the HUD keeps to
@@ -244,16 +271,45 @@ TEST(WorldLook, EachOfTheSixteenLooksShowsItsPlaceSkyAndShadow) {
     if (look.environment == "land") open_luma[look.variation] = luma;
     ASSERT_EQ(shot.up.width, 1280) << "no view of the sky";
     seen[look.variation + "/" + look.environment] = MeanOf(shot.up, 300, 95, 1000, 140);
+    ASSERT_GE(shot.fog_seen.r, 0.0f) << "the far board is out of sight";
+    EXPECT_LT(glm::distance(shot.fog_seen, shot.fog.color), 0.05f)
+        << "far off, only the fog shows: " << shot.fog_seen.r << " " << shot.fog_seen.g << " "
+        << shot.fog_seen.b;
+    fog_seen[look.variation + "/" + look.environment] = shot.fog_seen;
+    fogs[look.variation] = shot.fog;  // the open's (a cave darkens its own)
 
     // The plate's shadow darkens the ground where it must fall.
     ASSERT_GE(shot.shadow_pixel.x, 20.0f);
     ASSERT_LE(shot.shadow_pixel.x, 1260.0f);
-    const int sx = static_cast<int>(shot.shadow_pixel.x), sy = static_cast<int>(shot.shadow_pixel.y);
+    const int sx = static_cast<int>(shot.shadow_pixel.x),
+              sy = static_cast<int>(shot.shadow_pixel.y);
     ASSERT_TRUE(sy > 10 && sy < 710) << "shadow off screen at row " << sy;
     const float before = Luma(MeanOf(shot.unshadowed, sx - 6, sy - 3, sx + 6, sy + 3));
     const float after = Luma(MeanOf(shot.shadowed, sx - 6, sy - 3, sx + 6, sy + 3));
     EXPECT_LT(after, before * 0.9f) << "no shadow under the plate at (" << sx << ", " << sy
                                     << "): " << before << " -> " << after;
+
+    // The ground where the shadow falls, unshadowed: open land and a base lie on the
+    // variation's own ground, which a player must tell apart at a glance.
+    if (look.environment == "land" || look.environment == "base_land") {
+      const glm::vec3 g = MeanOf(shot.unshadowed, sx - 6, sy - 3, sx + 6, sy + 3);
+      const std::string colour =
+          std::to_string(g.r) + " " + std::to_string(g.g) + " " + std::to_string(g.b);
+      if (look.variation == "snowy") {
+        EXPECT_GT(Luma(g), 0.55f) << "snow is bright: " << colour;
+        EXPECT_GT(g.b, g.r) << "snow under a white-blue light: " << colour;
+      } else if (look.variation == "rain_withGreen") {
+        EXPECT_GT(g.g, g.r * 1.2f) << "wet grass is green: " << colour;
+        EXPECT_GT(g.g, g.b * 1.2f) << "wet grass is green: " << colour;
+      } else if (look.variation == "storm_Desert") {
+        EXPECT_LT(g.g, g.r * 0.82f) << "sand is ochre: " << colour;
+        EXPECT_LT(g.b, g.r * 0.6f) << "sand is ochre: " << colour;
+      } else {
+        EXPECT_LT(g.g, g.r * 1.08f) << "dry grass, not green: " << colour;
+        EXPECT_GT(g.g, g.r * 0.8f) << "straw, not sand: " << colour;
+        EXPECT_LT(g.b, g.g * 0.8f) << "straw, not grey: " << colour;
+      }
+    }
   }
   // Sky: each open level's sky is nearest to its own variation's colours.
   for (const auto& [key, colour] : seen) {
@@ -265,6 +321,18 @@ TEST(WorldLook, EachOfTheSixteenLooksShowsItsPlaceSkyAndShadow) {
       if (dist < best) best = dist, nearest = v;
     }
     EXPECT_EQ(nearest, variation) << key << " sky " << colour.r << " " << colour.g << " "
+                                  << colour.b;
+  }
+  // Fog: what the far board shows is nearest to its own variation's fog.
+  for (const auto& [key, colour] : fog_seen) {
+    const std::string variation = key.substr(0, key.find('/'));
+    std::string nearest;
+    float best = 1e9f;
+    for (const auto& [v, fog] : fogs) {
+      const float dist = glm::distance(colour, fog.color);
+      if (dist < best) best = dist, nearest = v;
+    }
+    EXPECT_EQ(nearest, variation) << key << " fog " << colour.r << " " << colour.g << " "
                                   << colour.b;
   }
   for (const auto& [variation, luma] : cave_luma)
