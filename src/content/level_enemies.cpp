@@ -11,6 +11,8 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_human1.h"
 #include "enemies/enemy_ai_human2.h"
+#include "enemies/enemy_behaviour.h"
+#include "enemies/guard_death.h"
 #include "enemies/enemy_liner.h"
 #include "enemies/hit_relay.h"
 #include "enemies/look_at_player.h"
@@ -193,16 +195,23 @@ void Sentry(const SentryData& data, int index, float aimAssist, Transform* world
   if (data.tower) AimAssist(root, aimAssist);
 }
 
-void Guard(const GuardData& data, int index, float aimAssist, Transform* world) {
+void Guard(const GuardData& data, int index, const LevelData& level, Transform* world) {
   BehaviourEnemyParams p;
   p.name = "Guard" + std::to_string(index + 1);
   p.position = OnGround(data.waypoints.front());
   for (glm::vec2 w : data.waypoints) p.waypoints.push_back(OnGround(w));
+  p.look = SoldierUniform(level.variation, SoldierKind::Rifleman);
   GameObject* root = BuildBehaviourEnemy(p, world);
+  // Struck, it flinches and falls with the blow like any soldier; the figure, turned to the
+  // player apart from the walking root, is what the blow is read against.
+  AddHitReactions(root);
+  if (auto* fall = root->GetComponent<DeathFall>())
+    fall->facing = root->GetComponent<Enemy_Behaviour>()->ref_enemy_Child;
   auto* health = root->AddComponent<DamageEnemy>();
+  root->AddComponent<GuardDeath>();
   RelayZone(root, health, {0, 0.95f, 0}, {0.6f, 1.9f, 0.45f}, kBodyHit);
   KinematicRoot(root);
-  AimAssist(root, aimAssist);
+  AimAssist(root, level.aimAssist);
   root->AddComponent<Detach_On_Start>();
 }
 
@@ -259,7 +268,7 @@ void BuildLevelExtras(const LevelData& level, Transform* world) {
   for (size_t i = 0; i < level.sentries.size(); ++i)
     Sentry(level.sentries[i], static_cast<int>(i), level.aimAssist, world);
   for (size_t i = 0; i < level.guards.size(); ++i)
-    Guard(level.guards[i], static_cast<int>(i), level.aimAssist, world);
+    Guard(level.guards[i], static_cast<int>(i), level, world);
   if (level.helper) Helper(*level.helper, world);
 }
 

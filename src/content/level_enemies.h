@@ -9,7 +9,8 @@
 //                         on the kit's NPC hit layer that passes the player's hits to their AI
 //   "Sentry<i>"           tag Enemy: AILook, WeaponController, DamageEnemy (a tower gun also
 //                         stands on "Tower<i>" and, with aim assist, carries EnemyLiner)
-//   "Guard<i>"            tag Enemy: Enemy_Behaviour on its waypoints, DamageEnemy, aim assist
+//   "Guard<i>"            tag Enemy: Enemy_Behaviour on its waypoints in the level's uniform,
+//                         DamageEnemy, HitFlinch, DeathFall, GuardDeath, aim assist
 //   "Helper"              LookAtPlayer in a trigger volume, its run point beside it
 #include <vector>
 
