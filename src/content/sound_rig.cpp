@@ -42,8 +42,9 @@ Sound_Controller* BuildSoundController(const char* musicClip) {
   sc->Voices_Alert = SoundClipFamily("alert");
   sc->ref_vip_voices = SoundClipFamily("hostage");
   sc->DeathVoiceOvers = SoundClipFamily("death");
-  sc->gameComplete = SoundClip("level_complete");
-  sc->gameFailed = SoundClip("level_failed");
+  // The level's end: its music sting with the command's radio call over it.
+  sc->gameComplete = SoundClip("level_complete_voice");
+  sc->gameFailed = SoundClip("level_failed_voice");
   sc->ref_whistles = SoundClipFamily("whistle");
   return sc;
 }
