@@ -33,6 +33,7 @@
 #include "level/level_meta.h"
 #include "level/scene_controller.h"
 #include "platform/animation.h"
+#include "platform/effects.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -262,12 +263,17 @@ TEST_P(LevelEnemiesTest, IsAlertedAttacksAndDiesAsItsBehaviourSays) {
   auto* flinch = enemy->GetComponent<HitFlinch>();
   ASSERT_EQ(flinch != nullptr, row.shows != Shows::Nothing);
   ASSERT_EQ(enemy->GetComponent<DeathFall>() != nullptr, row.shows == Shows::FlinchAndFall);
+  // The crosshair marks each hit, and the kill on the last.
+  FightFeedback& marker = FightFeedback::Get();
   for (int i = 0; i < 20 && enemy && !row.probe.dead(*enemy); ++i) {
+    marker.hit = FightFeedback::Hit::None;
     Strike(*zone, FromItsLeft(*enemy), 30.0f);
     if (flinch && i == 0) EXPECT_TRUE(flinch->flinching()) << "the first shot";
+    if (!row.probe.dead(*enemy)) EXPECT_EQ(marker.hit, FightFeedback::Hit::Body) << "shot " << i;
   }
   ASSERT_TRUE(enemy);
   EXPECT_TRUE(row.probe.dead(*enemy));
+  EXPECT_EQ(marker.hit, FightFeedback::Hit::Kill);
   if (row.shows == Shows::FlinchAndFall) {
     Frames(2);
     const std::string fall = enemy->GetComponent<DeathFall>()->fall;
