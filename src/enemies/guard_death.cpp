@@ -13,8 +13,8 @@ namespace rl {
 namespace {
 // Every trigger the patrol sets: one set on its last frame would lead the dead figure out of
 // its fall again.
-constexpr std::string_view kPatrolTriggers[] = {"Idle1",         "Idle2",          "canWalk",
-                                                "canWalk_Aim",   "canRun",         "canFire_Crouch",
+constexpr std::string_view kPatrolTriggers[] = {"Idle1",         "Idle2",    "canWalk",
+                                                "canWalk_Aim",   "canRun",   "canFire_Crouch",
                                                 "canFire_Stand", "canReload"};
 }  // namespace
 

@@ -128,11 +128,12 @@ TEST(ReadmeExamples, EveryEnemyKindCanBeSpawnedOnTheOpenGroundFixture) {
   int status = -1;
   const std::vector<std::string> got = RunGame(script, status);
   ASSERT_EQ(got.size(), 1u + n + 1u + n + 2u);
-  EXPECT_EQ(got[0],
-            R"({"spawn":["AILook","Enemy_AI","Enemy_AI_Human","Enemy_AI_Human1","Enemy_AI_Human2",)"
-            R"("Enemy_Behaviour","Movement_Test","guard","wave:soldier","wave:soldier1","wave:soldier2",)"
-            R"("wave:ragdoll","wave:creature","wave:swimmer","effect:blood","effect:explosion",)"
-            R"("effect:impact","effect:muzzle-flash","effect:shell","effect:tracer"]})");
+  EXPECT_EQ(
+      got[0],
+      R"({"spawn":["AILook","Enemy_AI","Enemy_AI_Human","Enemy_AI_Human1","Enemy_AI_Human2",)"
+      R"("Enemy_Behaviour","Movement_Test","guard","wave:soldier","wave:soldier1","wave:soldier2",)"
+      R"("wave:ragdoll","wave:creature","wave:swimmer","effect:blood","effect:explosion",)"
+      R"("effect:impact","effect:muzzle-flash","effect:shell","effect:tracer"]})");
   for (int i = 0; i < n; ++i) {
     const std::string name = std::string(kinds[i].made) + "_" + std::to_string(i + 1);
     EXPECT_EQ(got[1 + i].find("\"value\":\"" + name + "\""), got[1 + i].rfind("\"value\""))

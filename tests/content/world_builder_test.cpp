@@ -128,8 +128,8 @@ TEST_F(WorldBuilderTest, EveryLevelOpensOnAClearViewTowardsTheFirstWave) {
       const float reach = std::min(20.0f, glm::distance(*wave, l.playerStart) - 2.0f);
       RaycastHit hit;
       if (Physics::Raycast(eye, {std::sin(yaw), 0.0f, std::cos(yaw)}, hit, reach))
-        ADD_FAILURE() << "'" << (hit.gameObject() ? hit.gameObject()->name() : "?")
-                      << "' stands " << hit.distance << " m ahead";
+        ADD_FAILURE() << "'" << (hit.gameObject() ? hit.gameObject()->name() : "?") << "' stands "
+                      << hit.distance << " m ahead";
       GameObject::Destroy(root);
       world_.Frame(1.0 / 60);
     }

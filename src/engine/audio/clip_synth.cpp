@@ -34,8 +34,10 @@ std::vector<float> WithCall(std::vector<float> music, const std::vector<float>& 
   if (music.size() < to + ramp) music.resize(to + ramp, 0.f);
   for (size_t i = from >= ramp ? from - ramp : 0; i < to + ramp; ++i) {
     float k = 1.f;  // how far down the music is ducked, 0..1
-    if (i < from) k = 1.f - static_cast<float>(from - i) / ramp;
-    else if (i >= to) k = 1.f - static_cast<float>(i - to) / ramp;
+    if (i < from)
+      k = 1.f - static_cast<float>(from - i) / ramp;
+    else if (i >= to)
+      k = 1.f - static_cast<float>(i - to) / ramp;
     music[i] *= 1.f - k * (1.f - kDucked);
   }
   s::MixAt(music, call, from);

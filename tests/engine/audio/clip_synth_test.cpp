@@ -197,7 +197,6 @@ TEST(ClipSynth, LengthsSuitTheirUse) {
       {"alert_1", 0.2, 1.0},        {"death_1", 0.4, 2.0},        {"voice_over_1", 0.5, 2.5},
       {"hostage_1", 0.4, 2.0},      {"whistle_1", 0.3, 1.5},      {"level_complete", 1.5, 5.0},
       {"level_failed", 1.5, 5.0},   {"enemy_wins", 1.0, 4.0},     {"music_menu", 8.0, 16.0},
-      {"level_complete_voice", 1.5, 5.0}, {"level_failed_voice", 1.5, 5.0},
       {"music_level", 8.0, 16.0},   {"music_loading", 6.0, 16.0},
   };
   for (const Case& c : cases) {
@@ -232,6 +231,7 @@ TEST(ClipSynth, TheLevelsEndVoicesCarryTheCommandsCallOverTheSting) {
     ASSERT_TRUE(voice && sting && call) << c.voice;
     const size_t at = static_cast<size_t>(c.at * voice->sample_rate + 0.5);
     EXPECT_GE(voice->length(), sting->length()) << c.voice << ": the whole sting";
+    EXPECT_LE(voice->length(), sting->length() + 1.0) << c.voice << ": no long tail";
     EXPECT_GT(Correlation(*voice, at, *call), 0.6) << c.voice << ": the call is heard";
     EXPECT_LT(std::abs(Correlation(*sting, at, *call)), 0.2) << c.sting << " alone has no call";
     EXPECT_GT(Correlation(*voice, 0, *sting), 0.5) << c.voice << ": the sting is heard";
