@@ -81,6 +81,12 @@ const std::map<std::string, Builder>& Templates() {
          p.waypoints = {at, at + glm::vec3(4, 0, 0)};
          return BuildBehaviourEnemy(p);
        }},
+      {"guard",
+       [](const std::string& name, glm::vec3 at, const SoldierParams& soldier) {
+         GuardData data;
+         data.waypoints = {{at.x, at.z}, {at.x + 4.0f, at.z}};
+         return BuildGuard(name, data, soldier.look, 0.0f, nullptr);
+       }},
   };
   return templates;
 }

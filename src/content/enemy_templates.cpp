@@ -122,7 +122,10 @@ GameObject* BuildBehaviourEnemy(const BehaviourEnemyParams& params, Transform* p
   root->transform()->set_position(params.position);
   FigureOptions options;
   options.name = params.name + "_Figure";
+  options.look = params.look;
   FigureBuild figure = BuildFigure(FigureKind::Soldier, root->transform(), options);
+  DressSoldier(figure.root, params.look ? *params.look : DefaultLook(FigureKind::Soldier),
+               SoldierKind::Rifleman);
   // The root's animator poses the figure below it; the figure's own stays still.
   if (figure.animator) figure.animator->set_enabled(false);
   root->AddComponent<Animator>()->set_controller(FigureController(FigureKind::Soldier));

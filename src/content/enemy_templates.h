@@ -7,6 +7,7 @@
 //     (Human2 also: its centre marker "<name>_Centre" beside it and the muzzle flash)
 //   creature "<name>"         tag Enemy: Animation, CharacterController, Enemy_AI or
 //     Movement_Test; waypoints "<name>_Patrol<i>" and "<name>_Decoy<i>" at the given places
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ struct BehaviourEnemyParams {
   glm::vec3 position{0.0f};
   /// The patrol loop, visited in this order and round again (at least one).
   std::vector<glm::vec3> waypoints;
+  /// Its uniform; the soldier's own when unset.
+  std::optional<FigureLook> look;
 };
 
 /// A state-machine enemy: a root that walks (NavMeshAgent) and animates the soldier's states

@@ -1,6 +1,8 @@
 #include "content/gameplay_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,8 +129,36 @@ LevelMeta* BuildLevel(GameObject* missionObject, const LevelData& data, bool pla
 
 }  // namespace
 
+std::optional<glm::vec2> FirstWaveCentre(const LevelData& level) {
+  glm::vec2 sum{0.0f};
+  int count = 0;
+  for (const WaveData& w : level.waves) {
+    for (glm::vec2 e : w.enemies) sum += e, ++count;
+    if (count > 0) break;
+  }
+  if (count == 0) return std::nullopt;
+  return sum / static_cast<float>(count);
+}
+
+float StartYaw(const LevelData& level) {
+  const std::optional<glm::vec2> centre = FirstWaveCentre(level);
+  if (!centre) return 0.0f;
+  const glm::vec2 d = *centre - level.playerStart;
+  if (glm::dot(d, d) < 1e-4f) return 0.0f;
+  return glm::degrees(std::atan2(d.x, d.y));
+}
+
 std::vector<glm::vec2> LevelKeepClear(const LevelData& level) {
   std::vector<glm::vec2> keepClear{level.playerStart};
+  // The opening view: a lane from the start towards the first wave stays free of solids, so the
+  // player starts looking along the level at the action, not into a tank or a pillar.
+  if (const std::optional<glm::vec2> centre = FirstWaveCentre(level)) {
+    constexpr float kLaneLength = 24.0f, kLaneStep = 3.0f;
+    const glm::vec2 d = *centre - level.playerStart;
+    const float length = glm::length(d);
+    for (float s = kLaneStep; length > 1e-2f && s < std::min(kLaneLength, length); s += kLaneStep)
+      keepClear.push_back(level.playerStart + d * (s / length));
+  }
   for (const WaveData& w : level.waves)
     keepClear.insert(keepClear.end(), w.enemies.begin(), w.enemies.end());
   for (glm::vec2 p : TaskPlacements(level)) keepClear.push_back(p);
@@ -137,21 +167,6 @@ std::vector<glm::vec2> LevelKeepClear(const LevelData& level) {
 }
 
 namespace {
-
-/// The way the player faces at the start: towards the middle of the first wave (the level's
-/// action), or along +Z when the level has no enemies placed. Degrees about +Y.
-float StartYaw(const LevelData& level) {
-  glm::vec2 sum{0.0f};
-  int count = 0;
-  for (const WaveData& w : level.waves) {
-    for (glm::vec2 e : w.enemies) sum += e, ++count;
-    if (count > 0) break;
-  }
-  if (count == 0) return 0.0f;
-  const glm::vec2 d = sum / static_cast<float>(count) - level.playerStart;
-  if (glm::dot(d, d) < 1e-4f) return 0.0f;
-  return glm::degrees(std::atan2(d.x, d.y));
-}
 
 /// What one build of the scene makes, handed from stage to stage. The objects it points to
 /// belong to the scene being built, which nothing else can reach or destroy until it takes

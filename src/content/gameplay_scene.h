@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay scene "GameePlay": every mission and level as data, the selected level's world
 // and enemies, the player with the kit, the interface, the sound controller and the settings.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,14 @@ void BuildGameplayScene();
 void BuildGameplaySceneFrom(const LevelCatalogue& levels);
 
 struct LevelData;
-/// Where a level's world keeps clear of solids: the player's start, the enemies' places, the
-/// task's and the extras' places.
+/// Where a level's world keeps clear of solids: the player's start and the opening view's lane
+/// from it towards the first wave, the enemies' places, the task's and the extras' places.
 std::vector<glm::vec2> LevelKeepClear(const LevelData& level);
+/// The middle of the first wave with enemies placed: where the level's action is (none when the
+/// level places no enemies).
+std::optional<glm::vec2> FirstWaveCentre(const LevelData& level);
+/// The way the player faces at the start: towards the first wave's middle, or along +Z when
+/// the level places no enemies. Degrees about +Y.
+float StartYaw(const LevelData& level);
 
 }  // namespace rl

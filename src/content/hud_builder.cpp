@@ -315,6 +315,9 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   ui::Button* skip =
       MakeButton(hud, "Skip", kBottom, {0, -60}, {300, 80}, "START MISSION", "", kAccent);
   skip->BindClick(flow->gameObject(), "UIController.ButtonClicked(Skip)");
+  // Skipping the intro is heard: the command's call to start (the skip sound).
+  if (GameObject* sounds = GameObject::Find("Sound_Controller"))
+    skip->BindClick(sounds, "Sound_Controller.play_Skip_Sound()");
   flow->ref_skip = skip->gameObject();
   flow->ref_painObj = panel->ref_painObj;
   flow->ref_ammos_Info = panel->ref_bullets;

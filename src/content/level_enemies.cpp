@@ -11,7 +11,9 @@
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_human1.h"
 #include "enemies/enemy_ai_human2.h"
+#include "enemies/enemy_behaviour.h"
 #include "enemies/enemy_liner.h"
+#include "enemies/guard_death.h"
 #include "enemies/hit_relay.h"
 #include "enemies/look_at_player.h"
 #include "enemies/movement_test_creature.h"
@@ -193,19 +195,6 @@ void Sentry(const SentryData& data, int index, float aimAssist, Transform* world
   if (data.tower) AimAssist(root, aimAssist);
 }
 
-void Guard(const GuardData& data, int index, float aimAssist, Transform* world) {
-  BehaviourEnemyParams p;
-  p.name = "Guard" + std::to_string(index + 1);
-  p.position = OnGround(data.waypoints.front());
-  for (glm::vec2 w : data.waypoints) p.waypoints.push_back(OnGround(w));
-  GameObject* root = BuildBehaviourEnemy(p, world);
-  auto* health = root->AddComponent<DamageEnemy>();
-  RelayZone(root, health, {0, 0.95f, 0}, {0.6f, 1.9f, 0.45f}, kBodyHit);
-  KinematicRoot(root);
-  AimAssist(root, aimAssist);
-  root->AddComponent<Detach_On_Start>();
-}
-
 /// Stands in a trigger volume; a player who stays until the helping loader fills sends it
 /// running to its point, where it is taken away.
 void Helper(const HelperData& data, Transform* world) {
@@ -254,12 +243,36 @@ GameObject* BuildWaveEnemy(EnemyKind kind, const SoldierParams& params, Transfor
   return BuildSoldier(params, parent);
 }
 
+GameObject* BuildGuard(const std::string& name, const GuardData& data,
+                       const std::optional<FigureLook>& look, float aimAssist, Transform* world) {
+  World::Batch batch(World::Current());
+  BehaviourEnemyParams p;
+  p.name = name;
+  p.position = OnGround(data.waypoints.front());
+  for (glm::vec2 w : data.waypoints) p.waypoints.push_back(OnGround(w));
+  p.look = look;
+  GameObject* root = BuildBehaviourEnemy(p, world);
+  // Struck, it flinches and falls with the blow like any soldier; the figure, turned to the
+  // player apart from the walking root, is what the blow is read against.
+  AddHitReactions(root);
+  if (auto* fall = root->GetComponent<DeathFall>())
+    fall->facing = root->GetComponent<Enemy_Behaviour>()->ref_enemy_Child;
+  auto* health = root->AddComponent<DamageEnemy>();
+  root->AddComponent<GuardDeath>();
+  RelayZone(root, health, {0, 0.95f, 0}, {0.6f, 1.9f, 0.45f}, kBodyHit);
+  KinematicRoot(root);
+  AimAssist(root, aimAssist);
+  root->AddComponent<Detach_On_Start>();
+  return root;
+}
+
 void BuildLevelExtras(const LevelData& level, Transform* world) {
   World::Batch batch(World::Current());
   for (size_t i = 0; i < level.sentries.size(); ++i)
     Sentry(level.sentries[i], static_cast<int>(i), level.aimAssist, world);
   for (size_t i = 0; i < level.guards.size(); ++i)
-    Guard(level.guards[i], static_cast<int>(i), level.aimAssist, world);
+    BuildGuard("Guard" + std::to_string(i + 1), level.guards[i],
+               SoldierUniform(level.variation, SoldierKind::Rifleman), level.aimAssist, world);
   if (level.helper) Helper(*level.helper, world);
 }
 

@@ -37,13 +37,16 @@ Sound_Controller* BuildSoundController(const char* musicClip) {
   sc->ref_bombPlanted = SoundClip("bomb_planted");
   sc->ref_bombDefused = SoundClip("bomb_defused");
   sc->ref_terrorsitWin = SoundClip("enemy_wins");
-  // Voice-over 7 doubles as the skip sound, so the list needs at least eight lines.
+  // Voice-over 7 doubles as the skip sound, heard as the level starts, so the list needs at
+  // least eight lines and the eighth is the command's call to start.
   sc->VoiceOvers = SoundClipFamily("voice_over");
+  if (sc->VoiceOvers.size() >= 8) sc->VoiceOvers[7] = SoundClip("vo_level_start");
   sc->Voices_Alert = SoundClipFamily("alert");
   sc->ref_vip_voices = SoundClipFamily("hostage");
   sc->DeathVoiceOvers = SoundClipFamily("death");
-  sc->gameComplete = SoundClip("level_complete");
-  sc->gameFailed = SoundClip("level_failed");
+  // The level's end: its music sting with the command's radio call over it.
+  sc->gameComplete = SoundClip("level_complete_voice");
+  sc->gameFailed = SoundClip("level_failed_voice");
   sc->ref_whistles = SoundClipFamily("whistle");
   return sc;
 }

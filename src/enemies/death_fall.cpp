@@ -39,7 +39,9 @@ void DeathFall::LateUpdate() {
   if (!flinch || flinch->lastStrikeTime() < 0.0f ||
       Time::time() - flinch->lastStrikeTime() > strikeMemory)
     return;
-  const glm::vec3 local = glm::inverse(transform()->rotation()) * flinch->lastStrikeDirection();
+  const GameObject* face = facing.get();
+  const Transform* facer = face ? face->transform() : transform();
+  const glm::vec3 local = glm::inverse(facer->rotation()) * flinch->lastStrikeDirection();
   // The soldier variants name their backwards fall "death".
   const std::string picked(state == fs::kDeath ? fs::kDeath1 : state);
   const std::string chosen = FallFor(local, picked);
@@ -49,7 +51,9 @@ void DeathFall::LateUpdate() {
 }
 
 void DeathFall::Describe(TypeBuilder<DeathFall>& t) {
-  t.Field("strikeMemory", &DeathFall::strikeMemory).Field("fall", &DeathFall::fall);
+  t.Field("strikeMemory", &DeathFall::strikeMemory)
+      .Field("fall", &DeathFall::fall)
+      .Field("facing", &DeathFall::facing);
 }
 
 RL_REGISTER(DeathFall);

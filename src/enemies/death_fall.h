@@ -22,6 +22,9 @@ class DeathFall : public Component {
   float strikeMemory = 0.5f;
   /// The death state the figure falls by ("" while alive).
   std::string fall;
+  /// The object whose facing the blow is read against: its own when unset (a guard's figure
+  /// turns to the player apart from the root that walks it).
+  Ref<GameObject> facing;
 
   /// The fall for a blow travelling along `local` (the soldier's own space, facing +Z) when
   /// the enemy picked `picked`: the picked state, "Death2", "DeathSpinLeft" or "DeathSpinRight".

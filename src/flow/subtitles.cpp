@@ -18,7 +18,7 @@ namespace {
 
 // The words of the game's voices, by clip. The enemies and the hostage speak in the clips' own
 // words; the two music stings are described, as a caption of a sound is.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kLines{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kLines{{
     {"voice_over_1", "Radio: Move in, now."},
     {"voice_over_2", "Radio: Enemy spotted."},
     {"voice_over_3", "Radio: Cover me!"},
@@ -41,6 +41,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kLines{{
     {"hostage_3", "Hostage: Please, hurry!"},
     {"level_complete", "[Victory fanfare]"},
     {"level_failed", "[Defeat music]"},
+    {"vo_level_start", "Radio: Mission start. Move out!"},
+    {"level_complete_voice", "[Victory fanfare] Radio: Mission complete."},
+    {"level_failed_voice", "[Defeat music] Radio: Mission failed."},
 }};
 
 bool Wanted(SubtitleKind kind) {

@@ -132,7 +132,8 @@ struct KitHooks {
   // --- hits on NPC body zones (objects on layer 13); true when a zone took the hit
   /// A ray of the player's weapon hit the object: the shot's `damageAmt`.
   HookSlot<bool(GameObject& zone, float damageAmt)> weaponHit;
-  /// A player arrow hit the object: the arrow's damage plus its added damage.
+  /// A player arrow hit the object: the arrow's damage plus its added damage. (No weapon of
+  /// the kit shoots arrows yet; one that does reports the arrow's flight on zoneStruck first.)
   HookSlot<bool(GameObject& zone, float amount)> arrowHit;
   /// A kit explosion reached the object: its share of the blast.
   HookSlot<bool(GameObject& zone, float explosionDamageAmt)> explosionHit;

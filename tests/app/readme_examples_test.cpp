@@ -105,6 +105,7 @@ TEST(ReadmeExamples, EveryEnemyKindCanBeSpawnedOnTheOpenGroundFixture) {
                         {"Enemy_AI_Human2", "Enemy_AI_Human2"},
                         {"Enemy_Behaviour", "Enemy_Behaviour"},
                         {"Movement_Test", "Movement_Test"},
+                        {"guard", "guard"},
                         {"wave:soldier", "soldier"},
                         {"wave:soldier1", "soldier1"},
                         {"wave:soldier2", "soldier2"},
@@ -127,11 +128,12 @@ TEST(ReadmeExamples, EveryEnemyKindCanBeSpawnedOnTheOpenGroundFixture) {
   int status = -1;
   const std::vector<std::string> got = RunGame(script, status);
   ASSERT_EQ(got.size(), 1u + n + 1u + n + 2u);
-  EXPECT_EQ(got[0],
-            R"({"spawn":["AILook","Enemy_AI","Enemy_AI_Human","Enemy_AI_Human1","Enemy_AI_Human2",)"
-            R"("Enemy_Behaviour","Movement_Test","wave:soldier","wave:soldier1","wave:soldier2",)"
-            R"("wave:ragdoll","wave:creature","wave:swimmer","effect:blood","effect:explosion",)"
-            R"("effect:impact","effect:muzzle-flash","effect:shell","effect:tracer"]})");
+  EXPECT_EQ(
+      got[0],
+      R"({"spawn":["AILook","Enemy_AI","Enemy_AI_Human","Enemy_AI_Human1","Enemy_AI_Human2",)"
+      R"("Enemy_Behaviour","Movement_Test","guard","wave:soldier","wave:soldier1","wave:soldier2",)"
+      R"("wave:ragdoll","wave:creature","wave:swimmer","effect:blood","effect:explosion",)"
+      R"("effect:impact","effect:muzzle-flash","effect:shell","effect:tracer"]})");
   for (int i = 0; i < n; ++i) {
     const std::string name = std::string(kinds[i].made) + "_" + std::to_string(i + 1);
     EXPECT_EQ(got[1 + i].find("\"value\":\"" + name + "\""), got[1 + i].rfind("\"value\""))
@@ -142,7 +144,7 @@ TEST(ReadmeExamples, EveryEnemyKindCanBeSpawnedOnTheOpenGroundFixture) {
   EXPECT_EQ(got[1 + n], R"({"spawn":"effect:explosion at 0 1 8","value":null})");
   // The soldiers and the state-machine guard walk the baked mesh.
   for (const char* walker : {"Enemy_AI_Human_3", "Enemy_AI_Human1_4", "Enemy_AI_Human2_5",
-                             "Enemy_Behaviour_6", "soldier_8", "ragdoll_11"})
+                             "Enemy_Behaviour_6", "guard_8", "soldier_9", "ragdoll_12"})
     EXPECT_NE(got[2 + 2 * n].find(std::string("\"") + walker + "\""), std::string::npos)
         << got[2 + 2 * n];
   EXPECT_EQ(got.back(), R"({"exists":"Player_Controller","value":true})");

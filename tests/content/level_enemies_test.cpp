@@ -12,12 +12,14 @@
 #include "core/game_controller.h"
 #include "enemies/ai_look.h"
 #include "enemies/damage.h"
+#include "enemies/death_fall.h"
 #include "enemies/enemy_ai.h"
 #include "enemies/enemy_ai_human.h"
 #include "enemies/enemy_ai_human1.h"
 #include "enemies/enemy_ai_human2.h"
 #include "enemies/enemy_behaviour.h"
 #include "enemies/enemy_liner.h"
+#include "enemies/hit_flinch.h"
 #include "enemies/hit_relay.h"
 #include "enemies/movement_test_creature.h"
 #include "enemies/ragdoll_helper.h"
@@ -30,6 +32,8 @@
 #include "kit/kit_layers.h"
 #include "level/level_meta.h"
 #include "level/scene_controller.h"
+#include "platform/animation.h"
+#include "platform/effects.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -55,6 +59,10 @@ Probe AiProbe() {
           [](GameObject& g) { return g.GetComponent<E>()->ref_enemyStatus == S::death; }};
 }
 
+/// How a struck figure shows the blow: not at all (a gun, a creature), by a flinch (a ragdoll,
+/// which falls as its limbs fall), or by a flinch and a fall that follows the killing blow.
+enum class Shows { Nothing, Flinch, FlinchAndFall };
+
 struct Row {
   const char* kind;  ///< the data's name, or "sentry", "tower", "guard"
   Probe probe;
@@ -66,6 +74,7 @@ struct Row {
   bool counts;
   /// Seconds from its death to its removal.
   double removedAfter;
+  Shows shows;
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.kind; }
@@ -153,6 +162,17 @@ class LevelEnemiesTest : public ::testing::TestWithParam<Row> {
   void Hit(GameObject& zone, float amount) {
     KitHooks::Get().weaponHit.CallOr(false, zone, amount);
   }
+  /// A shot travelling along `direction` lands, as the kit reports it: the blow, then the hit.
+  void Strike(GameObject& zone, const glm::vec3& direction, float amount) {
+    KitHooks::Get().zoneStruck(zone, zone.transform()->position(), direction);
+    Hit(zone, amount);
+  }
+  /// Across the figure from its left to its right, as it faces now.
+  static glm::vec3 FromItsLeft(GameObject& enemy) {
+    const DeathFall* fall = enemy.GetComponent<DeathFall>();
+    const GameObject* facing = fall && fall->facing ? fall->facing.get() : &enemy;
+    return facing->transform()->right();
+  }
 
   bool Within(double seconds, const std::function<bool()>& done) {
     for (int i = 0, n = static_cast<int>(seconds / kFrame); i < n; ++i) {
@@ -238,11 +258,28 @@ TEST_P(LevelEnemiesTest, IsAlertedAttacksAndDiesAsItsBehaviourSays) {
     return enemy && row.probe.attacking(*enemy);
   }));
 
-  // Dies of the player's shots; a wave enemy is counted once, and each is taken away after its
-  // own delay.
-  for (int i = 0; i < 20 && enemy && !row.probe.dead(*enemy); ++i) Hit(*zone, 30.0f);
+  // Dies of the player's shots from its left; a wave enemy is counted once, and each is taken
+  // away after its own delay. A soldier flinches at the shots and falls over onto its right.
+  auto* flinch = enemy->GetComponent<HitFlinch>();
+  ASSERT_EQ(flinch != nullptr, row.shows != Shows::Nothing);
+  ASSERT_EQ(enemy->GetComponent<DeathFall>() != nullptr, row.shows == Shows::FlinchAndFall);
+  // The crosshair marks each hit, and the kill on the last.
+  FightFeedback& marker = FightFeedback::Get();
+  for (int i = 0; i < 20 && enemy && !row.probe.dead(*enemy); ++i) {
+    marker.hit = FightFeedback::Hit::None;
+    Strike(*zone, FromItsLeft(*enemy), 30.0f);
+    if (flinch && i == 0) EXPECT_TRUE(flinch->flinching()) << "the first shot";
+    if (!row.probe.dead(*enemy)) EXPECT_EQ(marker.hit, FightFeedback::Hit::Body) << "shot " << i;
+  }
   ASSERT_TRUE(enemy);
   EXPECT_TRUE(row.probe.dead(*enemy));
+  EXPECT_EQ(marker.hit, FightFeedback::Hit::Kill);
+  if (row.shows == Shows::FlinchAndFall) {
+    Frames(2);
+    const std::string fall = enemy->GetComponent<DeathFall>()->fall;
+    EXPECT_EQ(fall, "DeathSpinRight");
+    EXPECT_EQ(std::string(enemy->GetComponent<Animator>()->currentStateName()), fall);
+  }
   Hit(*zone, 30.0f);  // a hit on the fallen changes nothing
   EXPECT_EQ(sc_->enemeis_Counter, killsBefore + (row.counts ? 1 : 0));
   if (std::string(row.kind) == "ragdoll") {
@@ -284,15 +321,16 @@ Probe GuardProbe() {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, LevelEnemiesTest,
-    ::testing::Values(Row{"soldier", AiProbe<Enemy_AI_Human>(), false, true, true, 3.0},
-                      Row{"ragdoll", AiProbe<Enemy_AI_Human>(), false, true, true, 3.0},
-                      Row{"soldier1", AiProbe<Enemy_AI_Human1>(), false, true, true, 5.0},
-                      Row{"soldier2", AiProbe<Enemy_AI_Human2>(), false, true, true, 5.0},
-                      Row{"creature", AiProbe<Enemy_AI>(), true, true, true, 5.0},
-                      Row{"swimmer", AiProbe<Movement_Test>(), true, true, true, 3.0},
-                      Row{"sentry", SentryProbe(), false, false, false, 1.0},
-                      Row{"tower", SentryProbe(), false, false, false, 1.0},
-                      Row{"guard", GuardProbe(), false, true, false, 1.0}),
+    ::testing::Values(
+        Row{"soldier", AiProbe<Enemy_AI_Human>(), false, true, true, 3.0, Shows::FlinchAndFall},
+        Row{"ragdoll", AiProbe<Enemy_AI_Human>(), false, true, true, 3.0, Shows::Flinch},
+        Row{"soldier1", AiProbe<Enemy_AI_Human1>(), false, true, true, 5.0, Shows::FlinchAndFall},
+        Row{"soldier2", AiProbe<Enemy_AI_Human2>(), false, true, true, 5.0, Shows::FlinchAndFall},
+        Row{"creature", AiProbe<Enemy_AI>(), true, true, true, 5.0, Shows::Nothing},
+        Row{"swimmer", AiProbe<Movement_Test>(), true, true, true, 3.0, Shows::Nothing},
+        Row{"sentry", SentryProbe(), false, false, false, 1.0, Shows::Nothing},
+        Row{"tower", SentryProbe(), false, false, false, 1.0, Shows::Nothing},
+        Row{"guard", GuardProbe(), false, true, false, 1.0, Shows::FlinchAndFall}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.kind); });
 
 }  // namespace

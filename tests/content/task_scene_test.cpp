@@ -31,6 +31,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/sounds.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "tasks/door_hurdle.h"
 #include "tasks/hostage_rescue.h"
@@ -288,6 +289,41 @@ TEST_F(TaskSceneTest, TheBriefingStandsOnTheSubtitleLineSentenceBySentenceAboveI
   ASSERT_TRUE(Tap("HUD/Skip"));
   Seconds(1.3);
   EXPECT_FALSE(line->showing()) << "the briefing's words went with the intro";
+}
+
+// The command's radio calls frame a level: the call to start as the start button skips the
+// intro, and the end's sting with its call as the complete or failed panel comes up; with the
+// sound switched off, none of them.
+TEST_F(TaskSceneTest, TheCommandsCallsAreHeardAtTheStartAndTheEndOfALevel) {
+  struct Case {
+    bool soundOn, completed;
+  } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.soundOn ? "sound on, " : "sound off, ") +
+                 (c.completed ? "completed" : "failed"));
+    PlayerPrefs::SetInt("SoundValue", c.soundOn ? 0 : 1);
+    heard_.Clear();
+    Play(1, 1);
+    auto heard = [&](const std::string& clip) {
+      int n = 0;
+      for (const AudioRecord& r : heard_.records())
+        if (r.kind == AudioPlayKind::OneShot && r.clip == clip) ++n;
+      return n;
+    };
+    EXPECT_EQ(heard("vo_level_start"), c.soundOn ? 1 : 0);
+    UIController* flow = Game_Controller::Instance()->ref_UIController.get();
+    ASSERT_NE(flow, nullptr);
+    if (c.completed)
+      flow->GameCompleted();
+    else
+      flow->GameFailed();
+    Seconds(0.5);
+    ASSERT_TRUE(Shown(c.completed ? "Panels/LevelCompletePanel" : "Panels/LevelFailedPanel"));
+    const char* end = c.completed ? "level_complete_voice" : "level_failed_voice";
+    EXPECT_EQ(heard(end), c.soundOn ? 1 : 0);
+    EXPECT_EQ(heard(c.completed ? "level_failed_voice" : "level_complete_voice"), 0);
+    Time::set_timeScale(1.0f);
+  }
 }
 
 // Voice subtitles asked for: a voice of the level shows its words on a plate that holds them

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay_scene.h"
 #include "content/level_data.h"
 #include "content/task_builder.h"
 #include "content/world_builder.h"
@@ -205,6 +206,32 @@ TEST_F(WorldBuilderTest, WhatStandsOnTheGroundSitsOnTheTerrainAsBuilt) {
       world_.Frame(1.0 / 60);
     }
   EXPECT_GT(checked, 30 * 20);
+}
+
+// The player starts looking along the level at the first wave: from the eye at the start, the
+// view towards the wave's middle is free of solids for its first 20 m (or up to the wave).
+TEST_F(WorldBuilderTest, EveryLevelOpensOnAClearViewTowardsTheFirstWave) {
+  const LevelCatalogue* levels = GameLevels();
+  ASSERT_NE(levels, nullptr);
+  for (const MissionData& m : levels->missions)
+    for (const LevelData& l : m.levels) {
+      SCOPED_TRACE("mission " + std::to_string(m.number) + " level " + std::to_string(l.number) +
+                   " (" + l.environment + ")");
+      const std::optional<glm::vec2> wave = FirstWaveCentre(l);
+      ASSERT_TRUE(wave);
+      GameObject* root = BuildLevelWorld(l, "World", LevelKeepClear(l));
+      root->SetActive(true);
+      Physics::SyncTransforms();
+      const float yaw = glm::radians(StartYaw(l));
+      const glm::vec3 eye{l.playerStart.x, 1.65f, l.playerStart.y};
+      const float reach = std::min(20.0f, glm::distance(*wave, l.playerStart) - 2.0f);
+      RaycastHit hit;
+      if (Physics::Raycast(eye, {std::sin(yaw), 0.0f, std::cos(yaw)}, hit, reach))
+        ADD_FAILURE() << "'" << (hit.gameObject() ? hit.gameObject()->name() : "?") << "' stands "
+                      << hit.distance << " m ahead";
+      GameObject::Destroy(root);
+      world_.Frame(1.0 / 60);
+    }
 }
 
 // Rain leaves puddles on level ground: drawn only (no collider, left out of the navigation

@@ -25,6 +25,26 @@ struct Entry {
   Generator make;
 };
 
+/// A sting with the command's radio call over it, from `at` seconds: the music ducks under the
+/// words and comes back after them, so the call is heard through the fanfare.
+std::vector<float> WithCall(std::vector<float> music, const std::vector<float>& call, double at) {
+  namespace s = synth;
+  constexpr float kDucked = 0.5f;
+  const size_t from = s::Frames(at), to = from + call.size(), ramp = s::Frames(0.08);
+  if (music.size() < to + ramp) music.resize(to + ramp, 0.f);
+  for (size_t i = from >= ramp ? from - ramp : 0; i < to + ramp; ++i) {
+    float k = 1.f;  // how far down the music is ducked, 0..1
+    if (i < from)
+      k = 1.f - static_cast<float>(from - i) / ramp;
+    else if (i >= to)
+      k = 1.f - static_cast<float>(i - to) / ramp;
+    music[i] *= 1.f - k * (1.f - kDucked);
+  }
+  s::MixAt(music, call, from);
+  s::Normalize(music, 0.9f);
+  return music;
+}
+
 /// The clip table: one row per name. Families are expanded to numbered rows.
 const std::vector<Entry>& Table() {
   static const std::vector<Entry> table = [] {
@@ -58,6 +78,11 @@ const std::vector<Entry>& Table() {
         {"vo_level_start", [] { return s::Stinger(s::kStingerLevelStart); }},
         {"vo_mission_complete", [] { return s::Stinger(s::kStingerComplete); }},
         {"vo_mission_failed", [] { return s::Stinger(s::kStingerFailed); }},
+        // The level's end as the player hears it: the sting, and the command's call over it.
+        {"level_complete_voice",
+         [] { return WithCall(s::LevelCompleteJingle(), s::Stinger(s::kStingerComplete), 0.8); }},
+        {"level_failed_voice",
+         [] { return WithCall(s::LevelFailedJingle(), s::Stinger(s::kStingerFailed), 1.3); }},
         {"splash", s::SplashSting},
         {"music_menu", s::MenuMusic},
         {"music_level", s::LevelMusic},

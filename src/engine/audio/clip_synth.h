@@ -21,7 +21,8 @@ ClipPtr MakeClip(std::string_view name);
 ///   interface   button_click, coin_count (a seamless loop), splash (the logo sting)
 ///   level       cage_hit (enemy attack), head_shot, bomb_planted, bomb_defused, whistle_1..5
 ///   voices      alert_1..5, death_1..4, hostage_1..3, civilian_interaction, voice_over_1..8
-///               (radio chatter), vo_level_start, vo_mission_complete, vo_mission_failed
+///               (radio chatter), vo_level_start, vo_mission_complete, vo_mission_failed,
+///               level_complete_voice, level_failed_voice (the end stings with the call over them)
 ///   music       level_complete, level_failed, enemy_wins (stings), music_menu, music_level,
 ///               music_loading (seamless loops)
 const std::vector<std::string_view>& ClipNames();

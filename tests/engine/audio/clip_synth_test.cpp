@@ -40,6 +40,8 @@ const char* const kRequiredNames[] = {"rifle_shot",
                                       "vo_level_start",
                                       "vo_mission_complete",
                                       "vo_mission_failed",
+                                      "level_complete_voice",
+                                      "level_failed_voice",
                                       "splash",
                                       "coin_count",
                                       "civilian_interaction",
@@ -202,6 +204,37 @@ TEST(ClipSynth, LengthsSuitTheirUse) {
     ASSERT_TRUE(clip) << c.name;
     EXPECT_GE(clip->length(), c.min_s) << c.name;
     EXPECT_LE(clip->length(), c.max_s) << c.name;
+  }
+}
+
+/// How much of `part` is in `whole` from frame `at` on: their normalised correlation over the
+/// part's length (1 for the part itself at any loudness, near 0 for unrelated sounds).
+double Correlation(const AudioClip& whole, size_t at, const AudioClip& part) {
+  double dot = 0, ww = 0, pp = 0;
+  for (size_t i = 0; i < part.frames() && at + i < whole.frames(); ++i) {
+    const double w = whole.Sample(at + i), p = part.Sample(i);
+    dot += w * p;
+    ww += w * w;
+    pp += p * p;
+  }
+  return ww > 0 && pp > 0 ? dot / std::sqrt(ww * pp) : 0.0;
+}
+
+TEST(ClipSynth, TheLevelsEndVoicesCarryTheCommandsCallOverTheSting) {
+  struct Case {
+    const char *voice, *sting, *call;
+    double at;  ///< seconds into the sting where the call was laid
+  } cases[] = {{"level_complete_voice", "level_complete", "vo_mission_complete", 0.8},
+               {"level_failed_voice", "level_failed", "vo_mission_failed", 1.3}};
+  for (const Case& c : cases) {
+    ClipPtr voice = MakeClip(c.voice), sting = MakeClip(c.sting), call = MakeClip(c.call);
+    ASSERT_TRUE(voice && sting && call) << c.voice;
+    const size_t at = static_cast<size_t>(c.at * voice->sample_rate + 0.5);
+    EXPECT_GE(voice->length(), sting->length()) << c.voice << ": the whole sting";
+    EXPECT_LE(voice->length(), sting->length() + 1.0) << c.voice << ": no long tail";
+    EXPECT_GT(Correlation(*voice, at, *call), 0.6) << c.voice << ": the call is heard";
+    EXPECT_LT(std::abs(Correlation(*sting, at, *call)), 0.2) << c.sting << " alone has no call";
+    EXPECT_GT(Correlation(*voice, 0, *sting), 0.5) << c.voice << ": the sting is heard";
   }
 }
 
