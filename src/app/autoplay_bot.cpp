@@ -39,6 +39,7 @@
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/prefs.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -413,7 +414,7 @@ void AutoplayBot::Play() {
     if (inSight && distance < kFiringRange) {
       haveWaypoint_ = false;
       SteerTowards(aim, false);
-      Camera* cam = Camera::main();
+      Camera* cam = MainCamera();
       RaycastHit centre;
       firing_ = cam &&
                 Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), centre, kFiringRange + 4.0f,

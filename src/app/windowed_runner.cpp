@@ -38,6 +38,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 
@@ -206,7 +207,7 @@ int RunWindowed(const Options& options) {
     }
     if (++frames == 1) log::Infof("first scene frame shown ", SinceStart(), " s after start");
     const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
-    const bool still = Time::timeScale() == 0.0f || Camera::main() == nullptr;
+    const bool still = Time::timeScale() == 0.0f || MainCamera() == nullptr;
     display.Sync();
     const int fps = ChooseFrameRate({display.fpsCap(), refresh, Input::hasFocus(), slow, still});
     const double work_ms =
