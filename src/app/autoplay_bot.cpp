@@ -482,6 +482,9 @@ bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, floa
   thinkTimer_ -= Time::deltaTime();
   if (!haveWaypoint_ || thinkTimer_ <= 0.0f || glm::distance(goal, waypointGoal_) > 1.0f ||
       glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(waypoint_.x, waypoint_.z)) < 1.0f) {
+    // The level's mesh still baking in the background: the bot waits rather than hold the
+    // frame until the bake is done.
+    if (!NavMesh::IsReady()) return false;
     thinkTimer_ = 0.5f;
     waypointGoal_ = goal;
     NavMeshPath path;

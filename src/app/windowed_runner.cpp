@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -125,6 +126,8 @@ int RunWindowed(const Options& options) {
   // The statistics overlay: shown from the start with --stats, F3 shows and hides it.
   FrameReport stats;
   stats.set_keepAll(options.stats);
+  // RIDGELINE_SLOW_FRAME_MS=N logs each frame over N ms with its phases, as it happens.
+  if (const char* over = std::getenv("RIDGELINE_SLOW_FRAME_MS")) stats.set_logOver(std::atof(over));
   bool showStats = options.stats;
   input->onEvent = [&](const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
