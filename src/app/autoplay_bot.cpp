@@ -39,6 +39,7 @@
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/prefs.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -413,7 +414,7 @@ void AutoplayBot::Play() {
     if (inSight && distance < kFiringRange) {
       haveWaypoint_ = false;
       SteerTowards(aim, false);
-      Camera* cam = Camera::main();
+      Camera* cam = MainCamera();
       RaycastHit centre;
       firing_ = cam &&
                 Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), centre, kFiringRange + 4.0f,
@@ -481,6 +482,9 @@ bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, floa
   thinkTimer_ -= Time::deltaTime();
   if (!haveWaypoint_ || thinkTimer_ <= 0.0f || glm::distance(goal, waypointGoal_) > 1.0f ||
       glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(waypoint_.x, waypoint_.z)) < 1.0f) {
+    // The level's mesh still baking in the background: the bot waits rather than hold the
+    // frame until the bake is done.
+    if (!NavMesh::IsReady()) return false;
     thinkTimer_ = 0.5f;
     waypointGoal_ = goal;
     NavMeshPath path;

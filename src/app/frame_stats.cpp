@@ -6,12 +6,15 @@
 #include <iomanip>
 #include <sstream>
 
+#include "platform/log.h"
+
 namespace rl {
 namespace {
 
 constexpr std::size_t kSlowKept = 8;
 constexpr double kSettleMs = 1000.0;  // the first second is left out of the hitch count
 constexpr std::size_t kRecent = 120;  // frames the overlay's figures cover
+constexpr std::int64_t kMemoryEvery = 15;  // frames between two reads of the memory figures
 
 double StatusMiB(const char* key) {
   std::ifstream in("/proc/self/status");
@@ -46,6 +49,14 @@ void FrameReport::Add(double frameMs, const FramePhaseTimes& phases, const Rende
     lastTriangles_ = render->triangles;
     drawCalls_ += render->draw_calls;
     triangles_ += render->triangles;
+  }
+  if (logOverMs_ > 0.0 && frameMs > logOverMs_) {
+    std::ostringstream line;
+    line << "slow frame " << added_ << " at " << at << " s: " << frameMs << " ms (";
+    for (std::size_t i = 0; i < phases.ms.size(); ++i)
+      line << (i ? ", " : "") << kFramePhaseNames[i] << " " << phases.ms[i];
+    line << ")";
+    log::Info(line.str());
   }
   if (slow_.size() < kSlowKept || frameMs > slow_.back().frameMs) {
     if (slow_.size() == kSlowKept) slow_.pop_back();
@@ -126,8 +137,14 @@ std::string FrameReport::OverlayText() const {
     out << kFramePhaseNames[i] << " "
         << mean.ms[i] / static_cast<double>(std::max<std::size_t>(recentPhases_.size(), 1))
         << " ms" << (i == 3 || i + 1 == mean.ms.size() ? "\n" : "   ");
+  // Reading the memory figures costs a read of /proc: a few times a second is enough.
+  if (memoryReadAt_ < 0 || added_ - memoryReadAt_ >= kMemoryEvery) {
+    memoryReadAt_ = added_;
+    residentMiB_ = ResidentMiB();
+    peakMiB_ = PeakResidentMiB();
+  }
   out << "draw calls " << lastDrawCalls_ << "   triangles " << lastTriangles_ << "   memory "
-      << ResidentMiB() << " MiB (peak " << PeakResidentMiB() << ")";
+      << residentMiB_ << " MiB (peak " << peakMiB_ << ")";
   return out.str();
 }
 

@@ -18,6 +18,8 @@ class FrameReport {
   void Add(double frameMs, const FramePhaseTimes& phases, const RenderStats* render);
   /// Keeps every frame time for the report at exit; off, only the overlay's last frames are kept.
   void set_keepAll(bool on) { keepAll_ = on; }
+  /// Logs every frame longer than ms as it is added, with its phases (0: none is logged).
+  void set_logOver(double ms) { logOverMs_ = ms; }
 
   std::int64_t frames() const { return static_cast<std::int64_t>(frameMs_.size()); }
   /// The p-th percentile of the frame times (p in 0..100), 0 with no frames.
@@ -38,6 +40,7 @@ class FrameReport {
     FramePhaseTimes phases;
   };
   bool keepAll_ = true;
+  double logOverMs_ = 0.0;
   std::vector<float> frameMs_;
   double totalMs_ = 0.0;
   FramePhaseTimes phaseSums_;
@@ -47,6 +50,9 @@ class FrameReport {
   std::vector<Slow> slow_;
   std::vector<FramePhaseTimes> recentPhases_;  // a ring of the last frames' phases
   std::int64_t added_ = 0;  // the slowest frames, longest first, a few at most
+  // The overlay's memory figures and the frame they were read at (-1: not yet).
+  mutable std::int64_t memoryReadAt_ = -1;
+  mutable double residentMiB_ = 0.0, peakMiB_ = 0.0;
 };
 
 /// The process's peak resident memory in MiB (from /proc), 0 when unknown.

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -38,6 +39,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 
@@ -124,6 +126,8 @@ int RunWindowed(const Options& options) {
   // The statistics overlay: shown from the start with --stats, F3 shows and hides it.
   FrameReport stats;
   stats.set_keepAll(options.stats);
+  // RIDGELINE_SLOW_FRAME_MS=N logs each frame over N ms with its phases, as it happens.
+  if (const char* over = std::getenv("RIDGELINE_SLOW_FRAME_MS")) stats.set_logOver(std::atof(over));
   bool showStats = options.stats;
   input->onEvent = [&](const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
@@ -206,7 +210,7 @@ int RunWindowed(const Options& options) {
     }
     if (++frames == 1) log::Infof("first scene frame shown ", SinceStart(), " s after start");
     const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
-    const bool still = Time::timeScale() == 0.0f || Camera::main() == nullptr;
+    const bool still = Time::timeScale() == 0.0f || MainCamera() == nullptr;
     display.Sync();
     const int fps = ChooseFrameRate({display.fpsCap(), refresh, Input::hasFocus(), slow, still});
     const double work_ms =

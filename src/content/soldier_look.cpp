@@ -6,6 +6,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/game_object.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 
@@ -179,14 +180,7 @@ void DressSoldier(GameObject* root, const FigureLook& look, SoldierKind kind) {
 void SoldierDetailLod::Update() {
   // A few soldiers look each frame, not all of them every frame.
   if ((Time::frameCount() + static_cast<std::int64_t>(instanceId())) % 8 != 0) return;
-  // One look for the main camera per frame, shared by every soldier.
-  static std::int64_t camFrame = -1;
-  static Ref<Camera> cached;
-  if (camFrame != Time::frameCount()) {
-    camFrame = Time::frameCount();
-    cached = Camera::main();
-  }
-  const Camera* cam = cached.get();
+  const Camera* cam = MainCamera();
   if (!cam) return;
   const float d = glm::distance(cam->transform()->position(), transform()->position());
   const int level = d < faceDistance ? 2 : d < gearDistance ? 1 : 0;

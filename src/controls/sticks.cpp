@@ -11,6 +11,7 @@
 #include "level/scene_controller.h"
 #include "platform/joystick.h"
 #include "platform/physics_components.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 
@@ -123,7 +124,7 @@ void RotatingPlayerEvents::Start() {
   myTransform = transform();
   originalRotation = myTransform->localRotation;
   float yaw = 0.0f;
-  if (Camera* cam = Camera::main()) yaw = cam->transform()->eulerAngles().y;
+  if (Camera* cam = MainCamera()) yaw = cam->transform()->eulerAngles().y;
   originalRotation = glm::quat(glm::radians(glm::vec3(0.0f, yaw, 0.0f)));
   sensitivityAmt = sensitivity;
 }

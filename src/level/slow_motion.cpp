@@ -9,6 +9,7 @@
 #include "level/level_meta.h"
 #include "level/scene_controller.h"
 #include "platform/physics_components.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -45,7 +46,7 @@ void Camera_CrossAlerter::Update() {
   // Only fire this alert started is released: releasing every frame would also cancel the
   // player's own fire button and mouse, and no shot would ever leave the gun.
   ReleaseAutoFire();
-  Camera* cam = Camera::main();
+  Camera* cam = MainCamera();
   RaycastHit hit;
   if (!cam || !Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), hit, kReach)) return;
   Transform* root = hit.root();

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects and their transforms.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -191,6 +192,12 @@ T* FindObjectOfType();
 
 namespace detail {
 std::vector<GameObject*> AllLiveObjects();
+/// A number that changes whenever AllLiveObjects() may leave out or take in objects other than
+/// by their components: a background scene hidden or shown, an object moved to another parent
+/// or kept across loads while one is hidden, or another world made current. With a type's
+/// census (TypeInfo::census) it lets a search over every object keep its findings until then.
+std::uint64_t ObjectSetVersion();
+void NoteObjectSetChange();
 GameObject* FindByPath(std::string_view path);
 /// The path that names exactly this object (twins get "#2", a "/" in a name is escaped).
 std::string UniquePathOf(const GameObject* go);

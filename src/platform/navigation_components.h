@@ -69,6 +69,9 @@ class NavMesh {
   /// path; false (status invalid, no corners) when either end is off the mesh.
   static bool CalculatePath(const glm::vec3& sourcePosition, const glm::vec3& targetPosition,
                             int areaMask, NavMeshPath& path);
+  /// False while the shown world's mesh is still being baked in the background: a question
+  /// asked now would hold the frame until the bake is done. True when nothing would wait.
+  static bool IsReady();
 };
 
 /// Declares a level world: its root carries this, its descendants' meshes are baked.

@@ -258,6 +258,9 @@ class TypeInfo {
   std::string name;
   std::uint32_t hooks = 0;
   const TypeInfo* base = nullptr;
+  /// Moves whenever a component of this type or of a described subtype is attached or
+  /// destroyed, so a search for components of the type can keep its findings until then.
+  mutable std::uint64_t census = 0;
   /// Creates a fresh instance (components only; empty for abstract types).
   std::function<std::unique_ptr<Component>()> factory;
   /// The type's singleton accessor, for singleton types (creates on first use).

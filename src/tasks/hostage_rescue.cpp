@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "tasks/task_checks.h"
@@ -22,7 +23,7 @@ void ShowPrompt(bool on) {
 }  // namespace
 
 void Special_Task::Update() {
-  if (Camera* cam = Camera::main()) transform()->LookAt(cam->transform()->position());
+  if (Camera* cam = MainCamera()) transform()->LookAt(cam->transform()->position());
   if (!canRun) return;
   NavMeshAgent* agent = ref_agent.get();
   GameObject* dest = ref_fakeDest.get();

@@ -125,6 +125,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo&) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  for (const TypeInfo* t = &raw->type(); t; t = t->base) ++t->census;
   world_->OnComponentAttached(raw);
 }
 
@@ -163,6 +164,12 @@ void GameObject::SendMessage(std::string_view operation, const std::vector<Value
 
 namespace detail {
 std::vector<GameObject*> AllLiveObjects() { return World::Current().LiveObjects(); }
+
+namespace {
+std::uint64_t g_objectSetVersion = 1;
+}
+std::uint64_t ObjectSetVersion() { return g_objectSetVersion; }
+void NoteObjectSetChange() { ++g_objectSetVersion; }
 GameObject* FindByPath(std::string_view path) { return World::Current().FindByPath(path); }
 std::string UniquePathOf(const GameObject* go) { return World::Current().UniquePath(go); }
 }  // namespace detail

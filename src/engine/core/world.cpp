@@ -16,6 +16,7 @@ constexpr std::uint32_t kListBits[4] = {kHookUpdate, kHookFixedUpdate, kHookLate
 }  // namespace
 
 World::World() {
+  detail::NoteObjectSetChange();
   if (!g_current) g_current = this;
   active_ = SceneInfo{"", -1, 0};
 }
@@ -31,6 +32,7 @@ World::~World() {
     for (auto& c : go->components_) c->Invalidate();
   }
   objects_.clear();
+  detail::NoteObjectSetChange();
   if (g_current == this) g_current = nullptr;
 }
 
@@ -39,7 +41,10 @@ World& World::Current() {
   return *g_current;
 }
 World* World::CurrentOrNull() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+void World::MakeCurrent() {
+  if (g_current != this) detail::NoteObjectSetChange();
+  g_current = this;
+}
 
 void World::RemoveService(FrameService* s) { std::erase(services_, s); }
 
@@ -451,6 +456,7 @@ void World::DestroyComponentNow(Component* c) {
   StopRoutinesOf(c);
   RemoveFromTickLists(c);
   c->Invalidate();
+  for (const TypeInfo* t = &c->type(); t; t = t->base) ++t->census;
   objectsDirty_ = true;
 }
 
@@ -481,6 +487,7 @@ void World::SetDontDestroyOnLoad(GameObject* obj) {
     log::Warnf("DontDestroyOnLoad on '", obj->name_, "', which is not a root: keeping its root '",
                root->owner_->name_, "'");
   root->owner_->dontDestroy_ = true;
+  detail::NoteObjectSetChange();
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -578,6 +585,8 @@ void World::RemoveFromTickLists(Component* c) {
 }
 
 void World::OnActiveChanged(GameObject* go, bool wasActive) {
+  // A new parent can move an object into or out of the scene being built in the background.
+  if (hiddenScene_ != 0) detail::NoteObjectSetChange();
   if (InBackgroundScene(go)) return;  // nothing of it is awake yet; the swap wakes it
   bool now = go->activeInHierarchy();
   if (now == wasActive) return;
@@ -730,6 +739,7 @@ std::shared_ptr<AsyncOperation> World::RequestLoadAsync(int buildIndex) {
   if (sceneDefs_[buildIndex].stages.size() > 1 && backgroundScene_ == 0) {
     backgroundScene_ = nextSceneHandle_++;
     hiddenScene_ = backgroundScene_;
+    detail::NoteObjectSetChange();
     op->handle_ = backgroundScene_;
   }
   asyncLoads_.push_back(op);
@@ -750,11 +760,13 @@ void World::BuildStageInBackground(AsyncOperation& op) {
   const int previous = loadingHandle_;
   loadingHandle_ = op.handle_;
   hiddenScene_ = active_.handle;
+  detail::NoteObjectSetChange();
   {
     Batch batch(*this);
     if (stage.build) stage.build();
   }
   hiddenScene_ = backgroundScene_;
+  detail::NoteObjectSetChange();
   loadingHandle_ = previous;
   op.stage_ = stage.name;
 }
@@ -769,6 +781,7 @@ void World::DropBackgroundScene() {
   // Its load is given up: another scene was asked for while it was being built.
   std::erase_if(asyncLoads_, [this](const auto& op) { return op->handle_ == backgroundScene_; });
   hiddenScene_ = 0;
+  detail::NoteObjectSetChange();
   for (GameObject* root : Roots())
     if (root->scene_ == backgroundScene_ && !root->dontDestroy_) DestroyObjectNow(root);
   backgroundScene_ = 0;
@@ -805,6 +818,7 @@ void World::DoSceneLoad(int buildIndex) {
       first = def.stages.size() - 1;
       backgroundScene_ = 0;
       hiddenScene_ = 0;
+      detail::NoteObjectSetChange();
       batchPending_.insert(batchPending_.begin(), backgroundPending_.begin(),
                            backgroundPending_.end());
       backgroundPending_.clear();

@@ -119,6 +119,13 @@ NavMeshSurface* NavigationService::CurrentSurface() {
   return s;
 }
 
+bool NavigationService::AnswersAtOnce() const {
+  if (!backgroundBakes_ || shown_.empty()) return true;
+  const NavMeshSurface* s = shown_.back();
+  if (s->baking_) return s->mesh_->BuildReady();
+  return s->baked_;
+}
+
 NavMeshSurface* NavigationService::ReadySurface(bool begin) {
   if (shown_.empty()) return nullptr;
   NavMeshSurface* s = shown_.back();

@@ -35,6 +35,9 @@ class NavigationService final : public FrameService {
   NavMeshSurface* CurrentSurface();
   /// Its mesh, or null when none is shown or its bake found nothing to walk on.
   NavigationWorld* CurrentMesh();
+  /// False while a question about the shown world would wait for its background bake (or
+  /// start one on the spot); always true with background bakes off.
+  bool AnswersAtOnce() const;
   /// Bakes the surface from its geometry now and logs how long it took.
   void Bake(NavMeshSurface& surface);
   /// With background bakes on, a world's first bake starts on a worker thread at the start

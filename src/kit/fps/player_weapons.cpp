@@ -6,6 +6,7 @@
 #include "kit/fps/weapon_behavior.h"
 #include "kit/kit_hooks.h"
 #include "platform/game_object.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 
@@ -101,7 +102,7 @@ bool PlayerWeapons::ThrowGrenade() {
   WeaponBehavior* g = Weapon(kGrenadeSlot);
   if (!g || g->ammo <= 0 || Time::time() < nextThrowAt_) return false;
   FPSPlayer* player = fpsPlayer.get();
-  Camera* cam = player ? player->camera() : Camera::main();
+  Camera* cam = player ? player->camera() : MainCamera();
   if (!cam) return false;
   Transform* view = cam->transform();
   const glm::vec3 from = view->position() + view->forward() * 0.6f - view->up() * 0.2f;

@@ -17,6 +17,7 @@
 #include "platform/audio_source.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 
@@ -165,7 +166,7 @@ bool WeaponBehavior::FireOneShot() {
 }
 
 void WeaponBehavior::ShootRays(FPSPlayer* player) {
-  Camera* cam = player ? player->camera() : Camera::main();
+  Camera* cam = player ? player->camera() : MainCamera();
   if (!cam) return;
   const Ray centre = AimRay(*cam, player);
   const glm::vec3 muzzle = MuzzlePoint(*cam->transform());
@@ -190,7 +191,7 @@ void WeaponBehavior::ShootRays(FPSPlayer* player) {
 
 void WeaponBehavior::EjectShell(FPSPlayer* player) {
   if (!effects) return;
-  Camera* cam = player ? player->camera() : Camera::main();
+  Camera* cam = player ? player->camera() : MainCamera();
   if (!cam) return;
   const Transform& view = *cam->transform();
   effects::Shell(view.position() + view.forward() * 0.35f + view.right() * 0.2f - view.up() * 0.1f,
@@ -199,7 +200,7 @@ void WeaponBehavior::EjectShell(FPSPlayer* player) {
 
 void WeaponBehavior::Swing(FPSPlayer* player) {
   lastShotAt_ = Time::time();
-  Camera* cam = player ? player->camera() : Camera::main();
+  Camera* cam = player ? player->camera() : MainCamera();
   if (!cam) return;
   damageAmt = damage;
   const Ray centre = AimRay(*cam, player);
@@ -265,7 +266,7 @@ void WeaponBehavior::Flash() {
   if (!effects) return;
   PlayerWeapons* pw = weapons_.get();
   FPSPlayer* player = pw ? pw->fpsPlayer.get() : nullptr;
-  if (Camera* cam = player ? player->camera() : Camera::main())
+  if (Camera* cam = player ? player->camera() : MainCamera())
     kit::SpawnMuzzleGlow(MuzzlePoint(*cam->transform()), cam->transform()->forward());
 }
 

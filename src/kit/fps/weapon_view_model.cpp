@@ -11,6 +11,7 @@
 #include "kit/fps/weapon_behavior.h"
 #include "platform/effects.h"
 #include "platform/game_object.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 
@@ -519,7 +520,7 @@ void WeaponViewModel::LateUpdate() {
   WeaponBehavior* weapon = pw ? pw->CurrentWeapon() : nullptr;
   const auto& designs = ViewModelDesigns();
   // Only the player's own view holds the weapon (not a cut-scene's or the bullet's camera).
-  const bool ownView = !player || (player->camera() && player->camera() == Camera::main());
+  const bool ownView = !player || (player->camera() && player->camera() == MainCamera());
   if (!weapon || slot < 0 || slot >= static_cast<int>(designs.size()) || (player && player->dead) ||
       !ownView) {
     layer.layer.enabled = false;

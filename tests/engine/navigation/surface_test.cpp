@@ -180,10 +180,14 @@ TEST_F(NavMeshSurfaces, ASceneLoadDropsItsWorldsAndAgents) {
 }
 
 TEST_F(NavMeshSurfaces, BackgroundBakesKeepTheFrameAndGiveTheSameMesh) {
+  GameObject* w0 = MakeWorld("World0", {-100, 0, 0});
+  EXPECT_TRUE(NavMesh::IsReady()) << "without background bakes a question bakes on the spot";
+  GameObject::DestroyImmediate(w0);
   nav->SetBackgroundBakes(true);
   GameObject* w1 = MakeWorld("World1");
   auto* s1 = w1->GetComponent<NavMeshSurface>();
   NavMeshAgent* agent = Figure("Runner", {-15, 0, -15});
+  EXPECT_FALSE(NavMesh::IsReady()) << "a question now would bake on the spot";
   world.Frame(1.0 / 60);
   // The first frame only starts the bake; the agent waits off the mesh meanwhile.
   EXPECT_EQ(s1->bakeCount(), 0);
@@ -194,6 +198,7 @@ TEST_F(NavMeshSurfaces, BackgroundBakesKeepTheFrameAndGiveTheSameMesh) {
   }
   ASSERT_TRUE(agent->isOnNavMesh()) << "the agent steps onto the mesh once it is baked";
   EXPECT_EQ(s1->bakeCount(), 1);
+  EXPECT_TRUE(NavMesh::IsReady());
   EXPECT_EQ(BakeLines("World1"), 1);
   EXPECT_TRUE(agent->SetDestination({15, 0, 15}));
   Run(16);

@@ -60,6 +60,11 @@ NavigationWorld* MeshFor(int areaMask) {
 
 }  // namespace
 
+bool NavMesh::IsReady() {
+  NavigationService* s = NavigationService::Current();
+  return !s || s->AnswersAtOnce();
+}
+
 bool NavMesh::SamplePosition(const glm::vec3& sourcePosition, NavMeshHit& hit, float maxDistance,
                              int areaMask) {
   hit = NavMeshHit{};

@@ -49,7 +49,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
   body->continuous = desc.continuousCollision;
   body->tag.owner = OwnerKind::Body;
   body->tag.body = body->id;
-  body->compound = std::make_unique<btCompoundShape>();
+  body->compound = std::make_unique<BodyCompound>();
 
   btTransform pose = ToBt(desc.pose);
   const ColliderRec* material = nullptr;
@@ -189,8 +189,7 @@ bool BulletWorld::MoveCompoundChild(BodyRec& body, ColliderId id) {
   if (body.rigid->getCollisionShape() != body.compound.get()) return false;  // a lone shape
   const auto at = std::find(body.children.begin(), body.children.end(), id);
   if (at == body.children.end()) return false;
-  body.compound->updateChildTransform(static_cast<int>(at - body.children.begin()),
-                                      Collider(id)->local, true);
+  body.compound->MoveChild(static_cast<int>(at - body.children.begin()), Collider(id)->local);
   if (!body.kinematic) ApplyMassAndFlags(body);  // the mass is spread differently now
   if (body.inWorld) {
     WakeAround(*body.rigid);
@@ -199,8 +198,32 @@ bool BulletWorld::MoveCompoundChild(BodyRec& body, ColliderId id) {
   return true;
 }
 
+void BodyCompound::MoveChild(int index, const btTransform& local) {
+  updateChildTransform(index, local, false);
+  const int n = getNumChildShapes();
+  if (childMin_.size() != static_cast<std::size_t>(n)) {
+    childMin_.resize(static_cast<std::size_t>(n));
+    childMax_.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+      getChildShape(j)->getAabb(getChildTransform(j), childMin_[static_cast<std::size_t>(j)],
+                                childMax_[static_cast<std::size_t>(j)]);
+  } else {
+    getChildShape(index)->getAabb(local, childMin_[static_cast<std::size_t>(index)],
+                                  childMax_[static_cast<std::size_t>(index)]);
+  }
+  // As btCompoundShape::recalculateLocalAabb does it, from the kept bounds.
+  m_localAabbMin = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  m_localAabbMax = btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+  for (std::size_t j = 0; j < childMin_.size(); ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (m_localAabbMin[i] > childMin_[j][i]) m_localAabbMin[i] = childMin_[j][i];
+      if (m_localAabbMax[i] < childMax_[j][i]) m_localAabbMax[i] = childMax_[j][i];
+    }
+}
+
 void BulletWorld::RebuildCompound(BodyRec& body) {
-  btCompoundShape& compound = *body.compound;
+  BodyCompound& compound = *body.compound;
+  compound.ForgetChildBounds();
   while (compound.getNumChildShapes() > 0) {
     compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
   }

@@ -39,9 +39,25 @@ struct ColliderRec {
   bool inWorld = false;
 };
 
+/// A body's compound of solid colliders that keeps each child's bounds, so that moving one child
+/// (a hit zone following its bone, every step) measures that child again rather than all of them.
+class BodyCompound : public btCompoundShape {
+ public:
+  /// updateChildTransform(index, local) with the same local bounds as its full recalculation.
+  void MoveChild(int index, const btTransform& local);
+  /// Children were added or removed: the kept bounds are measured afresh at the next move.
+  void ForgetChildBounds() {
+    childMin_.clear();
+    childMax_.clear();
+  }
+
+ private:
+  std::vector<btVector3> childMin_, childMax_;
+};
+
 struct BodyRec {
   BodyId id = BodyId::None;
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<BodyCompound> compound;
   std::unique_ptr<btRigidBody> rigid;
   ObjectTag tag;
   std::vector<ColliderId> colliders;  ///< in description order, None where skipped
