@@ -67,6 +67,13 @@ int RunWindowed(const Options& options) {
     std::cerr << "ridgeline: " << error << "\n";
     return 1;
   }
+  // Something to look at at once: the backdrop of the scenes in front of the menu, a plain fill
+  // that needs no shader, before the renderer compiles its programs and the pictures below are
+  // drawn offscreen (together half a second or more on a CPU).
+  window->PresentColor(FrontSceneBackdrop());
+  const WindowOpenTimes& took = window->open_times();
+  log::Infof("backdrop shown ", SinceStart(), " s after start (SDL video ", took.video_ms,
+             " ms, window ", took.window_ms, " ms, GL context ", took.context_ms, " ms)");
   const Image icon = DrawGameIcon(64);
   window->SetIcon(icon.rgba.data(), icon.width, icon.height);
   auto renderer = GlRenderer::Create(*window, &error);
@@ -75,13 +82,13 @@ int RunWindowed(const Options& options) {
     return 1;
   }
   log::Infof("window: ", window->video_driver(), ", ", window->gl_description());
-  // Something to look at at once: the backdrop of the scenes in front of the menu,
-  // before the pictures below are drawn offscreen (a tenth of a second or more on a CPU).
-  RenderFrame backdrop;
-  backdrop.clear_color = FrontSceneBackdrop();
-  renderer->Render(backdrop);
-  window->Present();
-  log::Infof("backdrop shown ", SinceStart(), " s after start");
+  {
+    // The same backdrop through the renderer, left in the back buffer: what a capture before
+    // the first scene frame reads.
+    RenderFrame backdrop;
+    backdrop.clear_color = FrontSceneBackdrop();
+    renderer->Render(backdrop);
+  }
   {
     // The weapons' pictures for the store and the HUD, drawn from their models once.
     const auto begin = std::chrono::steady_clock::now();
