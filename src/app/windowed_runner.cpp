@@ -20,6 +20,7 @@
 #include "content/mission_pictures.h"
 #include "content/options_builder.h"
 #include "core/pref_keys.h"
+#include "core/scene_names.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/app_services.h"
@@ -194,6 +195,8 @@ int RunWindowed(const Options& options) {
   const int refresh = window->RefreshRate();
   DisplayOptions display(*window, options);
   FramePacer pacer;
+  CoreBudget budget;
+  double lastCpu = ProcessCpuSeconds();
   // Real-time play on a CPU rasteriser draws the 3D view at the share of the window that holds
   // the frame rate (scripted runs keep the fixed one, so that they draw the same pixels).
   renderer->SetDynamicSceneScale(true);
@@ -215,7 +218,16 @@ int RunWindowed(const Options& options) {
     const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
     const bool still = Time::timeScale() == 0.0f || Camera::main() == nullptr;
     display.Sync();
-    const int fps = ChooseFrameRate({display.fpsCap(), refresh, Input::hasFocus(), slow, still});
+    const double cpu = ProcessCpuSeconds();
+    budget.AddFrame(cpu - lastCpu);
+    lastCpu = cpu;
+    const bool focused = Input::hasFocus();
+    int fps = ChooseFrameRate({display.fpsCap(), refresh, focused, slow, still});
+    // Menus, the pause panel and a window in the background keep to a core and a half, unless
+    // the player chose a rate. Not the splash nor a scene loading: their progress is counted
+    // in frames, and fewer frames would make the player wait longer.
+    const bool waiting = world.loadingScene() || world.activeScene().name == scene_names::kSplash;
+    if (!display.fpsCap() && !waiting && (still || (!focused && slow))) fps = budget.Limit(fps);
     const double work_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count();
     renderer->ReportFrameTime(work_ms, 1000.0 / (fps > 0 ? fps : kDefaultRefreshRate));
