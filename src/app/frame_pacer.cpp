@@ -1,6 +1,9 @@
 #include "app/frame_pacer.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace rl {
@@ -12,6 +15,25 @@ int ChooseFrameRate(const FrameRateInputs& in) {
   if (!in.focused && in.slowWhenUnfocused)
     fps = fps == 0 ? kUnfocusedFrameRate : std::min(fps, kUnfocusedFrameRate);
   return std::max(fps, 0);
+}
+
+void CoreBudget::AddFrame(double cpuSeconds) {
+  if (!(cpuSeconds >= 0.0)) return;
+  // A few frames' memory: a level loading or a one-off stall fades out within a second.
+  cpuPerFrame_ = cpuPerFrame_ > 0.0 ? cpuPerFrame_ * 0.8 + cpuSeconds * 0.2 : cpuSeconds;
+}
+
+int CoreBudget::Limit(int fps) const {
+  if (fps <= 0 || cpuPerFrame_ <= 0.0) return fps;
+  const double fits = std::floor(kStillCoreBudget / cpuPerFrame_ + 1e-6);
+  if (fits >= fps) return fps;
+  return std::min(fps, std::max(kMinStillFrameRate, static_cast<int>(fits)));
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0.0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 FramePacer::Clock::time_point FramePacer::NextDue(Clock::time_point due, Clock::time_point now,

@@ -28,6 +28,31 @@ inline constexpr int kDefaultRefreshRate = 60;
 /// Frames a second to draw at; 0 means as fast as possible.
 int ChooseFrameRate(const FrameRateInputs& in);
 
+/// Cores that menus, the pause panel and a window in the background may keep busy, the
+/// rasteriser's threads included: a software rasteriser can spend tens of milliseconds of CPU on
+/// one full-screen menu frame.
+inline constexpr double kStillCoreBudget = 1.5;
+/// The lowest rate the budget slows a still screen to.
+inline constexpr int kMinStillFrameRate = 10;
+
+/// Holds still screens to kStillCoreBudget: from the CPU time the whole process spends per
+/// frame, the highest frame rate that fits.
+class CoreBudget {
+ public:
+  /// The CPU seconds (every thread of the process) spent since the previous frame started.
+  void AddFrame(double cpuSeconds);
+  /// `fps` lowered to what the budget allows, never below kMinStillFrameRate (nor above `fps`;
+  /// 0, unlimited, stays as it is). Unchanged before the first frame.
+  int Limit(int fps) const;
+  double cpuPerFrame() const { return cpuPerFrame_; }
+
+ private:
+  double cpuPerFrame_ = 0.0;  // smoothed over the last frames
+};
+
+/// The CPU seconds the whole process has used so far.
+double ProcessCpuSeconds();
+
 class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;

@@ -21,6 +21,7 @@
 #include "content/mission_pictures.h"
 #include "content/options_builder.h"
 #include "core/pref_keys.h"
+#include "core/scene_names.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/app_services.h"
@@ -69,6 +70,13 @@ int RunWindowed(const Options& options) {
     std::cerr << "ridgeline: " << error << "\n";
     return 1;
   }
+  // Something to look at at once: the backdrop of the scenes in front of the menu, a plain fill
+  // that needs no shader, before the renderer compiles its programs and the pictures below are
+  // drawn offscreen (together half a second or more on a CPU).
+  window->PresentColor(FrontSceneBackdrop());
+  const WindowOpenTimes& took = window->open_times();
+  log::Infof("backdrop shown ", SinceStart(), " s after start (SDL video ", took.video_ms,
+             " ms, window ", took.window_ms, " ms, GL context ", took.context_ms, " ms)");
   const Image icon = DrawGameIcon(64);
   window->SetIcon(icon.rgba.data(), icon.width, icon.height);
   auto renderer = GlRenderer::Create(*window, &error);
@@ -77,13 +85,13 @@ int RunWindowed(const Options& options) {
     return 1;
   }
   log::Infof("window: ", window->video_driver(), ", ", window->gl_description());
-  // Something to look at at once: the backdrop of the scenes in front of the menu,
-  // before the pictures below are drawn offscreen (a tenth of a second or more on a CPU).
-  RenderFrame backdrop;
-  backdrop.clear_color = FrontSceneBackdrop();
-  renderer->Render(backdrop);
-  window->Present();
-  log::Infof("backdrop shown ", SinceStart(), " s after start");
+  {
+    // The same backdrop through the renderer, left in the back buffer: what a capture before
+    // the first scene frame reads.
+    RenderFrame backdrop;
+    backdrop.clear_color = FrontSceneBackdrop();
+    renderer->Render(backdrop);
+  }
   {
     // The weapons' pictures for the store and the HUD, drawn from their models once.
     const auto begin = std::chrono::steady_clock::now();
@@ -191,6 +199,8 @@ int RunWindowed(const Options& options) {
   const int refresh = window->RefreshRate();
   DisplayOptions display(*window, *renderer, options);
   FramePacer pacer;
+  CoreBudget budget;
+  double lastCpu = ProcessCpuSeconds();
   // Real-time play on a CPU rasteriser draws the 3D view at the share of the window that holds
   // the frame rate (scripted runs keep the fixed one, so that they draw the same pixels).
   renderer->SetDynamicSceneScale(true);
@@ -212,7 +222,16 @@ int RunWindowed(const Options& options) {
     const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
     const bool still = Time::timeScale() == 0.0f || MainCamera() == nullptr;
     display.Sync();
-    const int fps = ChooseFrameRate({display.fpsCap(), refresh, Input::hasFocus(), slow, still});
+    const double cpu = ProcessCpuSeconds();
+    budget.AddFrame(cpu - lastCpu);
+    lastCpu = cpu;
+    const bool focused = Input::hasFocus();
+    int fps = ChooseFrameRate({display.fpsCap(), refresh, focused, slow, still});
+    // Menus, the pause panel and a window in the background keep to a core and a half, unless
+    // the player chose a rate. Not the splash nor a scene loading: their progress is counted
+    // in frames, and fewer frames would make the player wait longer.
+    const bool waiting = world.loadingScene() || world.activeScene().name == scene_names::kSplash;
+    if (!display.fpsCap() && !waiting && (still || (!focused && slow))) fps = budget.Limit(fps);
     const double work_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count();
     renderer->ReportFrameTime(work_ms, 1000.0 / (fps > 0 ? fps : kDefaultRefreshRate));

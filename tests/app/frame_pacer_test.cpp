@@ -2,6 +2,8 @@
 // slower without the focus; and a schedule that neither hurries after a late frame nor drifts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/frame_pacer.h"
 #include "app/options.h"
 
@@ -34,6 +36,43 @@ TEST(FrameRate, ChosenFromTheRequestTheDisplayAndTheFocus) {
         << c.refresh << " Hz, focused " << c.focused << ", slow " << c.slow << ", still "
         << c.still;
   }
+}
+
+TEST(CoreBudget, StillScreensSlowDownToFitACoreAndAHalf) {
+  CoreBudget fresh;
+  EXPECT_EQ(fresh.Limit(30), 30) << "nothing measured yet";
+  struct Case {
+    double cpuPerFrame;
+    int asked, fps;
+  } cases[] = {
+      {0.010, 30, 30},                  // cheap frames: the rate asked for
+      {0.050, 30, 30},                  // 1.5 cores exactly
+      {0.066, 30, 22},                  // a software rasteriser's full-screen menu
+      {0.066, 15, 15},                  // never above what was asked
+      {0.500, 30, kMinStillFrameRate},  // never below the floor
+      {0.500, 5, 5},                    // nor above a lower rate asked for
+      {0.066, 0, 0},                    // unlimited stays unlimited
+  };
+  for (const Case& c : cases) {
+    CoreBudget b;
+    for (int i = 0; i < 40; ++i) b.AddFrame(c.cpuPerFrame);
+    EXPECT_EQ(b.Limit(c.asked), c.fps) << c.cpuPerFrame << " s a frame, " << c.asked << " asked";
+    EXPECT_LE(b.Limit(c.asked) * c.cpuPerFrame, std::max(kStillCoreBudget, kMinStillFrameRate * c.cpuPerFrame) + 1e-9);
+  }
+  // One slow frame (a scene loading) moves the rate a little, and it comes back.
+  CoreBudget b;
+  for (int i = 0; i < 40; ++i) b.AddFrame(0.010);
+  b.AddFrame(0.400);
+  EXPECT_LT(b.Limit(30), 30);
+  for (int i = 0; i < 20; ++i) b.AddFrame(0.010);
+  EXPECT_EQ(b.Limit(30), 30);
+}
+
+TEST(CoreBudget, TheProcessClockCountsWork) {
+  const double before = ProcessCpuSeconds();
+  volatile double x = 0.0;
+  for (int i = 0; i < 20'000'000; ++i) x = x + 1e-9 * i;
+  EXPECT_GT(ProcessCpuSeconds(), before);
 }
 
 TEST(FramePacer, KeepsTheScheduleAndRestartsItAfterALongStall) {

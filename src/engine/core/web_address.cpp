@@ -1,13 +1,12 @@
 // The one check every web address goes through before the game fetches or opens it: settings,
 // the command line and links that come from a server. curl's URL parser reads the address; the
 // rules around it keep out what a browser or a log line could misread.
-#include <curl/curl.h>
-
 #include <cctype>
 #include <cstddef>
 #include <memory>
 #include <string>
 
+#include "engine/core/curl_library.h"
 #include "platform/log.h"
 #include "platform/web.h"
 
@@ -53,7 +52,8 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 }
 
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  const CurlLibrary* curl;
+  void operator()(CURLU* u) const { curl->url_cleanup(u); }
 };
 
 }  // namespace
@@ -77,17 +77,20 @@ std::string Web::WebAddressProblem(std::string_view url) {
   if (!http && !StartsWithNoCase(url, "https://")) return "expected an http:// or https:// address";
   const std::size_t afterSlashes = http ? 7 : 8;
   if (url.size() <= afterSlashes || url[afterSlashes] == '/') return "the address names no host";
-  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  std::string unavailable;
+  const CurlLibrary* curl = Curl(&unavailable);
+  if (!curl) return "the address cannot be checked: " + unavailable;
+  std::unique_ptr<CURLU, UrlDeleter> parsed(curl->url(), UrlDeleter{curl});
   if (!parsed) return "out of memory";
   const std::string text(url);
-  if (CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0); rc != CURLUE_OK)
-    return log::Cat("not a web address (", curl_url_strerror(rc), ")");
+  if (CURLUcode rc = curl->url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0); rc != CURLUE_OK)
+    return log::Cat("not a web address (", curl->url_strerror(rc), ")");
   char* raw = nullptr;
-  if (curl_url_get(parsed.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK || !raw || !*raw) {
-    curl_free(raw);
+  if (curl->url_get(parsed.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK || !raw || !*raw) {
+    curl->free(raw);
     return "the address names no host";
   }
-  curl_free(raw);
+  curl->free(raw);
   return {};
 }
 

@@ -130,6 +130,8 @@ class World {
   /// Loads at once (outside the frame): the runner's first scene and tests.
   void LoadSceneNow(int buildIndex);
   SceneInfo activeScene() const { return active_; }
+  /// True while a scene load asked for with RequestLoadAsync is under way.
+  bool loadingScene() const { return !asyncLoads_.empty(); }
   int sceneCount() const { return static_cast<int>(sceneDefs_.size()); }
 
   // --- services

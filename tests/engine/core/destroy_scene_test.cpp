@@ -117,14 +117,17 @@ TEST_F(Scenes, OnlySurvivorsOutliveASceneLoad) {
 }
 
 TEST_F(Scenes, BackgroundLoadReportsRisingProgressThenReplaces) {
+  EXPECT_FALSE(world.loadingScene());
   auto op = SceneManager::LoadSceneAsync("Second");
   ASSERT_TRUE(op);
   std::vector<float> seen;
   for (int i = 0; i < 20 && !op->isDone(); ++i) {
+    EXPECT_TRUE(world.loadingScene()) << "frame " << i;
     seen.push_back(op->progress());
     world.Frame(kStep);
   }
   ASSERT_TRUE(op->isDone());
+  EXPECT_FALSE(world.loadingScene()) << "the load is over at the swap";
   EXPECT_FLOAT_EQ(op->progress(), 1.0f);
   EXPECT_GE(seen.size(), 3u);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));

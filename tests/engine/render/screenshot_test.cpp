@@ -388,6 +388,43 @@ TEST_F(ScreenshotTest, CaptureAfterPresentShowsTheLastFrame) {
   EXPECT_EQ(renderer_->stats().frames, frames) << "the redraw is not a new frame";
 }
 
+TEST_F(ScreenshotTest, TheFirstPictureIsAPlainFillOfTheWholeWindow) {
+  // What the game shows while its renderer starts: one colour over the whole window.
+  const std::uint64_t presents = window_->presents();
+  window_->PresentColor({0.25f, 0.5f, 1.0f});
+  EXPECT_EQ(window_->presents(), presents + 1);
+  // The picture on screen, where GL can read it: the only buffer of an offscreen window (a
+  // double-buffered one's front buffer is not readable through software GLX).
+  GLint doubled = 0;
+  glGetIntegerv(GL_DOUBLEBUFFER, &doubled);
+  if (!doubled) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {kWidth - 1, kHeight - 1}, {kWidth / 2, kHeight / 3}}) {
+      const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+      EXPECT_TRUE(Near(glm::ivec3(p[0], p[1], p[2]), {64, 128, 255}, 1)) << x << "," << y;
+    }
+  }
+  // The renderer's frames after it are its own: none of the fill's state stays behind.
+  RenderFrame frame;
+  frame.sky.enabled = false;
+  frame.clear_color = {0, 0, 0};
+  frame.overlay.push_back(Quad({0, 0, 50, 50}, {0, 1, 0, 1}));
+  renderer_->Render(frame);
+  const Image image = renderer_->CaptureFrame();
+  ASSERT_EQ(image.width, kWidth);
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+    return glm::ivec3(p[0], p[1], p[2]);
+  };
+  EXPECT_TRUE(Near(at(10, 10), {0, 255, 0}, 0));
+  EXPECT_TRUE(Near(at(kWidth - 10, kHeight - 10), {0, 0, 0}, 0));
+}
+
 // ---------------------------------------------------------------------------
 // Under Xvfb
 

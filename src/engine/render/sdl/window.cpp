@@ -1,6 +1,7 @@
 #include "engine/render/sdl/window.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -58,6 +59,13 @@ std::string ProbeDefaultGlVersion(SDL_Window* window) {
   return description;
 }
 
+double MsSince(std::chrono::steady_clock::time_point& since) {
+  const auto now = std::chrono::steady_clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - since).count();
+  since = now;
+  return ms;
+}
+
 bool EnvSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
@@ -113,11 +121,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   const bool driver_requested = EnvSet("SDL_VIDEODRIVER");
   if (!driver_requested && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
     return fail(std::string(kNoDisplayError));
+  auto step = std::chrono::steady_clock::now();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Infof("SDL video: ", SDL_GetError());
     return fail(std::string(kNoDisplayError));
   }
   std::unique_ptr<Window> w(new Window());  // from here on its destructor cleans up
+  w->open_times_.video_ms = MsSince(step);
   const std::string driver = w->video_driver();
   if (!driver_requested && driver == "offscreen") return fail(std::string(kNoDisplayError));
   if (driver == "dummy")
@@ -133,6 +143,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   if (!w->window_)
     return fail("the window cannot be created (video driver '" + driver + "'): " + SDL_GetError());
   w->fullscreen_ = options.fullscreen;
+  w->open_times_.window_ms = MsSince(step);
 
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
@@ -140,6 +151,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return fail("OpenGL 3.3 core is needed but the context failed (" + reason +
                 "); the driver offers " + ProbeDefaultGlVersion(w->window_));
   }
+  w->open_times_.context_ms = MsSince(step);
   w->gl_description_ = CurrentGlDescription();
   if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33)
     return fail("OpenGL 3.3 core is needed; got " + w->gl_description_);
@@ -159,6 +171,14 @@ Window::~Window() {
 void Window::Present() {
   SDL_GL_SwapWindow(window_);
   ++presents_;
+}
+
+void Window::PresentColor(glm::vec3 color) {
+  const glm::ivec2 pixels = DrawableSize();
+  glViewport(0, 0, pixels.x, pixels.y);
+  glClearColor(color.r, color.g, color.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Present();
 }
 
 bool Window::SetFullscreen(bool fullscreen) {

@@ -37,6 +37,13 @@ WindowArgument ApplyWindowArgument(std::string_view arg, WindowOptions& options)
 inline constexpr std::string_view kNoDisplayError =
     "no display found (set DISPLAY, or run with --headless)";
 
+/// How long the steps of Window::Open took, in milliseconds (for the start-up figures).
+struct WindowOpenTimes {
+  double video_ms = 0.0;    ///< SDL's video subsystem: the display connection
+  double window_ms = 0.0;   ///< the window, with the GL driver it loads
+  double context_ms = 0.0;  ///< the GL context
+};
+
 class Window {
  public:
   /// Opens the window with a current GL 3.3 core context. On failure returns
@@ -49,6 +56,9 @@ class Window {
 
   /// Shows the back buffer; afterwards its contents are undefined until the next render.
   void Present();
+  /// Fills the whole window with one colour and shows it: a first picture that needs no
+  /// shader, drawn before the renderer is set up.
+  void PresentColor(glm::vec3 color);
   /// How many times Present was called.
   std::uint64_t presents() const { return presents_; }
   /// Switches between desktop fullscreen and windowed; false if SDL refused.
@@ -71,6 +81,7 @@ class Window {
   bool HandleEvent(const SDL_Event& event);
 
   SDL_Window* sdl_window() const { return window_; }
+  const WindowOpenTimes& open_times() const { return open_times_; }
   /// GL_VERSION and GL_RENDERER of the context, for the log.
   const std::string& gl_description() const { return gl_description_; }
   /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
@@ -84,6 +95,7 @@ class Window {
   bool vsync_ = false;
   std::uint64_t presents_ = 0;
   std::string gl_description_;
+  WindowOpenTimes open_times_;
 };
 
 }  // namespace rl

@@ -1,10 +1,9 @@
-#include <curl/curl.h>
-
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "engine/core/curl_library.h"
 #include "engine/web/web_service.h"
 #include "platform/log.h"
 
@@ -39,43 +38,49 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
 class CurlWebBackend : public WebBackend {
  public:
   explicit CurlWebBackend(std::function<bool(std::string_view)> redirectAllowed)
-      : redirectAllowed_(std::move(redirectAllowed)) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+      : redirectAllowed_(std::move(redirectAllowed)), curl_(Curl(&unavailable_)) {
+    if (!curl_) return;
+    curl_->global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_->multi_init();
   }
   ~CurlWebBackend() override {
+    if (!curl_) return;
     for (auto& [easy, t] : transfers_) {
-      curl_multi_remove_handle(multi_, easy);
-      curl_easy_cleanup(easy);
+      curl_->multi_remove_handle(multi_, easy);
+      curl_->easy_cleanup(easy);
       t->request->Complete("cancelled: the game is closing", 0, {});
     }
-    curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    curl_->multi_cleanup(multi_);
+    curl_->global_cleanup();
   }
 
   void Start(std::shared_ptr<WebRequest> request) override {
-    CURL* easy = curl_easy_init();
+    if (!curl_ || !multi_) {
+      request->Complete(curl_ ? "could not start the request" : unavailable_, 0, {});
+      return;
+    }
+    CURL* easy = curl_->easy_init();
     if (!easy) {
       request->Complete("could not start the request", 0, {});
       return;
     }
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
-    curl_easy_setopt(easy, CURLOPT_URL, t->request->url().c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_URL, t->request->url().c_str());
+    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // With a check on where redirects lead, each one is looked at and followed by hand.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, redirectAllowed_ ? 0L : 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "ridgeline");
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-      curl_easy_cleanup(easy);
+    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, redirectAllowed_ ? 0L : 1L);
+    curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_->easy_setopt(easy, CURLOPT_TIMEOUT, kTimeoutSeconds);
+    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Write);
+    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+    curl_->easy_setopt(easy, CURLOPT_USERAGENT, "ridgeline");
+    if (curl_->multi_add_handle(multi_, easy) != CURLM_OK) {
+      curl_->easy_cleanup(easy);
       t->request->Complete("could not start the request", 0, {});
       return;
     }
@@ -85,20 +90,20 @@ class CurlWebBackend : public WebBackend {
   void Poll() override {
     if (transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(multi_, &running);  // never blocks
+    curl_->multi_perform(multi_, &running);  // never blocks
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl_->multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       CURL* easy = msg->easy_handle;
       const CURLcode result = msg->data.result;
       auto it = transfers_.find(easy);
-      curl_multi_remove_handle(multi_, easy);
+      curl_->multi_remove_handle(multi_, easy);
       if (it != transfers_.end() && result == CURLE_OK && FollowByHand(*it->second, easy)) continue;
       if (it != transfers_.end()) {
         Finish(*it->second, easy, result);
         transfers_.erase(it);
       }
-      curl_easy_cleanup(easy);
+      curl_->easy_cleanup(easy);
     }
   }
 
@@ -109,9 +114,9 @@ class CurlWebBackend : public WebBackend {
   bool FollowByHand(Transfer& t, CURL* easy) {
     if (!redirectAllowed_) return false;
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     char* location = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    curl_->easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
     if (code < 300 || code >= 400 || !location || !*location) return false;
     const std::string target = location;
     std::string error;
@@ -125,30 +130,32 @@ class CurlWebBackend : public WebBackend {
       ++t.redirects;
       t.body.clear();
       t.error[0] = '\0';
-      curl_easy_setopt(easy, CURLOPT_URL, target.c_str());
-      if (curl_multi_add_handle(multi_, easy) == CURLM_OK) return true;
+      curl_->easy_setopt(easy, CURLOPT_URL, target.c_str());
+      if (curl_->multi_add_handle(multi_, easy) == CURLM_OK) return true;
       error = "could not follow the redirect to " + target;
     }
     t.request->Complete(std::move(error), code, {});
     transfers_.erase(easy);
-    curl_easy_cleanup(easy);
+    curl_->easy_cleanup(easy);
     return true;
   }
 
-  static void Finish(Transfer& t, CURL* easy, CURLcode result) {
+  void Finish(Transfer& t, CURL* easy, CURLcode result) const {
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     std::string error;
     if (t.tooLarge)
       error = "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
     else if (result != CURLE_OK)
-      error = t.error[0] ? t.error : curl_easy_strerror(result);
+      error = t.error[0] ? t.error : curl_->easy_strerror(result);
     else if (code < 200 || code >= 300)
       error = "HTTP " + std::to_string(code);
     t.request->Complete(std::move(error), code, std::move(t.body));
   }
 
   std::function<bool(std::string_view)> redirectAllowed_;
+  std::string unavailable_;   // why libcurl could not be loaded
+  const CurlLibrary* curl_;  // null without libcurl: every request ends with unavailable_
   CURLM* multi_ = nullptr;
   std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
 };
