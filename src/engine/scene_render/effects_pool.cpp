@@ -228,7 +228,8 @@ void Tracer(const glm::vec3& from, const glm::vec3& to) {
   l.p0 = from + dir * 0.6f;
   l.v = dir * kSpeed;
   l.life = std::max((length - 0.6f) / kSpeed, 0.035f);
-  l.size0 = l.size1 = 0.012f;
+  // Wider than a real round's glow: at 0.012 m the streak drew under a pixel past 5 m.
+  l.size0 = l.size1 = 0.035f;
   l.streak = std::min(2.5f, length * 0.5f);
   l.c0 = l.c1 = {1.0f, 0.8f, 0.45f, 0.9f};
 }

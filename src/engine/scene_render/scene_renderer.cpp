@@ -2,6 +2,7 @@
 
 #include "engine/scene_render/render_registry.h"
 #include "platform/effects.h"
+#include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/time.h"
 
@@ -9,7 +10,7 @@ namespace rl {
 
 void SceneRenderer::BuildFrame(RenderFrame& frame) const {
   frame.ClearLists();
-  if (Camera* cam = Camera::main()) frame.camera = cam->ToRenderCamera();
+  if (Camera* cam = MainCamera()) frame.camera = cam->ToRenderCamera();
   frame.camera.viewport = Camera::screenSize();
   if (Light* sun = FindObjectOfType<Light>(); sun && sun->enabled()) {
     frame.light.direction = sun->transform()->forward();
