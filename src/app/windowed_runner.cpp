@@ -79,6 +79,8 @@ int RunWindowed(const Options& options) {
   // before the pictures below are drawn offscreen (a tenth of a second or more on a CPU).
   RenderFrame backdrop;
   backdrop.clear_color = FrontSceneBackdrop();
+  backdrop.sky.enabled = false;  // the colour alone: the 3D passes are not built for it
+  renderer->SetWorldViewWanted(false);
   renderer->Render(backdrop);
   window->Present();
   log::Infof("backdrop shown ", SinceStart(), " s after start");
@@ -168,6 +170,7 @@ int RunWindowed(const Options& options) {
     ScriptDriver driver(world, std::cout, [&] {
       if (drawn) window->Present();
       if (drawn) stats.Add(kStep * 1000.0, CurrentFramePhases(), &renderer->stats());
+      renderer->SetWorldViewWanted(Camera::main() != nullptr);
       world.Frame(kStep);
       drawn = true;
     });
@@ -199,6 +202,9 @@ int RunWindowed(const Options& options) {
     last = now;
     // The frame before this one ends here: its phases are still in the phase clock.
     if (frames > 0) stats.Add(dt * 1000.0, CurrentFramePhases(), &renderer->stats());
+    // A scene with a camera (a level, from its loading bar on) has its 3D passes built before
+    // its frames draw; the menus run without them.
+    renderer->SetWorldViewWanted(Camera::main() != nullptr);
     world.Frame(dt);
     {
       FramePhaseTimer present(FramePhase::Present);
