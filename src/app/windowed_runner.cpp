@@ -87,9 +87,11 @@ int RunWindowed(const Options& options) {
   log::Infof("window: ", window->video_driver(), ", ", window->gl_description());
   {
     // The same backdrop through the renderer, left in the back buffer: what a capture before
-    // the first scene frame reads.
+    // the first scene frame reads. The colour alone: the 3D passes are not built for it.
     RenderFrame backdrop;
     backdrop.clear_color = FrontSceneBackdrop();
+    backdrop.sky.enabled = false;
+    renderer->SetWorldViewWanted(false);
     renderer->Render(backdrop);
   }
   {
@@ -180,6 +182,7 @@ int RunWindowed(const Options& options) {
     ScriptDriver driver(world, std::cout, [&] {
       if (drawn) window->Present();
       if (drawn) stats.Add(kStep * 1000.0, CurrentFramePhases(), &renderer->stats());
+      renderer->SetWorldViewWanted(MainCamera() != nullptr);
       world.Frame(kStep);
       drawn = true;
     });
@@ -213,6 +216,9 @@ int RunWindowed(const Options& options) {
     last = now;
     // The frame before this one ends here: its phases are still in the phase clock.
     if (frames > 0) stats.Add(dt * 1000.0, CurrentFramePhases(), &renderer->stats());
+    // A scene with a camera (a level, from its loading bar on) has its 3D passes built before
+    // its frames draw; the menus run without them.
+    renderer->SetWorldViewWanted(MainCamera() != nullptr);
     world.Frame(dt);
     {
       FramePhaseTimer present(FramePhase::Present);

@@ -74,5 +74,34 @@ TEST(NextSceneScale, TheLowestShareChosenIsTheFloor) {
   }
 }
 
+TEST(DrawsWorldView, AnythingOfA3DViewCountsAndASkyOnlyWithACamera) {
+  struct Case {
+    const char* what;
+    void (*make)(RenderFrame&);
+    bool with_camera, without_camera;
+  };
+  const Case cases[] = {
+      {"the overlay alone", [](RenderFrame& f) { f.sky.enabled = false; }, false, false},
+      {"a sky alone", [](RenderFrame&) {}, true, false},
+      {"meshes", [](RenderFrame& f) { f.instances.emplace_back(); }, true, true},
+      {"weather", [](RenderFrame& f) { f.weather.kind = WeatherKind::Rain; }, true, true},
+      {"particles", [](RenderFrame& f) { f.particles.emplace_back(); }, true, true},
+      {"the weapon in hand",
+       [](RenderFrame& f) {
+         f.view_model.enabled = true;
+         f.view_model.instances.emplace_back();
+       },
+       true, true},
+      {"a weapon layer with nothing in it", [](RenderFrame& f) { f.view_model.enabled = true; },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    RenderFrame frame;  // its sky is on by default
+    c.make(frame);
+    EXPECT_EQ(DrawsWorldView(frame, true), c.with_camera) << c.what;
+    EXPECT_EQ(DrawsWorldView(frame, false), c.without_camera) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace rl

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -423,6 +424,107 @@ TEST_F(ScreenshotTest, TheFirstPictureIsAPlainFillOfTheWholeWindow) {
   };
   EXPECT_TRUE(Near(at(10, 10), {0, 255, 0}, 0));
   EXPECT_TRUE(Near(at(kWidth - 10, kHeight - 10), {0, 0, 0}, 0));
+}
+
+// The menus' frames: an overlay over a background colour, no 3D view.
+RenderFrame OverlayOnlyFrame(SpriteId bar_sprite) {
+  RenderFrame frame = BuildScene(bar_sprite);
+  frame.instances.clear();
+  frame.sky.enabled = false;
+  frame.clear_color = {0.2f, 0.4f, 0.3f};
+  return frame;
+}
+
+double ResidentMiB() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0.0;
+  char line[256];
+  double kib = 0.0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib / 1024.0;
+}
+
+TEST_F(ScreenshotTest, MenusRunWithoutThe3DPassesAndLookTheSame) {
+  const SpriteId bar = renderer_->RegisterSprite("bar", TwoToneSprite());
+  const RenderFrame menu = OverlayOnlyFrame(bar);
+  // A scene without a camera: its default sky is no 3D view, and the passes are never built.
+  renderer_->SetWorldViewWanted(false);
+  RenderFrame menu_with_sky = menu;
+  menu_with_sky.sky.enabled = true;
+  renderer_->Render(menu_with_sky);
+  EXPECT_FALSE(renderer_->world_passes_built());
+  renderer_->Render(menu);
+  const Image without = renderer_->CaptureFrame();
+  // The same frame drawn through the 3D passes gives the same pixels.
+  ASSERT_TRUE(renderer_->SetWorldViewWanted(true));
+  EXPECT_TRUE(renderer_->world_passes_built());
+  renderer_->Render(menu);
+  const Image with = renderer_->CaptureFrame();
+  ASSERT_EQ(without.width, kWidth);
+  ASSERT_EQ(with.rgba.size(), without.rgba.size());
+  EXPECT_TRUE(with.rgba == without.rgba) << "the overlay alone is drawn as the full renderer does";
+  EXPECT_TRUE(Near({without.rgba[(5 * kWidth + 5) * 4], without.rgba[(5 * kWidth + 5) * 4 + 1],
+                    without.rgba[(5 * kWidth + 5) * 4 + 2]},
+                   Bytes(menu.clear_color), 1));
+
+  // Let go after a while of the overlay alone; built again by the first frame that needs them.
+  renderer_->SetWorldViewWanted(false);
+  for (int i = 0; i < kWorldPassesIdleFrames; ++i) renderer_->Render(menu);
+  EXPECT_FALSE(renderer_->world_passes_built());
+  const RenderFrame world = BuildScene(bar);
+  renderer_->Render(world);
+  EXPECT_TRUE(renderer_->world_passes_built());
+  const Image image = renderer_->CaptureFrame();
+  ASSERT_EQ(image.width, kWidth);
+  const std::uint8_t* centre =
+      &image.rgba[(static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4];
+  EXPECT_GT(centre[0], centre[2] + 40) << "the red-brown cube, not the sky, fills the centre";
+
+  // A picture asked for on a menu builds what it needs and is drawn.
+  for (int i = 0; i < kWorldPassesIdleFrames; ++i) renderer_->Render(menu);
+  ASSERT_FALSE(renderer_->world_passes_built());
+  RenderFrame model = world;
+  model.overlay.clear();
+  model.camera.viewport = {64, 64};
+  const SpriteId picture = renderer_->RenderSprite("cube", {64, 64}, model);
+  EXPECT_NE(picture, kNoSprite);
+  EXPECT_EQ(renderer_->SpriteSize(picture), glm::ivec2(64, 64));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ScreenshotTest, FramesDrawnStraightIntoTheWindowKeepMemoryFlat) {
+  // Without a 3D view the overlay is drawn straight into the window; under SDL's offscreen
+  // driver a swap waited for nothing and Mesa kept what every draw call used (over a megabyte a
+  // frame of a menu's many controls, growing without end).
+  const SpriteId bar = renderer_->RegisterSprite("bar", TwoToneSprite());
+  RenderFrame menu = OverlayOnlyFrame(bar);
+  // Under it all, a picture stretched over the whole window, as the menus' world.
+  menu.overlay.insert(menu.overlay.begin(),
+                      Quad({0, 0, float(kWidth), float(kHeight)}, glm::vec4(1.0f), bar));
+  // And a menu's many controls, each clipped to its own panel (a draw call each).
+  for (int i = 0; i < 150; ++i) {
+    OverlayQuad control = Quad({float(i % 15) * 40.0f, float(i / 15) * 30.0f, 36, 26},
+                               {0.3f, 0.3f, 0.35f, 0.8f}, i % 2 ? bar : kNoSprite);
+    control.clip = {float(i % 15) * 40.0f, float(i / 15) * 30.0f, 30, 20};
+    menu.overlay.push_back(control);
+  }
+  // As in the game: a 3D view first, then the menus.
+  renderer_->Render(BuildScene(bar));
+  window_->Present();
+  renderer_->SetWorldViewWanted(false);
+  for (int i = 0; i < kWorldPassesIdleFrames + 20; ++i) {
+    renderer_->Render(menu);
+    window_->Present();
+  }
+  const double before = ResidentMiB();
+  for (int i = 0; i < 300; ++i) {
+    renderer_->Render(menu);
+    window_->Present();
+  }
+  const double grown = ResidentMiB() - before;
+  EXPECT_LT(grown, 48.0) << "resident memory grew by " << grown << " MiB over 300 frames";
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/render/camera_math.h"
 #include "engine/render/gl/picture_pass.h"
 #include "platform/log.h"
@@ -31,16 +35,95 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
     }
   }
   r->fixed_scale_ = r->scene_scale_;
-  if (!(r->scene_ = ScenePass::Create(software, &reason)) ||
-      !(r->sky_ = SkyPass::Create(&reason)) || !(r->weather_ = WeatherPass::Create(&reason)) ||
-      !(r->overlay_ = OverlayPass::Create(&reason)) ||
-      !(r->effects_ = EffectsPass::Create(&reason))) {
+  // Only the overlay at start: the menus draw nothing else, and the 3D passes (a good part of
+  // the process's memory on a CPU rasteriser) are built when a 3D view or a picture needs them.
+  if (!(r->overlay_ = OverlayPass::Create(&reason))) {
     if (error) *error = reason;
     return nullptr;
   }
-  r->view_model_ = ViewModelPass::Create(*r->scene_);
   ReportGlErrors("renderer set-up");
   return r;
+}
+
+bool DrawsWorldView(const RenderFrame& frame, bool sky_counts) {
+  return !frame.instances.empty() || (sky_counts && frame.sky.enabled) ||
+         frame.weather.kind != WeatherKind::None || !frame.particles.empty() ||
+         (frame.view_model.enabled && !frame.view_model.instances.empty());
+}
+
+bool GlRenderer::EnsureScenePass() {
+  if (scene_) return true;
+  if (world_passes_failed_) return false;
+  std::string reason;
+  if (!(scene_ = ScenePass::Create(software_, &reason))) {
+    log::Errorf("renderer: the 3D view cannot be drawn: ", reason);
+    world_passes_failed_ = true;
+    return false;
+  }
+  ReportGlErrors("3D view set-up");
+  return true;
+}
+
+bool GlRenderer::EnsureWorldPasses() {
+  if (world_passes_built()) return true;
+  const auto begin = std::chrono::steady_clock::now();
+  if (!EnsureScenePass()) return false;
+  std::string reason;
+  if (!(sky_ = SkyPass::Create(&reason)) || !(weather_ = WeatherPass::Create(&reason)) ||
+      !(effects_ = EffectsPass::Create(&reason))) {
+    log::Errorf("renderer: the 3D view cannot be drawn: ", reason);
+    world_passes_failed_ = true;
+    ReleaseWorldPasses();
+    return false;
+  }
+  view_model_ = ViewModelPass::Create(*scene_);
+  ReportGlErrors("3D view set-up");
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
+  log::Infof("3D passes built in ", took.count(), " ms");
+  return true;
+}
+
+void GlRenderer::ReleaseWorldPasses() {
+  if (!scene_ && !sky_ && !weather_ && !effects_ && !view_model_) return;
+  // Nothing of theirs stays bound, so that the driver lets go of it with the names: a texture
+  // still bound to a unit, or a program still in use, would outlive its deletion.
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  GLint units = 0;
+  glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+  for (GLint unit = 0; unit < std::min(units, 32); ++unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glBindSampler(static_cast<GLuint>(unit), 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  view_model_.reset();  // it draws with the scene pass
+  effects_.reset();
+  weather_.reset();
+  sky_.reset();
+  scene_.reset();
+  ReleaseSceneTarget();
+  glFinish();  // the frames in flight still hold what they drew with
+  // Mesa keeps the last picture read back (a picture's offscreen target) for the next read;
+  // a read of one pixel of the window takes its place.
+  std::uint8_t pixel[4];
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  // The driver's copies of programs and textures go back to the system, not only to the heap
+  // (a millisecond, once, on a menu).
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+bool GlRenderer::SetWorldViewWanted(bool wanted) {
+  world_view_wanted_ = wanted;
+  if (!wanted) return true;
+  frames_without_world_ = 0;
+  return EnsureWorldPasses();
 }
 
 float NextSceneScale(float scale, double frame_ms, double target_ms, float lowest) {
@@ -105,7 +188,13 @@ void GlRenderer::Render(const RenderFrame& frame) {
   stats_.frames = frame_number;
   const double time =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  Draw(frame, time, frame_number);
+  if (DrawsWorldView(frame, world_view_wanted_)) {
+    frames_without_world_ = 0;
+    EnsureWorldPasses();
+  } else if (++frames_without_world_ >= kWorldPassesIdleFrames) {
+    ReleaseWorldPasses();
+  }
+  DrawFrame(frame, time, frame_number);
   last_frame_drew_view_ = !frame.instances.empty();
   // Kept so that a capture after Present can draw the same picture again
   // (copying reuses the lists' memory: a few microseconds a frame).
@@ -113,6 +202,25 @@ void GlRenderer::Render(const RenderFrame& frame) {
   last_time_ = time;
   has_last_frame_ = true;
   presents_at_render_ = window_.presents();
+}
+
+void GlRenderer::DrawFrame(const RenderFrame& frame, double time, std::int64_t frame_number) {
+  if (world_passes_built()) {
+    Draw(frame, time, frame_number);
+    return;
+  }
+  // What Draw gives for a frame without a 3D view (or when the 3D passes cannot be built):
+  // the background colour over the whole window, then the overlay.
+  const glm::ivec2 screen = window_.DrawableSize();
+  if (screen.x <= 0 || screen.y <= 0) return;  // minimised
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screen.x, screen.y);
+  const glm::vec3 clear = frame.sky.enabled ? frame.sky.horizon : frame.clear_color;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  overlay_->Draw(frame.overlay, screen, frame_number, stats_);
+  ReportGlErrors("frame");
 }
 
 void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_number) {
@@ -248,7 +356,10 @@ SpriteId GlRenderer::RenderSprite(std::string_view name, glm::ivec2 size,
                                   const RenderFrame& frame) {
   RenderStats counters;  // not the last frame's
   if (size.x <= 0 || size.y <= 0) return kNoSprite;
-  const Image picture = DrawPicture(*scene_, frame, size, counters);
+  // The pictures are drawn at start-up, before any 3D view: the scene pass is built for them
+  // and let go with the others once the menus have shown the overlay alone for a while.
+  frames_without_world_ = 0;
+  const Image picture = EnsureScenePass() ? DrawPicture(*scene_, frame, size, counters) : Image{};
   // A driver without offscreen targets still gets a picture of the size the layout expects.
   return RegisterSprite(name, picture.width > 0 ? picture : PlaceholderPicture(size));
 }
@@ -265,7 +376,7 @@ Image GlRenderer::CaptureFrame() {
   if (has_last_frame_ && window_.presents() != presents_at_render_) {
     // A swap leaves the back buffer undefined: draw the last frame again, as it was.
     const RenderStats counters = stats_;
-    Draw(last_frame_, last_time_, stats_.frames);
+    DrawFrame(last_frame_, last_time_, stats_.frames);
     stats_ = counters;
     presents_at_render_ = window_.presents();
   }

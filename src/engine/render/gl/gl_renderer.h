@@ -49,6 +49,15 @@ struct SceneScaleChoice {
   int target_fps = 60;             ///< automatic: the frame rate the share is chosen to hold
 };
 
+/// True when the frame has anything of a 3D view to draw (meshes, sky, weather, particles or
+/// the weapon in hand); a frame of the overlay alone (menus, loading screens) has not.
+/// A sky alone counts only when `sky_counts` (the scene has a camera of its own).
+bool DrawsWorldView(const RenderFrame& frame, bool sky_counts = true);
+
+/// Frames of the overlay alone after which the 3D passes (programs, surface textures, shadow
+/// maps, the 3D view's target) are let go, until a 3D view or a picture needs them again.
+inline constexpr int kWorldPassesIdleFrames = 60;
+
 class GlRenderer final : public Renderer {
  public:
   /// Builds the passes in the window's (current) context; nullptr and a reason on failure.
@@ -87,10 +96,28 @@ class GlRenderer final : public Renderer {
   /// The share of the window's width and height the 3D view is drawn at.
   float scene_scale() const { return scene_scale_; }
 
+  /// Whether the scene shown has a 3D view of its own (a camera), told once a frame by the game
+  /// loop. While it has, the 3D passes are built (at once: a level loading builds them behind
+  /// its bar, not in its first frame) and kept. Without one a frame's sky alone is no 3D view
+  /// (the menus' default sky lies under their pictures): the passes are let go after
+  /// kWorldPassesIdleFrames frames of the overlay alone, until a frame or a picture needs them.
+  /// False (the reason logged once) when they cannot be built: frames then show the overlay.
+  bool SetWorldViewWanted(bool wanted);
+  /// Whether the 3D passes are built now (the menus run without them).
+  bool world_passes_built() const { return view_model_ != nullptr; }
+
  private:
   explicit GlRenderer(Window& window) : window_(window) {}
   // Draws into the back buffer; `time` drives the weather, `frame_number` the text cache.
   void Draw(const RenderFrame& frame, double time, std::int64_t frame_number);
+  // Draw, or without the 3D passes (a frame of the overlay alone) the same picture from the
+  // overlay pass: the background colour, then the overlay.
+  void DrawFrame(const RenderFrame& frame, double time, std::int64_t frame_number);
+  // The pass the 3D view and the pictures draw their meshes with; false if it cannot be built.
+  bool EnsureScenePass();
+  // Every 3D pass (scene, sky, weather, effects, the weapon in hand); false if one fails.
+  bool EnsureWorldPasses();
+  void ReleaseWorldPasses();
   // The 3D view's target, at the window's size or a share of it (see kSoftwareSceneScale).
   struct SceneTarget {
     GLuint framebuffer = 0, color = 0, depth = 0;
@@ -111,6 +138,9 @@ class GlRenderer final : public Renderer {
   int frames_since_scale_change_ = 0;
   bool last_frame_drew_view_ = false;
   bool target_refused_ = false;  // the driver would not make the 3D view's target: not asked again
+  int frames_without_world_ = 0;
+  bool world_view_wanted_ = true;     // until told: a renderer used alone draws any sky
+  bool world_passes_failed_ = false;  // reported once; frames then draw the overlay alone
   SceneTarget target_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<SkyPass> sky_;

@@ -144,6 +144,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return fail("the window cannot be created (video driver '" + driver + "'): " + SDL_GetError());
   w->fullscreen_ = options.fullscreen;
   w->open_times_.window_ms = MsSince(step);
+  w->offscreen_ = driver == "offscreen";
 
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
@@ -169,6 +170,11 @@ Window::~Window() {
 }
 
 void Window::Present() {
+  // SDL's offscreen driver draws into a surface whose swap shows nothing and waits for nothing:
+  // Mesa's CPU rasteriser then never lets go of what the frames before used (a frame drawn
+  // straight into it, not through a target of its own, kept about 150 MB a second). Waiting
+  // for the frame here is what the swap of a window on a display does.
+  if (offscreen_) glFinish();
   SDL_GL_SwapWindow(window_);
   ++presents_;
 }

@@ -93,6 +93,7 @@ class Window {
   void* context_ = nullptr;
   bool fullscreen_ = false;
   bool vsync_ = false;
+  bool offscreen_ = false;  // SDL's offscreen driver: nothing on a display
   std::uint64_t presents_ = 0;
   std::string gl_description_;
   WindowOpenTimes open_times_;
