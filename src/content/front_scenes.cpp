@@ -3,7 +3,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 #include "ads/user_consent_manager.h"
 #include "content/mission_pictures.h"
 #include "content/ui_parts.h"

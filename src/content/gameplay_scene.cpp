@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 #include "content/hud_builder.h"
 #include "content/level_data.h"
 #include "content/level_enemies.h"

@@ -1,6 +1,6 @@
 #include "controls/ui_controller.h"
 
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 #include "core/game_controls.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"

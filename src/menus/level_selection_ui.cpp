@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 #include "core/game_controller.h"
 #include "core/gold.h"
 #include "core/late_fields.h"

@@ -1,6 +1,6 @@
 #include "store/store_screen_ui.h"
 
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/gold.h"

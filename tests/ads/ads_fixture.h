@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 #include "engine/core/world.h"
 #include "kit/ads/ads_plugin.h"
 #include "kit/ads/mediation_settings.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 #include "content/scenes.h"
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
