@@ -11,7 +11,7 @@
 #include "core/sound_controller_hooks.h"
 #include "core/stored_counts.h"
 #include "flow/button_routine.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -9,7 +9,7 @@
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
 #include "flow/button_routine.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "menus/top_bar_ui.h"
 #include "platform/application.h"
 #include "platform/prefs.h"

@@ -6,7 +6,7 @@
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
 #include "flow/button_routine.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "menus/top_bar_ui.h"
 #include "platform/application.h"
 #include "platform/prefs.h"

@@ -8,7 +8,7 @@
 #include "core/gold.h"
 #include "core/late_fields.h"
 #include "flow/button_routine.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "menus/main_menu_ui.h"
 #include "menus/ui_screens.h"
 #include "platform/application.h"

@@ -6,7 +6,7 @@
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"

@@ -7,7 +7,7 @@
 #include "core/late_fields.h"
 #include "core/sound_controller_hooks.h"
 #include "flow/button_routine.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -19,7 +19,7 @@
 #include "engine/ui/input_state.h"
 #include "engine/ui/queries.h"
 #include "kit/ads/ads_plugin.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "menus/language_selection.h"
 #include "menus/level_selection_ui.h"
 #include "menus/main_menu_ui.h"

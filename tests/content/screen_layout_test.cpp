@@ -31,7 +31,7 @@
 #include "kit/desktop/desktop_controls.h"
 #include "kit/kit_hooks.h"
 #include "level/flow_controller.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "menus/language_selection.h"
 #include "menus/options_screen.h"
 #include "menus/ui_screens.h"

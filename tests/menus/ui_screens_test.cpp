@@ -7,7 +7,7 @@
 
 #include "core/game_controller.h"
 #include "engine/core/world.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "menus/ui_screens.h"
 #include "platform/prefs.h"
 
