@@ -1,6 +1,6 @@
 #include "ads/demo_ads_caller.h"
 
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 
 namespace rl {
 

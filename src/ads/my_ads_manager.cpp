@@ -1,6 +1,6 @@
 #include "ads/my_ads_manager.h"
 
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 #include "platform/game_object.h"
 
 namespace rl {

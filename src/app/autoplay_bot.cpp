@@ -32,6 +32,7 @@
 #include "level/current_level_flow.h"
 #include "level/flow_controller.h"
 #include "level/scene_controller.h"
+#include "menus/current_screens.h"
 #include "menus/mission_selection_ui.h"
 #include "menus/ui_screens.h"
 #include "platform/game_object.h"
@@ -43,6 +44,7 @@
 #include "platform/rendering.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tasks/current_helping_hand.h"
 #include "tasks/door_hurdle.h"
 #include "tasks/hostage_rescue.h"
 #include "tasks/ui_helping_hand.h"
@@ -185,7 +187,7 @@ void AutoplayBot::Flow() {
   // Panels shown at the end of a level are read for a moment before the bot moves on.
   const bool won = Shown("Panels/LevelCompletePanel/Box/Buttons");
   const bool lost = Shown("Panels/LevelFailedPanel");
-  if (Game_Controller::Instance()->ref_UIScreens) {
+  if (CurrentScreens()) {
     MenuFlow();
     return;
   }
@@ -531,7 +533,7 @@ bool AutoplayBot::PendingTask(glm::vec3& where) const {
 }
 
 bool AutoplayBot::WorkTask() {
-  UI_helpingHand* hand = Game_Controller::Instance()->ref_UIHelpingHand.get();
+  UI_helpingHand* hand = CurrentHelpingHand();
   InputControl* in = input_.get();
   FPSPlayer* player = in ? in->fpsPlayer.get() : nullptr;
   if (!hand || !player) return false;

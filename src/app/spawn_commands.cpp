@@ -14,6 +14,7 @@
 #include "core/game_controller.h"
 #include "engine/core/world.h"
 #include "kit/fps/player_rig.h"
+#include "level/current_level.h"
 #include "level/level_meta.h"
 #include "level/scene_controller.h"
 #include "platform/effects.h"
@@ -110,7 +111,7 @@ GameObject* SpawnWaveEnemy(const std::string& kindName, const std::string& name,
 
 /// The world variation of the level being played ("" outside a level: the soldier's woodland).
 std::string_view CurrentVariation() {
-  const Scene_Controller* sc = Game_Controller::Instance()->ref_Scene_Controller.get();
+  const Scene_Controller* sc = CurrentLevel();
   const LevelMeta* meta = sc ? sc->ref_currentLevelMeta.get() : nullptr;
   if (!meta) return "";
   using V = LevelMeta::environment_Variation;

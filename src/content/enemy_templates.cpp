@@ -11,7 +11,6 @@
 #include "enemies/movement_test_creature.h"
 #include "enemies/ragdoll_helper.h"
 #include "enemies/stair_dismount.h"
-#include "engine/core/world.h"
 #include "kit/launcher/projectile_mover.h"
 #include "kit/launcher/weapon_controller.h"
 #include "kit/launcher/weapon_launcher.h"
@@ -19,6 +18,7 @@
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/rendering.h"
+#include "platform/scene.h"
 
 namespace rl {
 
@@ -84,7 +84,7 @@ GameObject* Block(const std::string& name, Transform* parent, glm::vec3 at, glm:
 }  // namespace
 
 GameObject* BuildSentry(const SentryParams& params, Transform* parent) {
-  World::Batch batch(World::Current());
+  SceneBatch batch;
   GameObject* root = GameObject::Create(params.name);
   if (parent) root->transform()->SetParent(parent, false);
   root->transform()->set_position(params.position);
@@ -115,7 +115,7 @@ GameObject* BuildSentry(const SentryParams& params, Transform* parent) {
 }
 
 GameObject* BuildBehaviourEnemy(const BehaviourEnemyParams& params, Transform* parent) {
-  World::Batch batch(World::Current());
+  SceneBatch batch;
   GameObject* root = GameObject::Create(params.name);
   if (parent) root->transform()->SetParent(parent, false);
   root->set_tag("Enemy");
@@ -173,7 +173,7 @@ void AddRagdoll(const FigureBuild& figure) {
 
 GameObject* BuildSoldierVariant(SoldierVariant variant, const SoldierParams& params,
                                 Transform* parent) {
-  World::Batch batch(World::Current());
+  SceneBatch batch;
   FigureOptions options;
   options.name = params.name;
   options.look = params.look;
@@ -203,7 +203,7 @@ GameObject* BuildSoldierVariant(SoldierVariant variant, const SoldierParams& par
 
 GameObject* BuildCreature(CreatureVariant variant, const CreatureParams& params,
                           Transform* parent) {
-  World::Batch batch(World::Current());
+  SceneBatch batch;
   FigureOptions options;
   options.name = params.name;
   FigureBuild figure = BuildFigure(FigureKind::Creature, parent, options);

@@ -3,12 +3,12 @@
 #include <string_view>
 #include <tuple>
 
-#include "ads/ads_facade.h"
 #include "ads/user_consent_manager.h"
 #include "content/mission_pictures.h"
 #include "content/ui_parts.h"
 #include "core/pref_keys.h"
 #include "core/scene_names.h"
+#include "flow/ads_facade.h"
 #include "flow/backdrop_drift.h"
 #include "flow/loading_scene.h"
 #include "flow/splash_settings.h"

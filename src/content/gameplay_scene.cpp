@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_facade.h"
 #include "content/hud_builder.h"
 #include "content/level_data.h"
 #include "content/level_enemies.h"
@@ -20,6 +19,7 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "enemies/enemy_hit_hooks.h"
+#include "flow/ads_facade.h"
 #include "kit/companion/companion_rig.h"
 #include "kit/desktop/desktop_controls.h"
 #include "kit/fps/fps_player.h"

@@ -18,7 +18,6 @@
 #include "enemies/look_at_player.h"
 #include "enemies/movement_test_creature.h"
 #include "enemies/ragdoll_on_death.h"
-#include "engine/core/world.h"
 #include "kit/kit_layers.h"
 #include "platform/animation.h"
 #include "platform/figures.h"
@@ -26,6 +25,7 @@
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/rendering.h"
+#include "platform/scene.h"
 
 namespace rl {
 
@@ -225,7 +225,7 @@ void Helper(const HelperData& data, Transform* world) {
 }  // namespace
 
 GameObject* BuildWaveEnemy(EnemyKind kind, const SoldierParams& params, Transform* parent) {
-  World::Batch batch(World::Current());
+  SceneBatch batch;
   switch (kind) {
     case EnemyKind::Soldier:
       return BuildSoldier(params, parent);
@@ -267,7 +267,7 @@ GameObject* BuildGuard(const std::string& name, const GuardData& data,
 }
 
 void BuildLevelExtras(const LevelData& level, Transform* world) {
-  World::Batch batch(World::Current());
+  SceneBatch batch;
   for (size_t i = 0; i < level.sentries.size(); ++i)
     Sentry(level.sentries[i], static_cast<int>(i), level.aimAssist, world);
   for (size_t i = 0; i < level.guards.size(); ++i)

@@ -20,7 +20,7 @@
 #include "content/wallet.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "menus/change_mission_sprites.h"
 #include "menus/language_selection.h"
 #include "menus/level_selection_ui.h"

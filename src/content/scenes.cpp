@@ -9,7 +9,6 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/scene_names.h"
-#include "engine/core/world.h"
 #include "menus/language_selection.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -38,7 +37,7 @@ void InLanguage() {
 
 }  // namespace
 
-void RegisterScenes(World& world) {
+void RegisterScenes(SceneRegistry& world) {
   world.RegisterScene("Startup", InLanguage<BuildStartup>);
   world.RegisterScene(scene_names::kSplash, InLanguage<BuildSplashScene>);
   // The splash opens "Main_MenuS"; the level's "Home" and "Next" open "Main_MenuS2". Both hold
@@ -54,7 +53,7 @@ void RegisterScenes(World& world) {
   world.RegisterScene(kMenuScene2, InLanguage<BuildMenuScene>);
 }
 
-bool PrepareLevelStart(World& world, const StartSelection& selection, int& firstScene,
+bool PrepareLevelStart(const SceneRegistry& world, const StartSelection& selection, int& firstScene,
                        std::string& error) {
   std::string loadError;
   std::optional<LevelCatalogue> levels = LoadLevelCatalogue(loadError);

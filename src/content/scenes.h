@@ -4,10 +4,10 @@
 
 namespace rl {
 
-class World;
+class SceneRegistry;
 
-/// Registers every scene of the build with its builder.
-void RegisterScenes(World& world);
+/// Registers every scene of the build with its builder (a World is the registry).
+void RegisterScenes(SceneRegistry& world);
 
 struct StartSelection {
   int mission = 1;
@@ -16,7 +16,7 @@ struct StartSelection {
 
 /// For --mission/--level: selects that level and sets `firstScene` to the
 /// gameplay scene. False with `error` when the selection does not exist.
-bool PrepareLevelStart(World& world, const StartSelection& selection, int& firstScene,
+bool PrepareLevelStart(const SceneRegistry& world, const StartSelection& selection, int& firstScene,
                        std::string& error);
 
 }  // namespace rl

@@ -6,13 +6,13 @@
 #include "enemies/enemy_body.h"
 #include "enemies/hit_flinch.h"
 #include "enemies/muzzle_flash.h"
-#include "engine/core/world.h"
 #include "kit/kit_layers.h"
 #include "kit/npc/ai.h"
 #include "platform/audio_source.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/rendering.h"
+#include "platform/scene.h"
 #include "platform/sounds.h"
 
 namespace rl {
@@ -117,7 +117,7 @@ GameObject* AddMuzzleFlash(const FigureBuild& figure) {
 }
 
 GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
-  World::Batch batch(World::Current());
+  SceneBatch batch;
   FigureOptions options;
   options.name = params.name;
   options.look = params.look;

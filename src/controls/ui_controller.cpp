@@ -1,10 +1,10 @@
 #include "controls/ui_controller.h"
 
-#include "ads/ads_facade.h"
 #include "core/game_controls.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
+#include "flow/ads_facade.h"
 #include "flow/button_routine.h"
 #include "flow/current_sounds.h"
 #include "flow/sound_controller.h"

@@ -44,7 +44,7 @@ bool Constants::_Get_Sound_Status() { return PlayerPrefs::GetInt(keys::kSoundVal
 
 void Constants::_Set_Sound_Status(int soundValue) {
   PlayerPrefs::SetInt(keys::kSoundValue, SwitchValue(soundValue));
-  if (SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks()) sound->_BtnSound();
+  if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
 }
 
 bool Constants::_Get_Music_Status() { return PlayerPrefs::GetInt(keys::kMusicValue, 0) == 0; }
@@ -52,7 +52,7 @@ bool Constants::_Get_Music_Status() { return PlayerPrefs::GetInt(keys::kMusicVal
 void Constants::_Set_Music_Status(int musicValue) {
   const int stored = SwitchValue(musicValue);
   PlayerPrefs::SetInt(keys::kMusicValue, stored);
-  SoundControllerHooks* sound = Game_Controller::Instance()->soundHooks();
+  SoundControllerHooks* sound = CurrentSoundHooks();
   if (!sound) return;  // no sound controller in this scene: nothing is playing
   if (stored != 0) {
     if (AudioSource* music = sound->musicSource()) music->Stop();

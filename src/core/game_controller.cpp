@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/constants.h"
+#include "core/hud_links.h"
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
 #include "core/stored_counts.h"
@@ -98,11 +99,14 @@ void Game_Controller::unlockNextLevel() {
   }
 }
 
-SoundControllerHooks* Game_Controller::soundHooks() const {
-  return dynamic_cast<SoundControllerHooks*>(ref_soundController.object());
+SoundControllerHooks* CurrentSoundHooks() {
+  return dynamic_cast<SoundControllerHooks*>(
+      Game_Controller::Instance()->ref_soundController.object());
 }
 
-SoundControllerHooks* CurrentSoundHooks() { return Game_Controller::Instance()->soundHooks(); }
+LookStickView* CurrentLookStick() {
+  return dynamic_cast<LookStickView*>(Game_Controller::Instance()->ref_RotatingExample.object());
+}
 
 const std::vector<std::string_view>& Game_Controller::FieldOrder() {
   static const std::vector<std::string_view> order = {"ref_weaponsHandler",

@@ -28,7 +28,6 @@ class TopBarUI;
 class UI_helpingHand;
 class UI_Controller;
 class GamePlayCanvasPanel;
-class SoundControllerHooks;
 
 /// The process-wide game controller. Components store themselves into their ref_ field when
 /// they are created or start; the controller never creates them. A reference to a component of
@@ -86,9 +85,6 @@ class Game_Controller : public Singleton<Game_Controller> {
   void unlock_Level_Via_video();
   /// The completion rule: what finishing the selected level of the selected mission opens.
   void unlockNextLevel();
-
-  /// The registered sound controller as the core sees it, or null.
-  SoundControllerHooks* soundHooks() const;
 
   /// Every field name in declaration order (for fields described late).
   static const std::vector<std::string_view>& FieldOrder();

@@ -32,4 +32,7 @@ class LookStickView {
   virtual bool lookAtRest() const = 0;
 };
 
+/// The registered look stick's listener as the level's figures see it, or null.
+LookStickView* CurrentLookStick();
+
 }  // namespace rl

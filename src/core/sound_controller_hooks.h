@@ -5,8 +5,7 @@ namespace rl {
 
 class AudioSource;
 
-/// Implemented by the sound controller; reached through CurrentSoundHooks() (below) or
-/// Game_Controller::soundHooks().
+/// Implemented by the sound controller; reached through CurrentSoundHooks() (below).
 class SoundControllerHooks {
  public:
   virtual ~SoundControllerHooks() = default;
@@ -18,7 +17,8 @@ class SoundControllerHooks {
   virtual AudioSource* musicSource() const = 0;
 };
 
-/// The registered sound controller as the core sees it, or null (Game_Controller::soundHooks()).
+/// The registered sound controller (Game_Controller::ref_soundController) as the core sees it, or
+/// null.
 SoundControllerHooks* CurrentSoundHooks();
 
 }  // namespace rl

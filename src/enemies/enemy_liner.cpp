@@ -5,7 +5,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/game_controller.h"
 #include "core/hud_links.h"
 #include "enemies/damage.h"
 #include "enemies/enemy_common.h"
@@ -30,8 +29,7 @@ void EnemyLiner::Update() {
   // 2. Not for a dead enemy, nor while the look control holds the view.
   const DamageEnemy* body = transform()->root()->gameObject()->GetComponent<DamageEnemy>();
   if (body && body->isDie) return;
-  const auto* look =
-      dynamic_cast<const LookStickView*>(Game_Controller::Instance()->ref_RotatingExample.object());
+  const LookStickView* look = CurrentLookStick();
   if (look && !look->lookAtRest()) return;
   // 3. Too far off the view.
   if (diff > 0.0f && diff <= kViewLimit) return;

@@ -1,23 +1,15 @@
 #include "enemies/look_at_player.h"
 
-#include "core/game_controller.h"
+#include "level/task_prompts.h"
 #include "platform/animation.h"
 #include "platform/navigation_components.h"
 #include "platform/physics_components.h"
 #include "platform/rendering.h"
-#include "platform/ui.h"
-#include "tasks/ui_helping_hand.h"
 
 namespace rl {
 
-namespace {
-UI_helpingHand* HelpingHand() { return Game_Controller::Instance()->ref_UIHelpingHand.get(); }
-}  // namespace
-
 void LookAtPlayer::ShowPrompt(bool on) const {
-  UI_helpingHand* hand = HelpingHand();
-  ui::Image* prompt = hand ? hand->helpingHand.get() : nullptr;
-  if (prompt) prompt->gameObject()->SetActive(on);
+  if (TaskPromptView* prompts = CurrentTaskPrompts()) prompts->ShowHelpPrompt(on);
 }
 
 void LookAtPlayer::OnTriggerEnter(Collider& other) {
@@ -26,9 +18,8 @@ void LookAtPlayer::OnTriggerEnter(Collider& other) {
 
 void LookAtPlayer::OnTriggerStay(Collider& other) {
   if (canRun || other.gameObject()->name() != "Player_Controller") return;
-  UI_helpingHand* hand = HelpingHand();
-  ui::Image* loader = hand ? hand->helping_Loader.get() : nullptr;
-  if (!loader || loader->fillAmount() < kRunFill) return;
+  TaskPromptView* prompts = CurrentTaskPrompts();
+  if (!prompts || prompts->mainFill() < kRunFill) return;
   canRun = true;
   if (Animator* anim = ref_anim.get()) anim->SetTrigger("canRun");
   if (MeshRenderer* mesh = gameObject()->GetComponent<MeshRenderer>()) mesh->set_enabled(false);

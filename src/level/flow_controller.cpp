@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
-#include "ads/ads_facade.h"
 #include "core/game_controller.h"
 #include "core/game_settings.h"
 #include "core/gold.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
+#include "flow/ads_facade.h"
 #include "flow/button_routine.h"
 #include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "kit/fps/fps_player.h"
+#include "kit/npc/npc_registry.h"
 #include "level/current_level.h"
+#include "level/current_npc_registry.h"
 #include "level/scene_controller.h"
 #include "platform/application.h"
 #include "platform/audio_source.h"
@@ -108,9 +110,9 @@ void UIController::PauseNow() {
 }
 
 void UIController::ClearEnemies() {
-  Object* registry = Game_Controller::Instance()->ref_NPCRegistry.object();
+  NPCRegistry* registry = CurrentNPCRegistry();
   auto clearList = [registry] {
-    if (auto* c = dynamic_cast<Component*>(registry)) c->CallOperation("ClearNPCs");
+    if (registry) registry->CallOperation("ClearNPCs");
   };
   clearList();
   for (GameObject* enemy : GameObject::FindGameObjectsWithTag(kEnemyTag)) {

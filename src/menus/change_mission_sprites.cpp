@@ -1,6 +1,6 @@
 #include "menus/change_mission_sprites.h"
 
-#include "menus/panel_carousel.h"
+#include "flow/panel_carousel.h"
 
 namespace rl {
 

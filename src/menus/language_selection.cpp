@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "core/game_controller.h"
 #include "core/pref_keys.h"
 #include "flow/button_routine.h"
+#include "menus/current_screens.h"
 #include "menus/tittle_change_sprite.h"
 #include "menus/ui_screens.h"
 #include "platform/prefs.h"
@@ -35,8 +35,7 @@ Routine LanguageSelection::butttonClick(std::string name) {
     PlayerPrefs::SetString(pref_keys::kSetLanguage, n);
     ApplyStoredLanguage();
     MarkCurrent();
-    if (UIScreens* screens = Game_Controller::Instance()->ref_UIScreens.get())
-      screens->BackPressed();
+    if (UIScreens* screens = CurrentScreens()) screens->BackPressed();
   });
 }
 

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "ads/ads_facade.h"
 #include "core/game_controller.h"
 #include "core/gold.h"
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
+#include "flow/action_handler.h"
+#include "flow/ads_facade.h"
 #include "flow/button_routine.h"
-#include "menus/action_handler.h"
+#include "menus/current_top_bar.h"
 #include "menus/top_bar_ui.h"
 #include "platform/application.h"
 #include "platform/prefs.h"
@@ -151,7 +152,7 @@ void Level_SelectionUI::EarnCoins() {
 
 void Level_SelectionUI::GetReward() {
   gold::Add(500);
-  if (TopBarUI* bar = Game_Controller::Instance()->ref_TopBarUI.get()) bar->UpdateTopbar();
+  if (TopBarUI* bar = CurrentTopBar()) bar->UpdateTopbar();
 }
 
 void Level_SelectionUI::Describe(TypeBuilder<Level_SelectionUI>& t) {

@@ -5,8 +5,9 @@
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/sound_controller_hooks.h"
+#include "flow/action_handler.h"
 #include "flow/button_routine.h"
-#include "menus/action_handler.h"
+#include "menus/current_top_bar.h"
 #include "menus/top_bar_ui.h"
 #include "platform/application.h"
 #include "platform/prefs.h"
@@ -20,7 +21,7 @@ void Show(const Ref<GameObject>& panel, bool on) {
 }
 
 void SwapTopBarButtons() {
-  if (TopBarUI* bar = Game_Controller::Instance()->ref_TopBarUI.get()) bar->ChangeButton();
+  if (TopBarUI* bar = CurrentTopBar()) bar->ChangeButton();
 }
 
 }  // namespace

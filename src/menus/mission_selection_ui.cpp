@@ -9,10 +9,12 @@
 #include "core/sound_controller_hooks.h"
 #include "core/stored_counts.h"
 #include "flow/button_routine.h"
+#include "menus/current_screens.h"
 #include "menus/ui_screens.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "store/current_wallet.h"
 #include "store/store_inventory.h"
 
 namespace rl {
@@ -70,10 +72,10 @@ void Mission_SelectionUI::MissionPressed(int missionNO) {
   Game_Controller* gc = Game_Controller::Instance();
   if (mission.is_Available) {
     gc->selected_Mission = missionNO;
-    if (UIScreens* screens = gc->ref_UIScreens.get()) screens->setScreen(2);
+    if (UIScreens* screens = CurrentScreens()) screens->setScreen(2);
     return;
   }
-  Store_Inventroy* wallet = gc->ref_Store_Inventory.get();
+  Store_Inventroy* wallet = CurrentWallet();
   if (!wallet) {
     log::Warnf("Mission_SelectionUI on '", gameObject()->path(),
                "': no wallet registered, mission ", missionNO, " stays locked");

@@ -7,8 +7,10 @@
 #include "core/game_settings.h"
 #include "core/gold.h"
 #include "core/late_fields.h"
+#include "flow/action_handler.h"
 #include "flow/button_routine.h"
-#include "menus/action_handler.h"
+#include "menus/current_main_menu.h"
+#include "menus/current_screens.h"
 #include "menus/main_menu_ui.h"
 #include "menus/ui_screens.h"
 #include "platform/application.h"
@@ -45,14 +47,13 @@ Routine TopBarUI::butttonClick(std::string name) {
 }
 
 void TopBarUI::Act(const std::string& name) {
-  Game_Controller* gc = Game_Controller::Instance();
   if (name == "Store") {
-    if (UIScreens* screens = gc->ref_UIScreens.get()) screens->setScreen(3);
+    if (UIScreens* screens = CurrentScreens()) screens->setScreen(3);
   } else if (name == "Back") {
-    if (UIScreens* screens = gc->ref_UIScreens.get()) screens->BackPressed();
+    if (UIScreens* screens = CurrentScreens()) screens->BackPressed();
   } else if (name == "Exit") {
     // The menu's own exit plays no click, so the press sounds once, from here.
-    if (MainMenuUI* menu = gc->ref_MainMenuUI.get()) menu->ButtonClicked("Exit");
+    if (MainMenuUI* menu = CurrentMainMenu()) menu->ButtonClicked("Exit");
   } else if (name == "MoreApps") {
     Application::OpenURL(MoreAppsEnglishUrl());
   }

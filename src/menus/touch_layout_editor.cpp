@@ -6,8 +6,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/game_controller.h"
 #include "core/game_options.h"
+#include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "menus/options_screen.h"
 #include "platform/input.h"
@@ -33,7 +33,7 @@ bool PadDown(GamepadButton b) {
 bool Shift() { return Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift); }
 
 void ClickSound() {
-  if (Sound_Controller* s = Game_Controller::Instance()->ref_soundController.get()) s->_BtnSound();
+  if (Sound_Controller* s = CurrentSounds()) s->_BtnSound();
 }
 
 bool Overlap(const touch::Box& a, glm::vec2 topLeft, glm::vec2 size) {

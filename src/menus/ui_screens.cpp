@@ -4,7 +4,7 @@
 
 #include "core/game_controller.h"
 #include "core/late_fields.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/rendering.h"

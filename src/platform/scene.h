@@ -65,4 +65,35 @@ class SceneManager {
   static int sceneCountInBuildSettings();
 };
 
+/// The scenes of a world as the scene list sees them: the engine's world implements it, so the
+/// builders register their scenes without the engine's header.
+class SceneRegistry {
+ public:
+  /// Adds a scene to the build in order (its build index is its position).
+  virtual void RegisterScene(std::string name, SceneManager::Builder builder) = 0;
+  virtual void RegisterScene(std::string name, std::vector<SceneStage> stages) = 0;
+  /// The build index of the scene of that name, -1 for none.
+  virtual int SceneIndex(std::string_view name) const = 0;
+
+ protected:
+  ~SceneRegistry() = default;
+};
+
+class World;
+
+/// While a batch is open, new components wait to awake until the last batch closes, so a
+/// builder can set authored fields first (scene loads and templates use it).
+class SceneBatch {
+ public:
+  /// Opens a batch on the current world.
+  SceneBatch();
+  explicit SceneBatch(World& world);
+  ~SceneBatch();
+  SceneBatch(const SceneBatch&) = delete;
+  SceneBatch& operator=(const SceneBatch&) = delete;
+
+ private:
+  World& world_;
+};
+
 }  // namespace rl

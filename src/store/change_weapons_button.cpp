@@ -1,6 +1,6 @@
 #include "store/change_weapons_button.h"
 
-#include "menus/panel_carousel.h"
+#include "flow/panel_carousel.h"
 
 namespace rl {
 

@@ -6,10 +6,11 @@
 #include "core/late_fields.h"
 #include "core/pref_keys.h"
 #include "core/stored_counts.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "store/current_store_screen.h"
 #include "store/store_screen_ui.h"
 
 namespace rl {
@@ -138,8 +139,7 @@ void Store_Inventroy::ItemClicked(int Parent_Index, int Child_Index) {
     valid = true;
   }
   Constants::isValidPurchase = valid;
-  if (Store_ScreenUI* store = Game_Controller::Instance()->ref_Store_ScreenUI.get())
-    store->popUP_Status(true);
+  if (Store_ScreenUI* store = CurrentStoreScreen()) store->popUP_Status(true);
 }
 
 void Store_Inventroy::Describe(TypeBuilder<Store_Inventroy>& t) {

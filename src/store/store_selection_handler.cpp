@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "core/sound_controller_hooks.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/physics_components.h"
 #include "platform/ui.h"
+#include "tasks/current_helping_hand.h"
 #include "tasks/task_checks.h"
 #include "tasks/ui_helping_hand.h"
 
@@ -22,7 +23,7 @@ void ShowImage(const Ref<ui::Image>& image, bool on) {
 void Door_hurdle::OnTriggerEnter(Collider& other) {
   if (!task_checks::IsPlayer(other) || !can_call) return;
   task_checks::VipVoice(0);
-  if (UI_helpingHand* hand = task_checks::HelpingHand()) ShowImage(hand->Bomber_helpingHand, true);
+  if (UI_helpingHand* hand = CurrentHelpingHand()) ShowImage(hand->Bomber_helpingHand, true);
   Scene_Controller* level = CurrentLevel();
   GameObject* planter = level ? level->ref_bomb_Diffuser.get() : nullptr;
   GameObject* spot = ref_bomberTransform.get();
@@ -39,7 +40,7 @@ void Door_hurdle::OnTriggerStay(Collider& other) {
   if (!task_checks::IsPlayer(other) || canRun || !task_checks::LoaderAtMark()) return;
   canRun = true;
   // The hostage prompt, as the game has always done; the bomb prompt is already down.
-  if (UI_helpingHand* hand = task_checks::HelpingHand()) ShowImage(hand->helpingHand, false);
+  if (UI_helpingHand* hand = CurrentHelpingHand()) ShowImage(hand->helpingHand, false);
   if (auto* zone = gameObject()->GetComponent<SphereCollider>()) zone->set_enabled(false);
   task_checks::VipVoice(1);
   if (Animator* anim = ref_anim.get()) anim->SetTrigger("canRun");
@@ -49,7 +50,7 @@ void Door_hurdle::OnTriggerStay(Collider& other) {
 Routine Door_hurdle::OpenDoor() {
   co_await WaitForSeconds(2.0);
   if (Animator* door = door_anim.get()) door->SetTrigger("openDoor");
-  if (UI_helpingHand* hand = task_checks::HelpingHand()) {
+  if (UI_helpingHand* hand = CurrentHelpingHand()) {
     if (GameObject* panel = hand->ref_Bomber_helping_LoaderObj.get()) panel->SetActive(false);
     hand->reset_helpingLoader();
   }
@@ -59,7 +60,7 @@ Routine Door_hurdle::OpenDoor() {
 void Door_hurdle::OnTriggerExit(Collider& /*other*/) {
   // Any collider leaving re-arms the arrival, the player or not.
   can_call = true;
-  if (UI_helpingHand* hand = task_checks::HelpingHand()) ShowImage(hand->Bomber_helpingHand, false);
+  if (UI_helpingHand* hand = CurrentHelpingHand()) ShowImage(hand->Bomber_helpingHand, false);
 }
 
 void Door_hurdle::test() {

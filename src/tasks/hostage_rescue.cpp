@@ -7,6 +7,7 @@
 #include "platform/main_camera.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "tasks/current_helping_hand.h"
 #include "tasks/task_checks.h"
 #include "tasks/ui_helping_hand.h"
 
@@ -15,7 +16,7 @@ namespace rl {
 namespace {
 
 void ShowPrompt(bool on) {
-  UI_helpingHand* hand = task_checks::HelpingHand();
+  UI_helpingHand* hand = CurrentHelpingHand();
   if (ui::Image* prompt = hand ? hand->helpingHand.get() : nullptr)
     prompt->gameObject()->SetActive(on);
 }

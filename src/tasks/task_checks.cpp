@@ -1,11 +1,11 @@
 #include "tasks/task_checks.h"
 
-#include "core/game_controller.h"
 #include "flow/current_sounds.h"
 #include "flow/sound_controller.h"
 #include "platform/game_object.h"
 #include "platform/physics_components.h"
 #include "platform/ui.h"
+#include "tasks/current_helping_hand.h"
 #include "tasks/ui_helping_hand.h"
 
 namespace rl::task_checks {
@@ -19,11 +19,9 @@ void VipVoice(int index) {
   if (Sound_Controller* sounds = CurrentSounds()) sounds->play_VIP_voice(index);
 }
 
-UI_helpingHand* HelpingHand() { return Game_Controller::Instance()->ref_UIHelpingHand.get(); }
-
 bool LoaderAtMark() {
   constexpr float kCompleteAt = 0.9f;
-  UI_helpingHand* hand = HelpingHand();
+  UI_helpingHand* hand = CurrentHelpingHand();
   return hand && hand->helping_Loader && hand->mainFill() >= kCompleteAt;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // What the hostage and the bomb door share: who counts as the player at a trigger volume,
-// the hostage voices, and the canvas part they read the loader from.
+// the hostage voices, and whether the canvas loader has reached its mark.
 namespace rl {
 
 class Collider;
-class UI_helpingHand;
 
 namespace task_checks {
 
@@ -12,8 +11,6 @@ namespace task_checks {
 bool IsPlayer(const Collider& other);
 /// Plays hostage voice `index` when a sound controller is registered.
 void VipVoice(int index);
-/// The registered canvas part, or null.
-UI_helpingHand* HelpingHand();
 /// The main loader's fill has reached the mark that completes a task (0.9).
 bool LoaderAtMark();
 

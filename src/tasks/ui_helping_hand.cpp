@@ -56,6 +56,10 @@ float UI_helpingHand::mainFill() const {
   return loader ? loader->fillAmount() : 0.0f;
 }
 
+void UI_helpingHand::ShowHelpPrompt(bool on) {
+  if (ui::Image* prompt = helpingHand.get()) prompt->gameObject()->SetActive(on);
+}
+
 void UI_helpingHand::Advance(ui::Image* loader) const {
   // A loader moves only forwards; the image keeps its fill within 0..1.
   if (loader && loading_value > 0.0f) loader->set_fillAmount(loader->fillAmount() + loading_value);

@@ -3,6 +3,7 @@
 // prompt, the bomb prompt, the bomb-planting panel and the one percentage label they share.
 #include <string>
 
+#include "level/task_prompts.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 
@@ -13,7 +14,7 @@ class Image;
 class Text;
 }  // namespace ui
 
-class UI_helpingHand : public Component {
+class UI_helpingHand : public Component, public TaskPromptView {
   RL_COMPONENT(UI_helpingHand)
  public:
   /// Fill added to a running loader on every rendered frame (not per second).
@@ -48,7 +49,9 @@ class UI_helpingHand : public Component {
   /// True while the loader panel (the main loader's parent) is visible in the scene.
   bool loaderPanelShown() const;
   /// The main loader's fill, 0 without one.
-  float mainFill() const;
+  float mainFill() const override;
+  /// Shows or hides the hostage prompt (the look-at figures' trigger).
+  void ShowHelpPrompt(bool on) override;
 
   /// A fill as the label prints it: fill x 100 to the nearest whole number, halves to even.
   static std::string Percent(float fill);

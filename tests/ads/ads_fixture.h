@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "ads/ads_facade.h"
 #include "engine/core/world.h"
+#include "flow/ads_facade.h"
 #include "kit/ads/ads_plugin.h"
 #include "kit/ads/mediation_settings.h"
 #include "platform/application.h"

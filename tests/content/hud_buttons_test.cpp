@@ -25,6 +25,7 @@
 #include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "tests/content/scene_fixture.h"
 
 namespace rl {
 namespace {
@@ -39,25 +40,11 @@ class Crate : public UsableObject {
 };
 RL_REGISTER(Crate);
 
-class HudButtons : public ::testing::Test {
+class HudButtons : public test::GameSceneTest {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
-  HudButtons() {
-    PlayerPrefs::SetStore(store_.get());
-    KitHooks::Reset();
-    world_.MakeCurrent();
-    world_.Seed(5);
+  HudButtons() : GameSceneTest(5) {
     ui::SetScreenSize(1280, 720);
     Camera::set_screenSize({1280, 720});
-    RegisterScenes(world_);
-  }
-  ~HudButtons() override {
-    ui_.reset();
-    navigation_.reset();
-    physics_.reset();
-    KitHooks::Reset();
-    PlayerPrefs::SetStore(nullptr);
   }
 
   void Play() {
@@ -66,7 +53,7 @@ class HudButtons : public ::testing::Test {
     Game_Controller* gc = Game_Controller::Instance();
     gc->selected_Mission = 1;
     gc->selected_Level = 1;
-    world_.LoadSceneNow(world_.SceneIndex("GameePlay"));
+    world.LoadSceneNow(world.SceneIndex("GameePlay"));
     Frames(2);
     ASSERT_TRUE(Touch("HUD/Skip"));
     Frames(200);
@@ -99,15 +86,7 @@ class HudButtons : public ::testing::Test {
     return true;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_.Frame(kFrame);
-  }
-
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world_;
-  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
-  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
-  std::unique_ptr<ui::UiSystem> ui_ = ui::InstallUi(world_);
+  std::unique_ptr<ui::UiSystem> ui_ = ui::InstallUi(world);
   FPSPlayer* player_ = nullptr;
   PlayerWeapons* weapons_ = nullptr;
 };

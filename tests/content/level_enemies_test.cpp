@@ -37,6 +37,7 @@
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/content/scene_fixture.h"
 
 namespace rl {
 namespace {
@@ -79,25 +80,9 @@ struct Row {
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.kind; }
 
-class LevelEnemiesTest : public ::testing::TestWithParam<Row> {
+class LevelEnemiesTest : public test::GameSceneTest, public ::testing::WithParamInterface<Row> {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
-  LevelEnemiesTest() {
-    PlayerPrefs::SetStore(store_.get());
-    SetAudioBackend(&heard_);
-    KitHooks::Reset();
-    world_.MakeCurrent();
-    world_.Seed(11);
-    RegisterScenes(world_);
-  }
-  ~LevelEnemiesTest() override {
-    navigation_.reset();
-    physics_.reset();
-    KitHooks::Reset();
-    SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
-  }
+  LevelEnemiesTest() : GameSceneTest(11) { RecordAudio(); }
 
   /// The first level of the campaign holding `kind`, and for a wave enemy its wave and place.
   bool Locate(const std::string& kind, int& m, int& l, int& w, int& e) const {
@@ -126,7 +111,7 @@ class LevelEnemiesTest : public ::testing::TestWithParam<Row> {
     Game_Controller* gc = Game_Controller::Instance();
     gc->selected_Mission = mission;
     gc->selected_Level = level;
-    world_.LoadSceneNow(world_.SceneIndex("GameePlay"));
+    world.LoadSceneNow(world.SceneIndex("GameePlay"));
     Frames(2);
     sc_ = gc->ref_Scene_Controller.get();
     ASSERT_NE(sc_, nullptr);
@@ -177,20 +162,11 @@ class LevelEnemiesTest : public ::testing::TestWithParam<Row> {
   bool Within(double seconds, const std::function<bool()>& done) {
     for (int i = 0, n = static_cast<int>(seconds / kFrame); i < n; ++i) {
       if (done()) return true;
-      world_.Frame(kFrame);
+      world.Frame(kFrame);
     }
     return done();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_.Frame(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  RecordingAudioBackend heard_;
-  World world_;
-  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
-  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
   Scene_Controller* sc_ = nullptr;
   GameObject* player_ = nullptr;
 };

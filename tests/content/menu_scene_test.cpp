@@ -18,8 +18,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/input_state.h"
 #include "engine/ui/queries.h"
+#include "flow/action_handler.h"
 #include "kit/ads/ads_plugin.h"
-#include "menus/action_handler.h"
 #include "menus/language_selection.h"
 #include "menus/level_selection_ui.h"
 #include "menus/main_menu_ui.h"
@@ -31,40 +31,38 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "store/store_inventory.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl {
 namespace {
 
 namespace keys = pref_keys;
 
-class MenuSceneTest : public ::testing::Test {
+class MenuSceneTest : public test::CoreTest {
  protected:
   static constexpr double kFrame = 1.0 / 60;
 
   MenuSceneTest() {
-    PlayerPrefs::SetStore(store_.get());
     SetAudioBackend(&heard_);
     ActionHandler::showBtn = false;
     Constants::isDialougeScreen = false;
     Application::ResetForTests();
-    world_.MakeCurrent();
-    RegisterScenes(world_);
+    RegisterScenes(world);
   }
   ~MenuSceneTest() override {
     ui::SetLanguage("");
     ActionHandler::showBtn = false;
     Constants::isDialougeScreen = false;
     SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
   }
 
   /// Opens the menu scene and lets everything start.
   void OpenMenu() {
-    world_.LoadSceneNow(world_.SceneIndex("Main_MenuS2"));
+    world.LoadSceneNow(world.SceneIndex("Main_MenuS2"));
     Seconds(0.1);
   }
   void Seconds(double s) {
-    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) world_.Frame(kFrame);
+    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) world.Frame(kFrame);
   }
   /// Taps the button that makes this call, as the driver does, and lets its routine finish.
   void Tap(const std::string& action) {
@@ -99,16 +97,14 @@ class MenuSceneTest : public ::testing::Test {
     return text ? text->text : "<none>";
   }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
   RecordingAudioBackend heard_;
-  World world_;
 };
 
 TEST_F(MenuSceneTest, BothMenuScenesHoldTheMenuOnItsMainScreen) {
   for (const char* name : {"Main_MenuS", "Main_MenuS2"}) {
-    world_.LoadSceneNow(world_.SceneIndex(name));
+    world.LoadSceneNow(world.SceneIndex(name));
     Seconds(0.1);
-    EXPECT_EQ(world_.activeScene().name, name);
+    EXPECT_EQ(world.activeScene().name, name);
     ASSERT_NE(screens(), nullptr) << name;
     EXPECT_EQ(screens()->current_Screen, 0);
     EXPECT_TRUE(Shown("Screens/MainMenu"));
@@ -205,8 +201,8 @@ TEST_F(MenuSceneTest, TheWayIntoALevelSelectsItAndGoesThroughTheStore) {
 
   // The store's continue button shows the loading panel, which starts the level.
   Object("LoadingScreen")->SetActive(true);
-  world_.RunFor(2.5);
-  EXPECT_EQ(world_.activeScene().name, "GameePlay");
+  world.RunFor(2.5);
+  EXPECT_EQ(world.activeScene().name, "GameePlay");
   EXPECT_EQ(gc()->selected_Mission, 1);
   EXPECT_EQ(gc()->selected_Level, 3);
   EXPECT_NE(GameObject::Find("GameManager"), nullptr);
@@ -252,7 +248,7 @@ TEST_F(MenuSceneTest, TheBackKeyGoesBackAsTheTopBarsBackDoes) {
     pad ? keys.InjectGamepadButton(GamepadButton::Start, true)
         : keys.InjectKey(KeyCode::Escape, true);
     keys.BeginFrame();
-    world_.Frame(kFrame);
+    world.Frame(kFrame);
     pad ? keys.InjectGamepadButton(GamepadButton::Start, false)
         : keys.InjectKey(KeyCode::Escape, false);
     keys.BeginFrame();
@@ -406,7 +402,7 @@ TEST_F(MenuSceneTest, VideoGoldNearTheLimitStopsThere) {
 
 TEST_F(MenuSceneTest, LevelSelectionPaysForEveryVideoWatchedWhileItShows) {
   GameObject::Create("Ads")->AddComponent<AdsPlugin>();
-  world_.Frame(kFrame);
+  world.Frame(kFrame);
   OpenMenu();
   ASSERT_NE(AdsPlugin::Instance(), nullptr);
   Tap("MainMenuUI.ButtonClicked(Play)");

@@ -13,6 +13,7 @@
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl {
 namespace {
@@ -54,19 +55,14 @@ TEST(MoreGamesData, DamagedListsNameTheEntryAndTheField) {
   }
 }
 
-class MoreGamesScreenTest : public ::testing::Test {
+class MoreGamesScreenTest : public test::CoreTest {
  protected:
   MoreGamesScreenTest() {
-    PlayerPrefs::SetStore(store_.get());
-    world.MakeCurrent();
     Application::ResetForTests();
     games.hotGames = {{"One", 1, "https://store.test/one"}, {"Two", 2, "https://store.test/two"}};
     games.exitGames = {{"Three", 3, "https://store.test/three"}};
   }
-  ~MoreGamesScreenTest() override {
-    Application::ResetForTests();
-    PlayerPrefs::SetStore(nullptr);
-  }
+  ~MoreGamesScreenTest() override { Application::ResetForTests(); }
   void Click(const std::string& path, double after = 0.3) {
     GameObject* go = GameObject::Find(path);
     ASSERT_NE(go, nullptr) << path;
@@ -74,8 +70,6 @@ class MoreGamesScreenTest : public ::testing::Test {
     world.RunFor(after);
   }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world;
   MoreGamesTable games;
 };
 

@@ -19,33 +19,21 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/content/scene_fixture.h"
 
 namespace rl {
 namespace {
 
-class SceneBindings : public ::testing::Test {
+class SceneBindings : public test::GameSceneTest {
  protected:
-  SceneBindings() {
-    PlayerPrefs::SetStore(store_.get());
-    KitHooks::Reset();
-    world_.MakeCurrent();
-    world_.Seed(5);
-    RegisterScenes(world_);
-  }
-  ~SceneBindings() override {
-    ui_.reset();
-    navigation_.reset();
-    physics_.reset();
-    KitHooks::Reset();
-    PlayerPrefs::SetStore(nullptr);
-  }
+  SceneBindings() : GameSceneTest(5) {}
 
   /// Loads the scene and lets it start; the problems of its bindings, and whether the
   /// scene load logged them.
   std::vector<std::string> Load(const std::string& scene, bool& logged) {
     log::Capture capture;
-    world_.LoadSceneNow(world_.SceneIndex(scene));
-    for (int i = 0; i < 2; ++i) world_.Frame(1.0 / 60.0);
+    world.LoadSceneNow(world.SceneIndex(scene));
+    for (int i = 0; i < 2; ++i) world.Frame(1.0 / 60.0);
     std::vector<std::string> problems = ui::UnresolvedBindings();
     logged = problems.empty() || capture.Contains(problems.front());
     return problems;
@@ -69,22 +57,18 @@ class SceneBindings : public ::testing::Test {
   }
   int CountBindings() const {
     int n = 0;
-    for (GameObject* root : world_.Roots()) n += CountBindings(*root);
+    for (GameObject* root : world.Roots()) n += CountBindings(*root);
     return n;
   }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world_;
-  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
-  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
-  std::unique_ptr<ui::UiSystem> ui_ = ui::InstallUi(world_);
+  std::unique_ptr<ui::UiSystem> ui_ = ui::InstallUi(world);
 };
 
 TEST_F(SceneBindings, EveryBindingOfEveryScreenAndLevelResolves) {
   const LevelCatalogue* levels = GameLevels();
   ASSERT_NE(levels, nullptr);
   bool logged = true;
-  for (const std::string& scene : world_.SceneNames()) {
+  for (const std::string& scene : world.SceneNames()) {
     if (scene == kGameplayScene) continue;
     SCOPED_TRACE(scene);
     EXPECT_EQ(Load(scene, logged), std::vector<std::string>{});
@@ -105,7 +89,7 @@ TEST_F(SceneBindings, EveryBindingOfEveryScreenAndLevelResolves) {
 }
 
 TEST_F(SceneBindings, ABrokenBindingIsReportedWhenBoundAndAtEachSceneLoad) {
-  world_.RegisterScene("Broken", [] {
+  world.RegisterScene("Broken", [] {
     GameObject* target = GameObject::Create("Target");
     target->AddComponent<ui::Button>();
     GameObject* go = GameObject::Create("Knob");

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_facade.h"
 #include "content/scenes.h"
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
@@ -16,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
+#include "flow/ads_facade.h"
 #include "kit/ads/ads_plugin.h"
 #include "kit/ads/mediation_settings.h"
 #include "kit/fps/fps_player.h"
@@ -26,31 +26,16 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/content/scene_fixture.h"
 
 namespace rl {
 namespace {
 
 using S = MediationSettings;
 
-class SceneServicesTest : public ::testing::Test {
+class SceneServicesTest : public test::GameSceneTest {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
-  SceneServicesTest() {
-    PlayerPrefs::SetStore(store_.get());
-    SetAudioBackend(&heard_);
-    KitHooks::Reset();
-    world_.MakeCurrent();
-    world_.Seed(5);
-    RegisterScenes(world_);
-  }
-  ~SceneServicesTest() override {
-    navigation_.reset();
-    physics_.reset();
-    KitHooks::Reset();
-    SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
-  }
+  SceneServicesTest() : GameSceneTest(5) { RecordAudio(); }
 
   /// The ad layer as the first scene leaves it: made, wired and started with consent.
   AdsPlugin* StartAds() {
@@ -61,7 +46,7 @@ class SceneServicesTest : public ::testing::Test {
     return ads;
   }
   void Load(const std::string& scene) {
-    world_.LoadSceneNow(world_.SceneIndex(scene));
+    world.LoadSceneNow(world.SceneIndex(scene));
     Frames(2);
   }
   void Play(int mission, int level) {
@@ -89,16 +74,6 @@ class SceneServicesTest : public ::testing::Test {
     Frames(1);
     return true;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_.Frame(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
-
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  RecordingAudioBackend heard_;
-  World world_;
-  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
-  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
 };
 
 TEST_F(SceneServicesTest, BothMenusShowTheBannerAndALevelNeverDoes) {
@@ -131,7 +106,7 @@ TEST_F(SceneServicesTest, PrivacyButtonReopensTheConsentDialogAndTheNewAnswerIsS
   EXPECT_FALSE(MediationSettings::userConsent) << "later ad requests use the new answer";
   EXPECT_FALSE(Shown("Consent/TermsPanel"));
   Seconds(8.0);
-  EXPECT_EQ(world_.activeScene().name, "Main_MenuS2") << "the menu does not move on";
+  EXPECT_EQ(world.activeScene().name, "Main_MenuS2") << "the menu does not move on";
   // And back again.
   ASSERT_TRUE(Tap("Menu/Screens/MainMenu/PrivacyButton"));
   ASSERT_TRUE(Tap("Consent/TermsPanel/Yes"));
@@ -184,13 +159,13 @@ TEST_F(SceneServicesTest, LevelHomeGoesThroughTheLoadingScreenEvenFromAPause) {
     EXPECT_TRUE(Shown("Panels/LoadingScreen"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(Shown("GameManager")) << "the level stops under the loading screen";
-    EXPECT_EQ(world_.activeScene().name, "GameePlay");
+    EXPECT_EQ(world.activeScene().name, "GameePlay");
     // A soldier's last shot landing now neither fails the level nor pauses the way home.
     if (FPSPlayer* player = sc->ref_FPSPlayer.get()) player->ApplyDamage(1000.0f, nullptr, false);
     Seconds(0.5);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     Seconds(4.0);
-    EXPECT_EQ(world_.activeScene().name, "Main_MenuS2");
+    EXPECT_EQ(world.activeScene().name, "Main_MenuS2");
   }
 }
 
@@ -210,16 +185,16 @@ std::vector<std::string> SceneContents(World& world) {
 // player, interface) while the menu goes on and nothing of it shows, and it ends up the same
 // level, object for object, as one loaded at once.
 TEST_F(SceneServicesTest, ALevelLoadedInTheBackgroundIsBuiltInStagesIntoTheSameLevel) {
-  world_.Seed(9);
+  world.Seed(9);
   Game_Controller::Instance()->selected_Mission = 2;
   Game_Controller::Instance()->selected_Level = 1;
-  world_.LoadSceneNow(world_.SceneIndex("GameePlay"));
-  const std::vector<std::string> atOnce = SceneContents(world_);  // woken, not yet started
+  world.LoadSceneNow(world.SceneIndex("GameePlay"));
+  const std::vector<std::string> atOnce = SceneContents(world);  // woken, not yet started
   ASSERT_GT(atOnce.size(), 100u);
   Frames(2);
 
   Load("Main_MenuS2");
-  world_.Seed(9);
+  world.Seed(9);
   auto op = SceneManager::LoadSceneAsync("GameePlay");
   ASSERT_TRUE(op);
   std::vector<std::string> stages;
@@ -229,7 +204,7 @@ TEST_F(SceneServicesTest, ALevelLoadedInTheBackgroundIsBuiltInStagesIntoTheSameL
     if (op->isDone()) break;
     stages.push_back(op->stage());
     progress.push_back(op->progress());
-    EXPECT_EQ(world_.activeScene().name, "Main_MenuS2");
+    EXPECT_EQ(world.activeScene().name, "Main_MenuS2");
     EXPECT_EQ(GameObject::Find("GameManager"), nullptr) << "the level is out of sight";
     EXPECT_NE(GameObject::Find("Menu"), nullptr) << "the menu goes on";
   }
@@ -237,8 +212,8 @@ TEST_F(SceneServicesTest, ALevelLoadedInTheBackgroundIsBuiltInStagesIntoTheSameL
   EXPECT_EQ(stages, (std::vector<std::string>{"world", "soldiers", "player", "interface"}));
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_FLOAT_EQ(progress.back(), 0.9f);
-  EXPECT_EQ(world_.activeScene().name, "GameePlay");
-  const std::vector<std::string> staged = SceneContents(world_);
+  EXPECT_EQ(world.activeScene().name, "GameePlay");
+  const std::vector<std::string> staged = SceneContents(world);
   EXPECT_EQ(staged, atOnce);
   for (std::size_t i = 0; i < std::min(staged.size(), atOnce.size()); ++i)
     if (staged[i] != atOnce[i]) {

@@ -16,22 +16,18 @@
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl {
 namespace {
 
-class StartupSceneTest : public ::testing::Test {
+class StartupSceneTest : public test::CoreTest {
  protected:
   StartupSceneTest() {
-    PlayerPrefs::SetStore(store_.get());
     SetAudioBackend(&heard_);
-    world_.MakeCurrent();
-    RegisterScenes(world_);
+    RegisterScenes(world);
   }
-  ~StartupSceneTest() override {
-    SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
-  }
+  ~StartupSceneTest() override { SetAudioBackend(nullptr); }
 
   int MusicPlays(const std::string& clip) const {
     int plays = 0;
@@ -40,38 +36,36 @@ class StartupSceneTest : public ::testing::Test {
     return plays;
   }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
   RecordingAudioBackend heard_;
-  World world_;
 };
 
 TEST_F(StartupSceneTest, FirstLaunchAsksForConsentThenSplashMenuLoadingAndTheLevel) {
-  ASSERT_EQ(world_.SceneIndex("Startup"), 0);
-  world_.LoadSceneNow(0);
+  ASSERT_EQ(world.SceneIndex("Startup"), 0);
+  world.LoadSceneNow(0);
   Constants* first = Constants::_instance.get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(Game_Controller::Instance()->ref_Constants.get(), first);
-  world_.Frame(1.0 / 60);
+  world.Frame(1.0 / 60);
   EXPECT_EQ(MusicPlays("music_menu"), 1);
 
   // The dialog waits for its answer.
-  world_.RunFor(20.0);
-  EXPECT_EQ(world_.activeScene().name, "Startup");
+  world.RunFor(20.0);
+  EXPECT_EQ(world.activeScene().name, "Startup");
   GameObject* no = GameObject::Find("Consent/TermsPanel/No");
   ASSERT_NE(no, nullptr);
   no->GetComponent<ui::Button>()->Click();
   EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kTermsShown, 0), 1);
-  world_.RunFor(6.1);
-  EXPECT_EQ(world_.activeScene().name, "Splash");
+  world.RunFor(6.1);
+  EXPECT_EQ(world.activeScene().name, "Splash");
   ASSERT_NE(AdsPlugin::Instance(), nullptr);
   EXPECT_TRUE(AdsPlugin::Instance()->initialised());
-  world_.RunFor(3.0);
-  EXPECT_EQ(world_.activeScene().name, "Main_MenuS");
+  world.RunFor(3.0);
+  EXPECT_EQ(world.activeScene().name, "Main_MenuS");
   // The accessor and the ad layer of the first scene still serve; later copies removed
   // themselves.
   EXPECT_EQ(Constants::_instance.get(), first);
   int accessors = 0;
-  for (const auto& go : world_.objects())
+  for (const auto& go : world.objects())
     if (go->GetComponent<Constants>()) ++accessors;
   EXPECT_EQ(accessors, 1);
 
@@ -81,28 +75,28 @@ TEST_F(StartupSceneTest, FirstLaunchAsksForConsentThenSplashMenuLoadingAndTheLev
     GameObject* button = GameObject::Find(path);
     ASSERT_NE(button, nullptr) << path;
     button->GetComponent<ui::Button>()->Click();
-    world_.RunFor(0.2);
+    world.RunFor(0.2);
   }
   EXPECT_NE(GameObject::Find("Menu/LoadingScreen"), nullptr);
-  world_.RunFor(2.5);
-  EXPECT_EQ(world_.activeScene().name, "GameePlay");
+  world.RunFor(2.5);
+  EXPECT_EQ(world.activeScene().name, "GameePlay");
   EXPECT_EQ(MusicPlays("music_level"), 1);
 }
 
 TEST_F(StartupSceneTest, LaterLaunchesGoStraightToTheSplash) {
   PlayerPrefs::SetInt(pref_keys::kTermsShown, 1);
-  world_.LoadSceneNow(0);
-  world_.RunFor(6.9);
-  EXPECT_EQ(world_.activeScene().name, "Startup");
+  world.LoadSceneNow(0);
+  world.RunFor(6.9);
+  EXPECT_EQ(world.activeScene().name, "Startup");
   EXPECT_EQ(GameObject::Find("Consent/TermsPanel"), nullptr) << "not asked again";
-  world_.RunFor(0.2);
-  EXPECT_EQ(world_.activeScene().name, "Splash");
+  world.RunFor(0.2);
+  EXPECT_EQ(world.activeScene().name, "Splash");
 }
 
 TEST_F(StartupSceneTest, StoredMusicSwitchOffKeepsTheMenuQuiet) {
   PlayerPrefs::SetInt(pref_keys::kMusicValue, 1);
-  world_.LoadSceneNow(0);
-  world_.Frame(1.0 / 60);
+  world.LoadSceneNow(0);
+  world.Frame(1.0 / 60);
   EXPECT_EQ(MusicPlays("music_menu"), 0);
 }
 

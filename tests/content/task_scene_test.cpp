@@ -37,36 +37,21 @@
 #include "tasks/hostage_rescue.h"
 #include "tasks/tutorial_act.h"
 #include "tasks/ui_helping_hand.h"
+#include "tests/content/scene_fixture.h"
 
 namespace rl {
 namespace {
 
-class TaskSceneTest : public ::testing::Test {
+class TaskSceneTest : public test::GameSceneTest {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
-  TaskSceneTest() {
-    PlayerPrefs::SetStore(store_.get());
-    SetAudioBackend(&heard_);
-    KitHooks::Reset();
-    world_.MakeCurrent();
-    world_.Seed(7);
-    RegisterScenes(world_);
-  }
-  ~TaskSceneTest() override {
-    navigation_.reset();
-    physics_.reset();
-    KitHooks::Reset();
-    SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
-  }
+  TaskSceneTest() : GameSceneTest(7) { RecordAudio(); }
 
   /// Loads the level, starts it with the start button and waits for the reveal.
   void Play(int mission, int level) {
     Game_Controller* gc = Game_Controller::Instance();
     gc->selected_Mission = mission;
     gc->selected_Level = level;
-    world_.LoadSceneNow(world_.SceneIndex("GameePlay"));
+    world.LoadSceneNow(world.SceneIndex("GameePlay"));
     Frames(2);
     Scene_Controller* sc = gc->ref_Scene_Controller.get();
     ASSERT_NE(sc, nullptr);
@@ -103,16 +88,7 @@ class TaskSceneTest : public ::testing::Test {
     player_->transform()->set_position({ground.x, 1.2f, ground.y});
     Frames(3);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_.Frame(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  RecordingAudioBackend heard_;
-  World world_;
-  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
-  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
   GameObject* player_ = nullptr;
   const LevelData* data_ = nullptr;
 };
@@ -276,7 +252,7 @@ TEST_F(TaskSceneTest, TheBriefingStandsOnTheSubtitleLineSentenceBySentenceAboveI
   Game_Controller* gc = Game_Controller::Instance();
   gc->selected_Mission = 1;
   gc->selected_Level = 1;
-  world_.LoadSceneNow(world_.SceneIndex("GameePlay"));
+  world.LoadSceneNow(world.SceneIndex("GameePlay"));
   Frames(2);
   Subtitles* line = Subtitles::_instance.get();
   ASSERT_NE(line, nullptr);

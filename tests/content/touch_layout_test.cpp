@@ -26,6 +26,7 @@
 #include "platform/rendering.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/content/scene_fixture.h"
 
 namespace rl {
 namespace {
@@ -46,33 +47,19 @@ const Built kBuilt[] = {
     {"HUD/Fire/Rim", {1070, 510, 170, 170}},
 };
 
-class TouchLayoutInLevel : public ::testing::Test {
+class TouchLayoutInLevel : public test::GameSceneTest {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
-  TouchLayoutInLevel() {
-    PlayerPrefs::SetStore(store_.get());
+  TouchLayoutInLevel() : GameSceneTest(5) {
     options::Touch();
-    KitHooks::Reset();
-    world_.MakeCurrent();
-    world_.Seed(5);
     ui::SetScreenSize(1280, 720);
     Camera::set_screenSize({1280, 720});
-    RegisterScenes(world_);
-  }
-  ~TouchLayoutInLevel() override {
-    ui_.reset();
-    navigation_.reset();
-    physics_.reset();
-    KitHooks::Reset();
-    PlayerPrefs::SetStore(nullptr);
   }
 
   void Play() {
     Game_Controller* gc = Game_Controller::Instance();
     gc->selected_Mission = 1;
     gc->selected_Level = 1;
-    world_.LoadSceneNow(world_.SceneIndex("GameePlay"));
+    world.LoadSceneNow(world.SceneIndex("GameePlay"));
     Frames(2);
     GameObject* skip = Find("HUD/Skip");
     ASSERT_NE(skip, nullptr);
@@ -106,9 +93,6 @@ class TouchLayoutInLevel : public ::testing::Test {
     ui_->input().InjectTouch(3, TouchAction::Up, at);
     Frames(1);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_.Frame(kFrame);
-  }
   void ExpectBuilt() const {
     for (const Built& b : kBuilt) {
       const Rect r = RectOf(b.path);
@@ -119,11 +103,7 @@ class TouchLayoutInLevel : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world_;
-  std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world_);
-  std::unique_ptr<NavigationService> navigation_ = InstallNavigation(world_);
-  std::unique_ptr<ui::UiSystem> ui_ = ui::InstallUi(world_);
+  std::unique_ptr<ui::UiSystem> ui_ = ui::InstallUi(world);
   InputControl* input_ = nullptr;
 };
 

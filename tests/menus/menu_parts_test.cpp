@@ -16,6 +16,7 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl {
 namespace {
@@ -23,18 +24,12 @@ namespace {
 namespace keys = pref_keys;
 constexpr double kFrame = 1.0 / 60;
 
-class MenuPartsTest : public ::testing::Test {
+class MenuPartsTest : public test::CoreTest {
  protected:
-  MenuPartsTest() {
-    PlayerPrefs::SetStore(store_.get());
-    world_.MakeCurrent();
-  }
-  ~MenuPartsTest() override {
-    Time::set_timeScale(1.0f);
-    PlayerPrefs::SetStore(nullptr);
-  }
+  MenuPartsTest() {}
+  ~MenuPartsTest() override { Time::set_timeScale(1.0f); }
   void Seconds(double s) {
-    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) world_.Frame(kFrame);
+    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) world.Frame(kFrame);
   }
 
   /// A carousel over `n` panels, started.
@@ -45,7 +40,7 @@ class MenuPartsTest : public ::testing::Test {
       p->SetActive(false);
       c->mission_Sprites.push_back(p);
     }
-    world_.Frame(kFrame);
+    world.Frame(kFrame);
     return c;
   }
   static std::vector<bool> Shown(const change_Mission_Sprites* c) {
@@ -53,9 +48,6 @@ class MenuPartsTest : public ::testing::Test {
     for (const auto& p : c->mission_Sprites) out.push_back(p->activeSelf());
     return out;
   }
-
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world_;
 };
 
 TEST_F(MenuPartsTest, CarouselWrapsBothWays) {
@@ -105,16 +97,16 @@ TEST_F(MenuPartsTest, HeldArrowScrollsOneStepPerFrame) {
   auto* view = go->AddComponent<ui::ScrollRect>();
   auto* arrows = go->AddComponent<ScrollRectScript>();
   view->set_horizontalNormalizedPosition(0.5f);
-  world_.Frame(kFrame);
+  world.Frame(kFrame);
   arrows->RightDown();
-  for (int i = 0; i < 10; ++i) world_.Frame(kFrame);
+  for (int i = 0; i < 10; ++i) world.Frame(kFrame);
   EXPECT_NEAR(view->horizontalNormalizedPosition(), 0.55f, 1e-4);
   arrows->RightUp();
   arrows->LeftDown();
-  for (int i = 0; i < 4; ++i) world_.Frame(kFrame * 3);  // longer frames, the same steps
+  for (int i = 0; i < 4; ++i) world.Frame(kFrame * 3);  // longer frames, the same steps
   EXPECT_NEAR(view->horizontalNormalizedPosition(), 0.53f, 1e-4);
   arrows->LeftUp();
-  world_.Frame(kFrame);
+  world.Frame(kFrame);
   EXPECT_NEAR(view->horizontalNormalizedPosition(), 0.53f, 1e-4);
 }
 
@@ -134,7 +126,7 @@ TEST_F(MenuPartsTest, LevelMarkerPastTheLastLevelMarksTheLast) {
   // Videos can open more levels than the mission has: the preselection stays on a real one.
   PlayerPrefs::SetInt(keys::MissionLevelsKey(1), 7);
   go->SetActive(true);
-  world_.Frame(kFrame);
+  world.Frame(kFrame);
   EXPECT_EQ(Game_Controller::Instance()->selected_Level, 3);
   EXPECT_TRUE(levels->ref_total_levels[2].ref_SelectedImg->activeSelf());
   levels->changeSprite(1);
@@ -147,7 +139,7 @@ TEST_F(MenuPartsTest, LevelMarkerPastTheLastLevelMarksTheLast) {
 TEST_F(MenuPartsTest, LevelPressWaitsForGameTimeAndDiesWithItsScreen) {
   GameObject* go = GameObject::Create("Levels");
   auto* levels = go->AddComponent<Level_SelectionUI>();
-  world_.Frame(kFrame);
+  world.Frame(kFrame);
   Game_Controller* gc = Game_Controller::Instance();
   // Time stopped: the press waits.
   Time::set_timeScale(0.0f);

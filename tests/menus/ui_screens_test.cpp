@@ -7,9 +7,10 @@
 
 #include "core/game_controller.h"
 #include "engine/core/world.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "menus/ui_screens.h"
 #include "platform/prefs.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl {
 namespace {
@@ -24,22 +25,15 @@ class EnableCounter : public Component {
 };
 RL_REGISTER(EnableCounter);
 
-class UIScreensTest : public ::testing::Test {
+class UIScreensTest : public test::CoreTest {
  protected:
-  UIScreensTest() {
-    PlayerPrefs::SetStore(store_.get());
-    ActionHandler::showBtn = false;
-    world_.MakeCurrent();
-  }
-  ~UIScreensTest() override {
-    ActionHandler::showBtn = false;
-    PlayerPrefs::SetStore(nullptr);
-  }
+  UIScreensTest() { ActionHandler::showBtn = false; }
+  ~UIScreensTest() override { ActionHandler::showBtn = false; }
 
   void Build(bool showLevelScreen = false) {
     Game_Controller::Instance()->showLevelScreen = showLevelScreen;
     {
-      World::Batch batch(world_);
+      World::Batch batch(world);
       GameObject::Create("ActionHandler")->AddComponent<ActionHandler>();
       screens_ = GameObject::Create("Screens")->AddComponent<UIScreens>();
       for (int i = 0; i < 4; ++i) {
@@ -49,7 +43,7 @@ class UIScreensTest : public ::testing::Test {
         screens_->ref_screens.push_back(s);
       }
     }
-    world_.Frame(1.0 / 60);
+    world.Frame(1.0 / 60);
   }
   int Showing() const {
     int shown = -1;
@@ -61,8 +55,6 @@ class UIScreensTest : public ::testing::Test {
     return shown;
   }
 
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world_;
   UIScreens* screens_ = nullptr;
   std::vector<EnableCounter*> counters_;
 };

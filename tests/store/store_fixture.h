@@ -11,7 +11,7 @@
 #include "core/constants.h"
 #include "core/pref_keys.h"
 #include "engine/core/world.h"
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 #include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"

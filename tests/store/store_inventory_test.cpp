@@ -13,24 +13,21 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "store/store_inventory.h"
+#include "tests/core/core_fixture.h"
 
 namespace rl {
 namespace {
 
 namespace keys = pref_keys;
 
-class WalletTest : public ::testing::Test {
+class WalletTest : public test::CoreTest {
  protected:
-  WalletTest() {
-    PlayerPrefs::SetStore(store_.get());
-    world_.MakeCurrent();
-  }
-  ~WalletTest() override { PlayerPrefs::SetStore(nullptr); }
+  WalletTest() {}
 
   Store_Inventroy* Start() {
     Store_Inventroy* w = nullptr;
     {
-      World::Batch batch(world_);
+      World::Batch batch(world);
       w = GameObject::Create("Wallet")->AddComponent<Store_Inventroy>();
       Inventory_Types medikits{"Medikits", "Madikit", {{"Medikit", {}, {}, {}, {}, 300, 2}}};
       Inventory_Types weapons{"Weapons",
@@ -40,12 +37,9 @@ class WalletTest : public ::testing::Test {
                                {"W2", {}, {}, {}, {}, 500, 1}}};
       w->ref_Inventory_Types = {medikits, weapons};
     }
-    world_.Frame(1.0 / 60);
+    world.Frame(1.0 / 60);
     return w;
   }
-
-  std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
-  World world_;
 };
 
 TEST_F(WalletTest, FirstStartGivesOneMedikitOnceAndAlwaysOwnsTheFirstTwoWeapons) {

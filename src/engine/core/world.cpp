@@ -492,8 +492,9 @@ void World::SetDontDestroyOnLoad(GameObject* obj) {
 
 // ---------------------------------------------------------------- lifecycle
 
-World::Batch::Batch(World& w) : world_(w) { ++world_.batchDepth_; }
-World::Batch::~Batch() {
+SceneBatch::SceneBatch() : SceneBatch(World::Current()) {}
+SceneBatch::SceneBatch(World& w) : world_(w) { ++world_.batchDepth_; }
+SceneBatch::~SceneBatch() {
   if (--world_.batchDepth_ == 0) world_.FlushBatch();
 }
 

@@ -38,7 +38,7 @@ struct FrameStats {
   int routinesResumed = 0;
 };
 
-class World {
+class World final : public SceneRegistry {
  public:
   static constexpr double kFixedStep = 0.02;
   static constexpr double kMaxDelta = 1.0 / 3.0;
@@ -77,18 +77,8 @@ class World {
   GameObject* FindByUniquePath(std::string_view path) const;
   std::vector<GameObject*> Roots() const;
 
-  /// While a batch is open, new components wait to awake until it closes, so a
-  /// builder can set authored fields first (scene loads and templates use it).
-  class Batch {
-   public:
-    explicit Batch(World& w);
-    ~Batch();
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-   private:
-    World& world_;
-  };
+  /// While a batch is open, new components wait to awake until it closes (platform/scene.h).
+  using Batch = SceneBatch;
   bool batching() const { return batchDepth_ > 0; }
 
   // --- time
@@ -115,8 +105,8 @@ class World {
   size_t activeRoutines() const;
 
   // --- scenes
-  void RegisterScene(std::string name, SceneManager::Builder builder);
-  void RegisterScene(std::string name, std::vector<SceneStage> stages);
+  void RegisterScene(std::string name, SceneManager::Builder builder) override;
+  void RegisterScene(std::string name, std::vector<SceneStage> stages) override;
   /// True for an object of a scene that is being built in the background (or, while one of
   /// its stages runs, of the scene it will replace): it counts as inactive.
   bool Hidden(const GameObject* root) const {
@@ -124,7 +114,7 @@ class World {
   }
   void ClearScenes() { sceneDefs_.clear(); }
   std::vector<std::string> SceneNames() const;
-  int SceneIndex(std::string_view name) const;
+  int SceneIndex(std::string_view name) const override;
   bool RequestLoad(int buildIndex);
   std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
   /// Loads at once (outside the frame): the runner's first scene and tests.
@@ -211,7 +201,8 @@ class World {
   TickList lists_[4];  // Update, FixedUpdate, LateUpdate, OnGUI
   std::vector<Component*> pendingStart_;
   std::vector<Ref<Component>> batchPending_;
-  int batchDepth_ = 0;
+  int batchDepth_ = 0;  // open SceneBatches (World::Batch)
+  friend class SceneBatch;
   std::vector<std::shared_ptr<LifeToken>> pendingDestroy_;
   std::vector<DelayedDestroy> delayedDestroy_;
 

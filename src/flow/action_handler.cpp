@@ -1,4 +1,4 @@
-#include "menus/action_handler.h"
+#include "flow/action_handler.h"
 
 #include "platform/game_object.h"
 

@@ -1,4 +1,4 @@
-#include "menus/panel_carousel.h"
+#include "flow/panel_carousel.h"
 
 #include "core/sound_controller_hooks.h"
 

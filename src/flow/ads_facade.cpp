@@ -1,4 +1,4 @@
-#include "ads/ads_facade.h"
+#include "flow/ads_facade.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The menus' event hubs: ask for a screen by number, or ask every wallet display to refresh,
-// without holding a reference to the switcher or the displays.
+// The screens' event hubs: ask for a screen by number, or ask every wallet display to refresh,
+// without holding a reference to the switcher or the displays (the menus and the store both ask).
 #include "platform/component.h"
 #include "platform/ui_signal.h"
 
