@@ -245,7 +245,7 @@ GameObject* BuildWaveEnemy(EnemyKind kind, const SoldierParams& params, Transfor
 
 GameObject* BuildGuard(const std::string& name, const GuardData& data,
                        const std::optional<FigureLook>& look, float aimAssist, Transform* world) {
-  World::Batch batch(World::Current());
+  SceneBatch batch;
   BehaviourEnemyParams p;
   p.name = name;
   p.position = OnGround(data.waypoints.front());
