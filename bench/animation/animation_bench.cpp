@@ -61,7 +61,7 @@ void BuildOneSoldier(benchmark::State& state) {
   World world;
   for (auto _ : state) {
     FigureBuild f = BuildFigure(FigureKind::Soldier);
-    GameObject::DestroyImmediate(f.root);
+    GameObject::DestroyNow(f.root);
   }
 }
 BENCHMARK(BuildOneSoldier)->Unit(benchmark::kMicrosecond);

@@ -51,7 +51,7 @@ struct Level {
   std::vector<Enemy_AI_Human*> soldiers;
 
   explicit Level(int count) {
-    PlayerPrefs::SetStore(prefs.get());
+    Prefs::SetStore(prefs.get());
     world.MakeCurrent();
     physics = InstallPhysics(world);
     nav = InstallNavigation(world);
@@ -107,7 +107,7 @@ struct Level {
       soldiers.push_back(BuildSoldier(p)->GetComponent<Enemy_AI_Human>());
     }
   }
-  ~Level() { PlayerPrefs::SetStore(nullptr); }
+  ~Level() { Prefs::SetStore(nullptr); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Frame(kFrame);

@@ -47,7 +47,7 @@ struct Level {
   std::unique_ptr<ui::UiSystem> ui;
 
   explicit Level(int idleSoldiers) {
-    PlayerPrefs::SetStore(prefs.get());
+    Prefs::SetStore(prefs.get());
     world.MakeCurrent();
     physics = InstallPhysics(world);
     navigation = InstallNavigation(world);
@@ -75,7 +75,7 @@ struct Level {
     ui.reset();
     navigation.reset();
     physics.reset();
-    PlayerPrefs::SetStore(nullptr);
+    Prefs::SetStore(nullptr);
   }
 };
 
@@ -97,7 +97,7 @@ void LevelLoad(benchmark::State& state) {
   const int mission = static_cast<int>(state.range(0)), number = static_cast<int>(state.range(1));
   log::Capture quiet;
   auto prefs = OpenMemoryPrefStore();
-  PlayerPrefs::SetStore(prefs.get());
+  Prefs::SetStore(prefs.get());
   World world;
   world.MakeCurrent();
   auto physics = InstallPhysics(world);
@@ -157,7 +157,7 @@ void LevelLoad(benchmark::State& state) {
   ui.reset();
   navigation.reset();
   physics.reset();
-  PlayerPrefs::SetStore(nullptr);
+  Prefs::SetStore(nullptr);
 }
 BENCHMARK(LevelLoad)
     ->Args({3, 9})   // land
@@ -200,7 +200,7 @@ void RepeatedLevelLoads(benchmark::State& state) {
   for (auto _ : state) {
     log::Capture quiet;
     auto prefs = OpenMemoryPrefStore();
-    PlayerPrefs::SetStore(prefs.get());
+    Prefs::SetStore(prefs.get());
     World world;
     world.MakeCurrent();
     auto physics = InstallPhysics(world);
@@ -229,7 +229,7 @@ void RepeatedLevelLoads(benchmark::State& state) {
     ui.reset();
     navigation.reset();
     physics.reset();
-    PlayerPrefs::SetStore(nullptr);
+    Prefs::SetStore(nullptr);
   }
   state.counters["rss_first_MiB"] = first;
   state.counters["rss_after_10_MiB"] = round;

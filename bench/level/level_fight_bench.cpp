@@ -68,7 +68,7 @@ struct Fight {
   }
 
   bool Start() {
-    PlayerPrefs::SetStore(prefs.get());
+    Prefs::SetStore(prefs.get());
     world.MakeCurrent();
     physics = InstallPhysics(world);
     navigation = InstallNavigation(world);
@@ -88,7 +88,7 @@ struct Fight {
     GameObject* skip = GameObject::Find("Skip");
     if (ui::Button* button = skip ? skip->GetComponent<ui::Button>() : nullptr) button->Click();
     for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60);
-    player = FindObjectOfType<FPSPlayer>();
+    player = FindFirst<FPSPlayer>();
     if (!player) {
       error = "the level has no player (" + error + ")";
       return false;
@@ -170,7 +170,7 @@ struct Fight {
     physics.reset();
     renderer.reset();
     window.reset();
-    PlayerPrefs::SetStore(nullptr);
+    Prefs::SetStore(nullptr);
   }
 };
 

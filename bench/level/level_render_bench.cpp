@@ -68,7 +68,7 @@ void PlayedLevel(benchmark::State& state, int mission, int level) {
   }
   log::Capture quiet;
   std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
-  PlayerPrefs::SetStore(prefs.get());
+  Prefs::SetStore(prefs.get());
   {
     World world;
     world.MakeCurrent();
@@ -97,7 +97,7 @@ void PlayedLevel(benchmark::State& state, int mission, int level) {
     state.counters["instances_drawn"] = d.renderer->stats().instances_drawn;
     world.RemoveService(&scene);
   }
-  PlayerPrefs::SetStore(nullptr);
+  Prefs::SetStore(nullptr);
 }
 
 void BM_Mission1Level2(benchmark::State& state) { PlayedLevel(state, 1, 2); }
@@ -130,7 +130,7 @@ void LongRunThirtyLevels(benchmark::State& state) {
   for (auto _ : state) {
     log::Capture quiet;
     std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
-    PlayerPrefs::SetStore(prefs.get());
+    Prefs::SetStore(prefs.get());
     {
       World world;
       world.MakeCurrent();
@@ -178,7 +178,7 @@ void LongRunThirtyLevels(benchmark::State& state) {
       std::cerr << "level 1-1 again: " << again << " MiB\n";
       world.RemoveService(&scene);
     }
-    PlayerPrefs::SetStore(nullptr);
+    Prefs::SetStore(nullptr);
   }
   state.counters["rss_first_level_MiB"] = first;
   state.counters["rss_last_level_MiB"] = last;

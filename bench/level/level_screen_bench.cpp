@@ -44,8 +44,8 @@ struct DrawnLevel {
 
   explicit DrawnLevel(const char* language) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    PlayerPrefs::SetStore(prefs.get());
-    PlayerPrefs::SetString("setlanguage", language);
+    Prefs::SetStore(prefs.get());
+    Prefs::SetString("setlanguage", language);
     world.MakeCurrent();
     WindowOptions options;
     options.width = 1280;
@@ -80,7 +80,7 @@ struct DrawnLevel {
     physics.reset();
     renderer.reset();
     window.reset();
-    PlayerPrefs::SetStore(nullptr);
+    Prefs::SetStore(nullptr);
   }
 };
 

@@ -63,9 +63,9 @@ void BM_CachedGetFloat(benchmark::State& state) {
   auto store = OpenFilePrefStore(file.path());
   for (int i = 0; i < 300; ++i) store->Set("level " + std::to_string(i), PrefValue::Int(i));
   store->Set("mouse sensitivity", PrefValue::Float(0.15f));
-  PlayerPrefs::SetStore(store.get());
-  for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetFloat("mouse sensitivity", 1.0f));
-  PlayerPrefs::SetStore(nullptr);
+  Prefs::SetStore(store.get());
+  for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetFloat("mouse sensitivity", 1.0f));
+  Prefs::SetStore(nullptr);
 }
 BENCHMARK(BM_CachedGetFloat);
 
@@ -73,9 +73,9 @@ void BM_CachedGetString(benchmark::State& state) {
   ScratchFile file;
   auto store = OpenFilePrefStore(file.path());
   store->Set("player name", PrefValue::Text("a name longer than the small-string buffer"));
-  PlayerPrefs::SetStore(store.get());
-  for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetString("player name"));
-  PlayerPrefs::SetStore(nullptr);
+  Prefs::SetStore(store.get());
+  for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetString("player name"));
+  Prefs::SetStore(nullptr);
 }
 BENCHMARK(BM_CachedGetString);
 

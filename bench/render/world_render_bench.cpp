@@ -111,7 +111,7 @@ void LevelFrames(benchmark::State& state, const std::string& environment,
   }
   log::Capture quiet;
   std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
-  PlayerPrefs::SetStore(prefs.get());
+  Prefs::SetStore(prefs.get());
   double load_ms = 0.0;
   {
     World world;
@@ -196,7 +196,7 @@ void LevelFrames(benchmark::State& state, const std::string& environment,
     navigation.reset();
     physics.reset();
   }
-  PlayerPrefs::SetStore(nullptr);
+  Prefs::SetStore(nullptr);
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["load_ms"] = load_ms;

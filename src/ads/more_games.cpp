@@ -35,7 +35,7 @@ void Exit_Screen::Ref_HotGames_Meta::Describe(TypeBuilder<Ref_HotGames_Meta>& t)
 }
 
 void HotGames::ButtonClicked(int id) {
-  StartCoroutine(ButtonRoutine(
+  StartRoutine(ButtonRoutine(
       "", [this, id](const std::string&) { OpenEntry(ref_Hot_Games, id, "HotGames"); }, 0.2));
 }
 
@@ -44,12 +44,12 @@ void HotGames::Describe(TypeBuilder<HotGames>& t) {
 }
 
 void Exit_Screen::ButtonClicked(int id) {
-  StartCoroutine(ButtonRoutine(
+  StartRoutine(ButtonRoutine(
       "", [this, id](const std::string&) { OpenEntry(ref_Hot_Games, id, "Exit_Screen"); }, 0.1));
 }
 
 void Exit_Screen::BaiscButton(std::string name) {
-  StartCoroutine(ButtonRoutine(
+  StartRoutine(ButtonRoutine(
       std::move(name),
       [this](const std::string& n) {
         if (n == "YES")
@@ -69,7 +69,7 @@ void Exit_Screen::Describe(TypeBuilder<Exit_Screen>& t) {
 // ---------------------------------------------------------------------------------------------
 // ImageLoader and SelectImage
 
-void ImageLoader::Start() { StartCoroutine(Build()); }
+void ImageLoader::Start() { StartRoutine(Build()); }
 
 Routine ImageLoader::Build() {
   co_await NextFrame();

@@ -15,9 +15,7 @@ void Show(const Ref<GameObject>& go, bool on) {
 }
 }  // namespace
 
-bool UserConsentManager::InFirstScene() const {
-  return SceneManager::GetActiveScene().buildIndex == 0;
-}
+bool UserConsentManager::InFirstScene() const { return Scenes::Current().buildIndex == 0; }
 
 void UserConsentManager::Start() {
   if (!InFirstScene()) {
@@ -25,17 +23,17 @@ void UserConsentManager::Start() {
     Show(PrivacyButton, true);
     return;
   }
-  if (PlayerPrefs::GetInt(pref_keys::kTermsShown, 0) == 0) {
+  if (Prefs::GetInt(pref_keys::kTermsShown, 0) == 0) {
     Show(TermsPanel, true);  // waits for the player's answer
     return;
   }
-  MediationSettings::userConsent = PlayerPrefs::GetInt(pref_keys::kUserConsent, 0) != 0;
+  MediationSettings::userConsent = Prefs::GetInt(pref_keys::kUserConsent, 0) != 0;
   Invoke("LoadNextScene", 2.0);
 }
 
 void UserConsentManager::Answer(bool consent) {
-  PlayerPrefs::SetInt(pref_keys::kUserConsent, consent ? 1 : 0);
-  PlayerPrefs::SetInt(pref_keys::kTermsShown, 1);
+  Prefs::SetInt(pref_keys::kUserConsent, consent ? 1 : 0);
+  Prefs::SetInt(pref_keys::kTermsShown, 1);
   MediationSettings::userConsent = consent;
   Show(TermsPanel, false);
   if (InFirstScene()) Invoke("LoadNextScene", 1.0);
@@ -52,9 +50,7 @@ void UserConsentManager::LoadNextScene() {
   Invoke("Loading", 5.0);
 }
 
-void UserConsentManager::Loading() {
-  SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex + 1);
-}
+void UserConsentManager::Loading() { Scenes::LoadScene(Scenes::Current().buildIndex + 1); }
 
 void UserConsentManager::Describe(TypeBuilder<UserConsentManager>& t) {
   t.Field("TermsPanel", &UserConsentManager::TermsPanel)

@@ -47,17 +47,17 @@ std::optional<std::string> ParseGameLink(const std::string& body, std::string& p
 
 WebTextFileChecker::WebTextFileChecker() : url(CrossPromotionServer() + "//gamelinks/game") {}
 
-void WebTextFileChecker::Start() { StartCoroutine(Feed()); }
+void WebTextFileChecker::Start() { StartRoutine(Feed()); }
 
 Routine WebTextFileChecker::Feed() {
   // The connectivity check and the count run on their own; the link follows a second later,
   // or once the count has come if it is slower.
-  StartCoroutine(checkInternetConnection());
-  StartCoroutine(Check_GameCount());
-  co_await WaitForSeconds(1.0);
+  StartRoutine(checkInternetConnection());
+  StartRoutine(Check_GameCount());
+  co_await WaitGameSeconds(1.0);
   co_await AwaitCount();
-  if (GamePicked()) StartCoroutine(Check());
-  co_await WaitForSeconds(1.0);
+  if (GamePicked()) StartRoutine(Check());
+  co_await WaitGameSeconds(1.0);
 }
 
 Routine WebTextFileChecker::AwaitCount() {
@@ -81,7 +81,7 @@ Routine WebTextFileChecker::checkInternetConnection() {
     co_return;
   }
   co_await AwaitCount();
-  if (GamePicked()) StartCoroutine(CallFinal());
+  if (GamePicked()) StartRoutine(CallFinal());
 }
 
 Routine WebTextFileChecker::Check_GameCount() {
@@ -135,7 +135,7 @@ Routine WebTextFileChecker::CallFinal() {
   }
   ui::RegisterSprite(PictureName(), *picture);
   if (ui::Image* image = img.get()) image->sprite = PictureName();
-  if (GameObject* receiver = target.get()) receiver->SendMessage("ref_OpenPoPUP");
+  if (GameObject* receiver = target.get()) receiver->CallOnComponents("ref_OpenPoPUP");
 }
 
 std::string WebTextFileChecker::get_gameImage_Url(int n) const {

@@ -110,7 +110,7 @@ GameObject* Find(const char* path) {
 
 bool Shown(const char* path) {
   GameObject* go = Find(path);
-  return go && go->activeInHierarchy();
+  return go && go->shownInScene();
 }
 
 /// Clicks the first shown, interactable button that calls `action`.
@@ -139,7 +139,7 @@ int CampaignMission() {
   return 0;
 }
 
-int Gold() { return PlayerPrefs::GetInt(pref_keys::kGold, 0); }
+int Gold() { return Prefs::GetInt(pref_keys::kGold, 0); }
 
 bool ContainsNoCase(const std::string& text, std::string_view word) {
   auto lower = [](std::string s) {
@@ -153,7 +153,7 @@ bool ContainsNoCase(const std::string& text, std::string_view word) {
 
 bool AutoplayBot::PressButton(const char* path) {
   GameObject* go = Find(path);
-  auto* button = go && go->activeInHierarchy() ? go->GetComponent<ui::Button>() : nullptr;
+  auto* button = go && go->shownInScene() ? go->GetComponent<ui::Button>() : nullptr;
   if (!button || !button->IsInteractable()) return false;
   button->Click();
   return true;
@@ -198,7 +198,7 @@ void AutoplayBot::Flow() {
                  "; ", Gold(), " gold");
   }
   if (won || lost) {
-    panelTimer_ += Time::unscaledDeltaTime();
+    panelTimer_ += Time::realFrameTime();
     if (panelTimer_ < panelPause) return;
     panelTimer_ = 0.0f;
     if (won && pressNextAfterWin) PressButton("Panels/LevelCompletePanel/Box/Buttons/Next");
@@ -212,7 +212,7 @@ void AutoplayBot::Flow() {
 }
 
 void AutoplayBot::MenuFlow() {
-  panelTimer_ += Time::unscaledDeltaTime();
+  panelTimer_ += Time::realFrameTime();
   if (panelTimer_ < menuPause) return;
   panelTimer_ = 0.0f;
   switch (menuStep_) {
@@ -309,7 +309,7 @@ GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from, const glm::vec3& ey
   float bestDistance = std::numeric_limits<float>::infinity();
   int bestRank = -1;
   auto consider = [&](GameObject* go) {
-    if (!go || !go->activeInHierarchy() || !go->CompareTag("Enemy")) return;
+    if (!go || !go->shownInScene() || !go->HasTag("Enemy")) return;
     const float d = glm::distance(go->transform()->position(), from);
     const glm::vec3 aim = AimPoint(*go);
     RaycastHit hit;
@@ -327,7 +327,7 @@ GameObject* AutoplayBot::NearestEnemy(const glm::vec3& from, const glm::vec3& ey
   };
   for (const Ref<AI>& ai : registry->List()) consider(ai ? ai->gameObject() : nullptr);
   // The kinds outside the kit's registry: the soldier variants, creatures, guns and guards.
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Enemy"))
+  for (GameObject* go : GameObject::FindAllWithTag("Enemy"))
     if (!go->GetComponent<AI>() && Alive(*go)) consider(go);
   return best;
 }
@@ -368,7 +368,7 @@ void AutoplayBot::Play() {
   if (!player) return;
 
   // Medikit when low; reload when the magazine is dry.
-  if (panel && player->hitPoints < kMedikitBelow && PlayerPrefs::GetInt(pref_keys::kMadikit, 1) > 0)
+  if (panel && player->hitPoints < kMedikitBelow && Prefs::GetInt(pref_keys::kMadikit, 1) > 0)
     panel->consume_Health();
   if (PlayerWeapons* weapons = Game_Controls::Instance()->ref_playerWeapons.get())
     if (WeaponBehavior* w = weapons->CurrentWeapon(); w && w->bulletsLeft == 0) {
@@ -422,7 +422,7 @@ void AutoplayBot::Play() {
                 Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), centre, kFiringRange + 4.0f,
                                  kShotMask) &&
                 (Struck(centre, *target) ||
-                 (centre.root() && centre.root()->gameObject()->CompareTag("Enemy")));
+                 (centre.root() && centre.root()->gameObject()->HasTag("Enemy")));
       return;
     }
   }
@@ -457,7 +457,7 @@ void AutoplayBot::Play() {
 bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, float eyeHeight) {
   // Held up by something the path does not know (a prop's corner, a door frame, a figure):
   // a second of walking off to one side, then the path again.
-  const float dt = Time::deltaTime();
+  const float dt = Time::frameTime();
   if (unstickLeft_ > 0.0f) {
     unstickLeft_ -= dt;
     SteerTowards(feet + unstickDir_ * 5.0f + glm::vec3(0, eyeHeight, 0), true);
@@ -481,7 +481,7 @@ bool AutoplayBot::WalkTowards(const glm::vec3& goal, const glm::vec3& feet, floa
     }
   }
   // Re-plan twice a second or at each waypoint.
-  thinkTimer_ -= Time::deltaTime();
+  thinkTimer_ -= Time::frameTime();
   if (!haveWaypoint_ || thinkTimer_ <= 0.0f || glm::distance(goal, waypointGoal_) > 1.0f ||
       glm::distance(glm::vec2(feet.x, feet.z), glm::vec2(waypoint_.x, waypoint_.z)) < 1.0f) {
     // The level's mesh still baking in the background: the bot waits rather than hold the
@@ -520,7 +520,7 @@ bool AutoplayBot::PendingTask(glm::vec3& where) const {
   Scene_Controller* level = CurrentLevel();
   if (GameObject* bomb = level ? level->bombTrigger.get() : nullptr)
     if (auto* door = bomb->GetComponent<Door_hurdle>();
-        door && bomb->activeInHierarchy() && !door->canRun) {
+        door && bomb->shownInScene() && !door->canRun) {
       where = bomb->transform()->position();
       return true;
     }
@@ -539,7 +539,7 @@ bool AutoplayBot::WorkTask() {
   if (!hand || !player) return false;
   Scene_Controller* level = CurrentLevel();
   GameObject* bomb = level ? level->bombTrigger.get() : nullptr;
-  auto* door = bomb && bomb->activeInHierarchy() ? bomb->GetComponent<Door_hurdle>() : nullptr;
+  auto* door = bomb && bomb->shownInScene() ? bomb->GetComponent<Door_hurdle>() : nullptr;
   const bool charging = door && !door->canRun;
   const glm::vec3 feet = player->transform()->position();
   float fromDoor = 1e9f;

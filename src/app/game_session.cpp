@@ -27,15 +27,15 @@ GameSession::~GameSession() {
   web_.reset();
   navigation_.reset();
   physics_.reset();
-  PlayerPrefs::SetStore(nullptr);
+  Prefs::SetStore(nullptr);
 }
 
 bool GameSession::Start(std::string& error) {
   std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
   prefs_ = OpenFilePrefStore(dir + "/prefs.db");
-  PlayerPrefs::SetStore(prefs_.get());
+  Prefs::SetStore(prefs_.get());
   world_.Seed(options_.seed ? *options_.seed : std::random_device{}());
-  Application::set_isEditor(options_.dev);
+  Application::set_devMode(options_.dev);
 
   RegisterScenes(world_);
   int first = 0;

@@ -388,13 +388,13 @@ void ScriptDriver::AddCoreCommands() {
     const std::string& verb = a[0].text;
     if (verb == "get") {
       if (a.size() != 2) return e = "prefs get needs KEY", false;
-      auto v = PlayerPrefs::GetRaw(a[1].text);
+      auto v = Prefs::GetRaw(a[1].text);
       d.Answer("prefs", a[1].text, "\"value\":" + (v ? PrefToValue(*v).ToJson() : "null"));
       return true;
     }
     if (verb == "clear") {
       if (a.size() != 1) return e = "prefs clear takes no argument", false;
-      PlayerPrefs::DeleteAll();
+      Prefs::DeleteAll();
       options::Touch();  // every option is back at its default: the level follows at once
       return true;
     }
@@ -406,13 +406,13 @@ void ScriptDriver::AddCoreCommands() {
     if (kind == "int") {
       if (!v.isInt() || v.asInt() < INT32_MIN || v.asInt() > INT32_MAX)
         return e = "int needs a 32-bit whole number", false;
-      PlayerPrefs::SetInt(a[1].text, static_cast<std::int32_t>(v.asInt()));
+      Prefs::SetInt(a[1].text, static_cast<std::int32_t>(v.asInt()));
     } else if (kind == "float") {
       if (!v.isNumber()) return e = "float needs a number", false;
-      PlayerPrefs::SetFloat(a[1].text, static_cast<float>(v.asDouble()));
+      Prefs::SetFloat(a[1].text, static_cast<float>(v.asDouble()));
     } else if (kind == "text") {
       if (!v.isString()) return e = "text needs a quoted text", false;
-      PlayerPrefs::SetString(a[1].text, v.asString());
+      Prefs::SetString(a[1].text, v.asString());
     } else {
       return e = "kind must be int, float or text", false;
     }
@@ -435,7 +435,7 @@ void ScriptDriver::AddCoreCommands() {
       go = d.world_.FindByPath(spec);
     }
     d.Answer("active", spec,
-             std::string("\"value\":") + (go && go->activeInHierarchy() ? "true" : "false"));
+             std::string("\"value\":") + (go && go->shownInScene() ? "true" : "false"));
     return true;
   });
   AddCommand("timescale", [](ScriptDriver& d, const auto& a, std::string& e) {

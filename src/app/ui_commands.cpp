@@ -129,7 +129,7 @@ Component* ResolveControl(ScriptDriver& d, const std::string& spec, bool mustBeU
     d.Error("no object " + spec);
     return nullptr;
   }
-  if (mustBeUsable && !go->activeInHierarchy()) {
+  if (mustBeUsable && !go->shownInScene()) {
     d.Error(spec + " is hidden");
     return nullptr;
   }

@@ -225,7 +225,7 @@ int RunWindowed(const Options& options) {
       window->Present();
     }
     if (++frames == 1) log::Infof("first scene frame shown ", SinceStart(), " s after start");
-    const bool slow = PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
+    const bool slow = Prefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) == 0;
     const bool still = Time::timeScale() == 0.0f || MainCamera() == nullptr;
     display.Sync();
     const double cpu = ProcessCpuSeconds();

@@ -67,7 +67,7 @@ std::optional<std::string> ReadAssetText(const std::string& relative, std::strin
 }
 
 void LogDataError(std::string_view error, std::string_view instead) {
-  const std::string scene = SceneManager::GetActiveScene().name;
+  const std::string scene = Scenes::Current().name;
   log::Errorf(scene.empty() ? "" : scene + ": ", error, instead.empty() ? "" : "; ", instead);
 }
 

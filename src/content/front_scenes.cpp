@@ -47,7 +47,7 @@ void BuildAdLayer() {
 
 void PrepareDirectStart() {
   BuildAdLayer();
-  MediationSettings::userConsent = PlayerPrefs::GetInt(pref_keys::kUserConsent, 0) != 0;
+  MediationSettings::userConsent = Prefs::GetInt(pref_keys::kUserConsent, 0) != 0;
   if (AdsPlugin* ads = AdsPlugin::Instance()) ads->initiliazePlugin(MediationSettings::userConsent);
 }
 

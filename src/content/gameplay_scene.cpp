@@ -230,7 +230,7 @@ void BuildWorldStage() {
   if (!b.selected) {
     log::Errorf("GameePlay: no level ", gc->selected_Mission, "-", gc->selected_Level,
                 " in the level data; back to the menu");
-    SceneManager::LoadScene(kMenuScene2);
+    Scenes::LoadScene(kMenuScene2);
     return;
   }
   b.ok = true;

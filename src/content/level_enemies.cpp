@@ -97,9 +97,9 @@ void MoveMarkersOut(const std::string& name, Transform* parent) {
 GameObject* Ragdoll(const SoldierParams& params, Transform* parent) {
   GameObject* root = BuildSoldier(params, parent);
   // Every limb gets a body of its own; the one that carried them all would fall with them.
-  if (auto* carrier = root->GetComponent<Rigidbody>()) GameObject::DestroyImmediate(carrier);
+  if (auto* carrier = root->GetComponent<Rigidbody>()) GameObject::DestroyNow(carrier);
   // It falls as its limbs fall, not by a chosen animation.
-  if (auto* fall = root->GetComponent<DeathFall>()) GameObject::DestroyImmediate(fall);
+  if (auto* fall = root->GetComponent<DeathFall>()) GameObject::DestroyNow(fall);
   AddRagdoll(FigureOf(root));
   root->AddComponent<Ragdoll_On_Death>();
   return root;

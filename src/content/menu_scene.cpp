@@ -324,10 +324,9 @@ void BuildMenuScene() {
   int missionCount = levels ? static_cast<int>(levels->missions.size())
                             : (data ? static_cast<int>(data->missions.size()) : 1);
   if (data && levels && data->missions.size() != levels->missions.size())
-    log::Warnf(SceneManager::GetActiveScene().name, ": ", AssetPath("data/menu.json"),
-               " describes ", data->missions.size(), " missions, ", AssetPath("data/levels.json"),
-               " holds ", levels->missions.size(),
-               "; missions without a description cannot be bought");
+    log::Warnf(Scenes::Current().name, ": ", AssetPath("data/menu.json"), " describes ",
+               data->missions.size(), " missions, ", AssetPath("data/levels.json"), " holds ",
+               levels->missions.size(), "; missions without a description cannot be bought");
   // Every mission of the game has as many levels as the first; the level screen shows them.
   const int levelCount =
       levels && !levels->missions.empty() ? static_cast<int>(levels->missions[0].levels.size()) : 1;

@@ -79,8 +79,8 @@ RenderFrame MissionPictureScene(const LevelData& level, glm::ivec2 size) {
   frame.sky = RenderSettings::sky;
   frame.shadows = RenderSettings::shadows;
   // The frame holds the meshes; the world was never shown (nothing of it woke).
-  GameObject::DestroyImmediate(world);
-  GameObject::DestroyImmediate(sun);
+  GameObject::DestroyNow(world);
+  GameObject::DestroyNow(sun);
 
   // From behind the player's start and above it, down towards the first wave: the ground the
   // level is fought over, its cover and its buildings. Inside a cave the view stays under the

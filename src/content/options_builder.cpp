@@ -346,7 +346,7 @@ GameObject* BuildOptionsScreen(GameObject* parent) {
 
 GameObject* BuildFrameRateCounter() {
   GameObject* canvas = Canvas("FrameRateCounter", 100);
-  GameObject::DontDestroyOnLoad(canvas);
+  GameObject::KeepAcrossSceneLoads(canvas);
   auto* counter = canvas->AddComponent<FrameRateCounter>();
   ui::Text* text =
       Label(canvas, "Text", kTop, {0, 6}, {160, 28}, "", 18, ui::TextAnchor::MiddleCenter, kAccent);

@@ -241,7 +241,7 @@ class AmbushZone : public Component {
 
   void OnTriggerEnter(Collider& other) override {
     Transform* root = other.transform()->root();
-    if (sprung || !root->gameObject()->CompareTag("Player")) return;
+    if (sprung || !root->gameObject()->HasTag("Player")) return;
     sprung = true;
     const glm::vec3 target = root->position();
     for (const auto& attacker : ref_attackers) {

@@ -36,12 +36,10 @@ void KitBridge::Awake() {
       this);
   h.weaponsStarted.Bind([](PlayerWeapons& w) { Game_Controls::Instance()->ref_playerWeapons = &w; },
                         this);
-  h.weaponOwned.Bind([](int n) { return PlayerPrefs::GetInt(keys::WeaponSubItemKey(n), 0) == 1; },
-                     this);
-  h.grenadePackActive.Bind(
-      [] { return PlayerPrefs::GetString(keys::kGernadePack3, "") == "active"; }, this);
-  h.autoReloadAllowed.Bind([] { return PlayerPrefs::GetInt(keys::kAutoReloadStatus, 0) == 0; },
+  h.weaponOwned.Bind([](int n) { return Prefs::GetInt(keys::WeaponSubItemKey(n), 0) == 1; }, this);
+  h.grenadePackActive.Bind([] { return Prefs::GetString(keys::kGernadePack3, "") == "active"; },
                            this);
+  h.autoReloadAllowed.Bind([] { return Prefs::GetInt(keys::kAutoReloadStatus, 0) == 0; }, this);
   h.registryStarted.Bind([](NPCRegistry& r) { Game_Controller::Instance()->ref_NPCRegistry = &r; },
                          this);
   h.controlButton.Bind([this](ControlButton b, bool down) { return RunControlButton(b, down); },

@@ -74,7 +74,7 @@ void TouchScreenVal::Describe(TypeBuilder<TouchScreenVal>& t) {
 // ---------------------------------------------------------------------------------------------
 
 void Smooth_Camera_Movement::Start() {
-  if (Application::isEditor()) sensitivityX = sensitivityY = 15.0f;
+  if (Application::devMode()) sensitivityX = sensitivityY = 15.0f;
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   scwidth = w * 0.5f + w / 5.0f;
   scheight = h;
@@ -90,7 +90,7 @@ void Smooth_Camera_Movement::Update() {
 }
 
 void Smooth_Camera_Movement::Aim(float dx, float dy) {
-  if (!Application::isEditor())
+  if (!Application::devMode())
     if (GameObject* go = sliderObj.get())
       if (auto* slider = go->GetComponent<ui::Slider>())
         sensitivityX = sensitivityY = slider->value();
@@ -146,7 +146,7 @@ void CameraMovement::Update() {
   if (Input::touchCount() < 1) return;
   const Touch touch = Input::GetTouch(0);
   if (touch.phase != TouchPhase::Moved) return;
-  const float t = Time::deltaTime();
+  const float t = Time::frameTime();
   rotationX += touch.deltaPosition.x * sensX * t;
   rotationY = std::clamp(rotationY + touch.deltaPosition.y * sensY * t, minY, maxY);
   SetLocalEuler(transform(), -rotationY, rotationX);

@@ -38,10 +38,10 @@ void OptionsApplier::Update() {
 void OptionsApplier::Apply() {
   applied_ = options::Version();
   if (!desktop) desktop = gameObject()->GetComponent<DesktopControls>();
-  if (!desktop) desktop = FindObjectOfType<DesktopControls>();
+  if (!desktop) desktop = FindFirst<DesktopControls>();
   if (!player) player = gameObject()->GetComponent<FPSPlayer>();
-  if (!player) player = FindObjectOfType<FPSPlayer>();
-  if (!viewModel) viewModel = FindObjectOfType<WeaponViewModel>();
+  if (!player) player = FindFirst<FPSPlayer>();
+  if (!viewModel) viewModel = FindFirst<WeaponViewModel>();
   if (!hud)
     if (GameObject* h = GameObject::Find("HUD")) hud = h->GetComponent<ui::Canvas>();
 

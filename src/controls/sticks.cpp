@@ -142,7 +142,7 @@ void RotatingPlayerEvents::On_JoystickMove(const std::string& joystickName, glm:
   xQuaternion = glm::angleAxis(glm::radians(rotationX), glm::vec3(0, 1, 0));
   yQuaternion = glm::angleAxis(glm::radians(rotationY), glm::vec3(-1, 0, 0));
   if (s <= 0.0f) return;  // paused: the factor below has no meaning and the view stays put
-  const float f = std::clamp(smoothSpeed * Time::smoothDeltaTime() * 60.0f / s, 0.0f, 1.0f);
+  const float f = std::clamp(smoothSpeed * Time::smoothFrameTime() * 60.0f / s, 0.0f, 1.0f);
   const glm::quat target = originalRotation * xQuaternion * yQuaternion;
   myTransform->set_rotation(glm::normalize(glm::lerp(myTransform->rotation(), target, f)));
 }

@@ -94,7 +94,7 @@ void UI_Controller::BindKitHooks() {
 
 void UI_Controller::OnEnable() {
   // "AutoFireStatus" 0 means automatic fire on; the toggle shows it on.
-  const bool stored = PlayerPrefs::GetInt(pref_keys::kAutoFireStatus, 0) != 0;
+  const bool stored = Prefs::GetInt(pref_keys::kAutoFireStatus, 0) != 0;
   SetBurstFire(stored);
   if (GameObject* go = autoFire.get())
     if (auto* toggle = go->GetComponent<ui::Toggle>()) toggle->SetIsOnWithoutNotify(!stored);
@@ -290,14 +290,14 @@ void UI_Controller::SetBurstFire(bool on) {
 
 void UI_Controller::AutoFireSelection() {
   ui::Toggle* toggle = autoFire ? autoFire->GetComponent<ui::Toggle>() : nullptr;
-  if (PlayerPrefs::GetInt(pref_keys::kAutoFireStatus, 0) != 0) {
+  if (Prefs::GetInt(pref_keys::kAutoFireStatus, 0) != 0) {
     SetBurstFire(false);
     if (toggle) toggle->SetIsOnWithoutNotify(true);
-    PlayerPrefs::SetInt(pref_keys::kAutoFireStatus, 0);
+    Prefs::SetInt(pref_keys::kAutoFireStatus, 0);
   } else {
     SetBurstFire(true);
     if (toggle) toggle->SetIsOnWithoutNotify(false);
-    PlayerPrefs::SetInt(pref_keys::kAutoFireStatus, 1);
+    Prefs::SetInt(pref_keys::kAutoFireStatus, 1);
   }
 }
 
@@ -311,7 +311,7 @@ void UI_Controller::IncementInBullet() {
   ButtonSound();
   // Inside the authoring environment (--dev) the video pays at once; without an ad layer the
   // button does nothing.
-  if (Application::isEditor())
+  if (Application::devMode())
     OnBulletCalculate();
   else if (MarlinAdsHelperClass::WrapperExists())
     MarlinAdsHelperClass::ShowRewardedVideo();
@@ -337,7 +337,7 @@ void UI_Controller::OffBulletPanel() {
 void UI_Controller::TakeDelay() { WeaponBehavior::showVideoScreen = false; }
 
 void UI_Controller::ButtonClicked(std::string name) {
-  StartCoroutine(ButtonRoutine(
+  StartRoutine(ButtonRoutine(
       std::move(name),
       [](const std::string& n) {
         if (n == "Pause") {
@@ -346,7 +346,7 @@ void UI_Controller::ButtonClicked(std::string name) {
           Time::set_timeScale(1.0f);
         } else if (n == "Restart") {
           Time::set_timeScale(1.0f);
-          SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+          Scenes::LoadScene(Scenes::Current().name);
         }
       },
       0.1, /*click=*/false));

@@ -29,29 +29,29 @@ void Constants::Awake() {
   }
   _instance = this;
   Game_Controller::Instance()->ref_Constants = this;
-  GameObject::DontDestroyOnLoad(gameObject());
+  GameObject::KeepAcrossSceneLoads(gameObject());
 }
 
 float Constants::_Get_Sensitivity_Bar() {
-  return PlayerPrefs::GetFloat(keys::kRotationSensitivity, kDefaultSensitivity);
+  return Prefs::GetFloat(keys::kRotationSensitivity, kDefaultSensitivity);
 }
 
 void Constants::_Set_Sensitivity_Bar(float value) {
-  PlayerPrefs::SetFloat(keys::kRotationSensitivity, value);
+  Prefs::SetFloat(keys::kRotationSensitivity, value);
 }
 
-bool Constants::_Get_Sound_Status() { return PlayerPrefs::GetInt(keys::kSoundValue, 0) == 0; }
+bool Constants::_Get_Sound_Status() { return Prefs::GetInt(keys::kSoundValue, 0) == 0; }
 
 void Constants::_Set_Sound_Status(int soundValue) {
-  PlayerPrefs::SetInt(keys::kSoundValue, SwitchValue(soundValue));
+  Prefs::SetInt(keys::kSoundValue, SwitchValue(soundValue));
   if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
 }
 
-bool Constants::_Get_Music_Status() { return PlayerPrefs::GetInt(keys::kMusicValue, 0) == 0; }
+bool Constants::_Get_Music_Status() { return Prefs::GetInt(keys::kMusicValue, 0) == 0; }
 
 void Constants::_Set_Music_Status(int musicValue) {
   const int stored = SwitchValue(musicValue);
-  PlayerPrefs::SetInt(keys::kMusicValue, stored);
+  Prefs::SetInt(keys::kMusicValue, stored);
   SoundControllerHooks* sound = CurrentSoundHooks();
   if (!sound) return;  // no sound controller in this scene: nothing is playing
   if (stored != 0) {

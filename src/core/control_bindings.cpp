@@ -35,7 +35,7 @@ bool Bindable(Device device, int code) {
 
 int Get(DesktopAction action, Device device) {
   const int fallback = Default(action, device);
-  const int stored = PlayerPrefs::GetInt(Key(action, device), fallback);
+  const int stored = Prefs::GetInt(Key(action, device), fallback);
   return stored == kNoBind || Bindable(device, stored) ? stored : fallback;
 }
 
@@ -61,8 +61,8 @@ std::optional<DesktopAction> Bind(DesktopAction action, Device device, int code)
   if (code != kNoBind && !Bindable(device, code)) return std::nullopt;
   const int previous = Get(action, device);
   const std::optional<DesktopAction> other = Conflict(action, device, code);
-  if (other) PlayerPrefs::SetInt(Key(*other, device), previous);
-  PlayerPrefs::SetInt(Key(action, device), code);
+  if (other) Prefs::SetInt(Key(*other, device), previous);
+  Prefs::SetInt(Key(action, device), code);
   options::Touch();
   return other;
 }
@@ -70,8 +70,8 @@ std::optional<DesktopAction> Bind(DesktopAction action, Device device, int code)
 void ResetAll() {
   for (int i = 0; i < kDesktopActionCount; ++i)
     for (Device d : {Device::Keyboard, Device::Gamepad})
-      PlayerPrefs::SetInt(Key(static_cast<DesktopAction>(i), d),
-                          Default(static_cast<DesktopAction>(i), d));
+      Prefs::SetInt(Key(static_cast<DesktopAction>(i), d),
+                    Default(static_cast<DesktopAction>(i), d));
   options::Touch();
 }
 

@@ -16,7 +16,7 @@ namespace keys = pref_keys;
 
 void Game_Controller::Awake() {
   // A value below 1 is raised by one, so an absent key (0) selects level 1.
-  int stored = PlayerPrefs::GetInt(keys::kLevelSelected, 0);
+  int stored = Prefs::GetInt(keys::kLevelSelected, 0);
   selected_Level = stored < 1 ? stored + 1 : stored;
 }
 
@@ -55,11 +55,11 @@ void Game_Controller::unlockNextMission() {
                "missions is unknown; \"", keys::kUnlockedMissions, "\" left at ", next - 1);
     return;
   }
-  PlayerPrefs::SetInt(keys::kUnlockedMissions, std::min(next, cap));
+  Prefs::SetInt(keys::kUnlockedMissions, std::min(next, cap));
 }
 
 void Game_Controller::unlockMissionNO(int missionNumber) {
-  PlayerPrefs::SetInt(keys::kUnlockedMissions, missionNumber);
+  Prefs::SetInt(keys::kUnlockedMissions, missionNumber);
 }
 
 void Game_Controller::unlock_Level_Via_video() {
@@ -67,9 +67,9 @@ void Game_Controller::unlock_Level_Via_video() {
   // enables the buttons it has.
   constexpr int kVideoLevelCap = 20;
   const std::string key = keys::MissionLevelsKey(selected_Mission);
-  PlayerPrefs::SetInt(
-      key, std::min(stored_counts::SaturatingAdd(stored_counts::ReadAtLeast(key, 1, 1), 1),
-                    kVideoLevelCap));
+  Prefs::SetInt(key,
+                std::min(stored_counts::SaturatingAdd(stored_counts::ReadAtLeast(key, 1, 1), 1),
+                         kVideoLevelCap));
 }
 
 void Game_Controller::unlockNextLevel() {
@@ -92,10 +92,10 @@ void Game_Controller::unlockNextLevel() {
   // 4. Otherwise the next level opens; past the end, the last level stays selected and open.
   const std::string key = keys::MissionLevelsKey(M);
   if (L < TL) {
-    PlayerPrefs::SetInt(key, L + 1);
+    Prefs::SetInt(key, L + 1);
   } else {
     selected_Level = TL;
-    PlayerPrefs::SetInt(key, TL);
+    Prefs::SetInt(key, TL);
   }
 }
 

@@ -127,8 +127,8 @@ bool IsOptionKey(std::string_view key) {
 
 int Get(std::string_view key) {
   const Spec* s = Find(key);
-  if (!s) return PlayerPrefs::GetInt(key, 0);
-  const int stored = PlayerPrefs::GetInt(key, s->fallback);
+  if (!s) return Prefs::GetInt(key, 0);
+  const int stored = Prefs::GetInt(key, s->fallback);
   return s->kind == K::SwitchZero ? stored : Clamped(*s, stored);
 }
 
@@ -142,7 +142,7 @@ void Set(std::string_view key, int value) {
   const Spec* s = Find(key);
   if (!s) return;
   if (s->kind == K::SwitchZero) value = value <= 0 ? 0 : 1;
-  PlayerPrefs::SetInt(key, s->kind == K::SwitchZero ? value : Clamped(*s, value));
+  Prefs::SetInt(key, s->kind == K::SwitchZero ? value : Clamped(*s, value));
   ++g_version;
 }
 

@@ -30,7 +30,7 @@ class Singleton : public Component {
   static void Instantiate() { _instance = Ref<Singleton>(Instance()); }
   /// Starts a routine on the instance that runs `routine` to its end, then calls `then` once.
   static void RunRoutineThen(Routine routine, std::function<void()> then) {
-    Instance()->StartCoroutine(RoutineThen(std::move(routine), std::move(then)));
+    Instance()->StartRoutine(RoutineThen(std::move(routine), std::move(then)));
   }
 
  protected:

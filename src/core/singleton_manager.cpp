@@ -7,7 +7,7 @@ Ref<GameObject> SingletonManager::_gameobject;
 GameObject* SingletonManager::gameobject() {
   if (GameObject* holder = _gameobject.get()) return holder;
   GameObject* holder = GameObject::Create(kHolderName);
-  GameObject::DontDestroyOnLoad(holder);
+  GameObject::KeepAcrossSceneLoads(holder);
   _gameobject = holder;
   return holder;
 }

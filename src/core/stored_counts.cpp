@@ -33,7 +33,7 @@ int SaturatingAdd(int a, int b) { return Held(std::int64_t{a} + b); }
 int SaturatingMultiply(int a, int b) { return Held(std::int64_t{a} * b); }
 
 int ReadAtLeast(std::string_view key, int defaultValue, int least) {
-  const int stored = PlayerPrefs::GetInt(key, defaultValue);
+  const int stored = Prefs::GetInt(key, defaultValue);
   if (stored >= least) {
     Forget(key);
     return stored;
@@ -50,14 +50,14 @@ int ReadAtLeast(std::string_view key, int defaultValue, int least) {
 
 int AddToCount(std::string_view key, int delta, int defaultValue) {
   const int value = std::max(SaturatingAdd(ReadCount(key, defaultValue), delta), 0);
-  PlayerPrefs::SetInt(key, value);
+  Prefs::SetInt(key, value);
   Forget(key);
   return value;
 }
 
 int MultiplyCount(std::string_view key, int factor) {
   const int value = std::max(SaturatingMultiply(ReadCount(key), factor), 0);
-  PlayerPrefs::SetInt(key, value);
+  Prefs::SetInt(key, value);
   Forget(key);
   return value;
 }

@@ -52,7 +52,7 @@ const std::array kControls = {
 
 /// A stored float, or `fallback` when absent, of another kind or no finite number.
 float Stored(const std::string& key, float fallback) {
-  const float v = PlayerPrefs::GetFloat(key, fallback);
+  const float v = Prefs::GetFloat(key, fallback);
   return std::isfinite(v) ? v : fallback;
 }
 
@@ -105,10 +105,10 @@ void Save(const Layout& layout) {
   for (size_t i = 0; i < kControls.size() && i < layout.places.size(); ++i) {
     const Control& c = kControls[i];
     const Place p = Clamped(layout.places[i]);
-    PlayerPrefs::SetFloat(Key(c, "x"), p.offset.x);
-    PlayerPrefs::SetFloat(Key(c, "y"), p.offset.y);
-    PlayerPrefs::SetFloat(Key(c, "scale"), p.scale);
-    PlayerPrefs::SetFloat(Key(c, "opacity"), p.opacity);
+    Prefs::SetFloat(Key(c, "x"), p.offset.x);
+    Prefs::SetFloat(Key(c, "y"), p.offset.y);
+    Prefs::SetFloat(Key(c, "scale"), p.scale);
+    Prefs::SetFloat(Key(c, "opacity"), p.opacity);
   }
   options::Set(options::kTouchMirror, layout.mirror ? 1 : 0);  // counts as a change
 }

@@ -74,7 +74,7 @@ void AILook::ShootTargetStep(GameObject& aim) {
   if (distance >= kPlayerRange) return;
   const glm::vec3 toTarget = aim.transform()->position() - here;
   transform()->set_rotation(
-      Nlerp(transform()->rotation(), LookRotation(toTarget), Time::deltaTime() * kTurnRate));
+      Nlerp(transform()->rotation(), LookRotation(toTarget), Time::frameTime() * kTurnRate));
   if (glm::length(toTarget) > 1e-6f &&
       glm::dot(glm::normalize(toTarget), transform()->forward()) > kFireCone)
     Fire();
@@ -87,7 +87,7 @@ void AILook::PickTarget() {
   // The nearest is sought afresh for every tag, so the last tag that has objects wins.
   for (const std::string& tag : TargetTag) {
     double nearest = kFarAway;
-    for (GameObject* candidate : GameObject::FindGameObjectsWithTag(tag)) {
+    for (GameObject* candidate : GameObject::FindAllWithTag(tag)) {
       const double d = glm::distance(here, candidate->transform()->position());
       if (d >= nearest) continue;
       nearest = d;

@@ -31,7 +31,7 @@ void Damage::OnTriggerEnter(Collider& other) {
   // The projectile passes through whoever fired it.
   if (!go || IsOwnerPart(*go)) return;
   // 1. The player.
-  if (go->CompareTag("Player")) {
+  if (go->HasTag("Player")) {
     ControlPanelView* panel = Game_Controls::Instance()->panelView();
     if (FPSPlayer* player = panel ? panel->playerBody() : nullptr)
       player->ApplyDamage(kPlayerDamage, nullptr, false);
@@ -47,7 +47,7 @@ void Damage::OnTriggerEnter(Collider& other) {
     return;
   }
   // 3. Grass stops it.
-  if (go->CompareTag("Grass")) GameObject::Destroy(gameObject());
+  if (go->HasTag("Grass")) GameObject::Destroy(gameObject());
 }
 
 void Damage::Active() {
@@ -104,7 +104,7 @@ RL_REGISTER(DamageEnemy);
 // ------------------------------------------------------------------------------------ DamageSplash
 
 void DamageSplash::OnEnable() {
-  fadeStart_ = Time::realtimeSinceStartup();
+  fadeStart_ = Time::realtime();
   fromAlpha_.clear();
   for (const auto& img : rf_imgs) fromAlpha_.push_back(img ? img->color.a : kFadeAlpha);
   CancelInvoke("DisableMe");
@@ -112,7 +112,7 @@ void DamageSplash::OnEnable() {
 }
 
 void DamageSplash::Update() {
-  const double k = std::clamp((Time::realtimeSinceStartup() - fadeStart_) / kFadeSeconds, 0.0, 1.0);
+  const double k = std::clamp((Time::realtime() - fadeStart_) / kFadeSeconds, 0.0, 1.0);
   for (size_t i = 0; i < rf_imgs.size() && i < fromAlpha_.size(); ++i)
     if (ui::Image* img = rf_imgs[i].get())
       img->color.a = fromAlpha_[i] + static_cast<float>(k) * (kFadeAlpha - fromAlpha_[i]);
@@ -128,14 +128,14 @@ RL_REGISTER(DamageSplash);
 
 // ------------------------------------------------------------------------------------ Bullet
 
-void Bullet::Start() { startTime = Time::realtimeSinceStartup(); }
+void Bullet::Start() { startTime = Time::realtime(); }
 
 void Bullet::Update() {
-  if (Time::realtimeSinceStartup() - startTime >= kLifeSeconds) {
+  if (Time::realtime() - startTime >= kLifeSeconds) {
     GameObject::Destroy(gameObject());
     return;
   }
-  transform()->Translate(transform()->forward() * (Time::deltaTime() * kSpeed));
+  transform()->Translate(transform()->forward() * (Time::frameTime() * kSpeed));
 }
 
 void Bullet::Describe(TypeBuilder<Bullet>& t) { t.Field("startTime", &Bullet::startTime); }

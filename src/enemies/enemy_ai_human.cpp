@@ -109,7 +109,7 @@ void Enemy_AI_Human::PatrolStep() {
   }
   if (DistanceTo(current_Target) < kArriveDistance && ref_enemyStatus == Status::petroling) {
     can_Move = false;
-    stop_count -= Time::deltaTime();
+    stop_count -= Time::frameTime();
     Play(Idle1);
     if (stop_count <= 0.0f) {
       can_Move = true;
@@ -346,7 +346,7 @@ void Enemy_AI_Human::emeyDied() {
   if (AI* ai = AIComponent.get()) {
     NPCRegistry* registry = ai->npcRegistryObj ? ai->npcRegistryObj.get() : NPCRegistry::Current();
     if (registry) registry->UnregisterNPC(ai);
-    ai->StopAllCoroutines();
+    ai->StopAllRoutines();
   }
   // 3. The status is not death yet: the agent halts on the next frame.
   stop_forcefully();

@@ -63,7 +63,7 @@ void Enemy_AI_Human1::PatrolStep() {
   }
   if (DistanceTo(current_Target) < kArriveDistance && ref_enemyStatus == Status::petroling) {
     can_Move = false;
-    stop_count -= Time::deltaTime();
+    stop_count -= Time::frameTime();
     Play(Enemy_AI_Human::Idle1);
     if (stop_count <= 0.0f) {
       can_Move = true;

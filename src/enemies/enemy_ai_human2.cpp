@@ -70,7 +70,7 @@ void Enemy_AI_Human2::PatrolStep() {
   }
   if (DistanceTo(current_Target) < kArriveDistance && ref_enemyStatus == Status::petroling) {
     can_Move = false;
-    stop_count -= Time::deltaTime();
+    stop_count -= Time::frameTime();
     Play(Enemy_AI_Human::Idle1);
     if (stop_count <= 0.0f) {
       // Unlike the human enemy the pause leaves have_Path alone (get_validPOS clears it).

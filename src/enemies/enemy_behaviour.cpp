@@ -27,7 +27,7 @@ void Enemy_Behaviour::Start() { Go_4_Petrolling(); }
 
 void Enemy_Behaviour::set_default_Values() {
   idle_time_value = static_cast<float>(Random::Range(5, 7));  // 5 or 6
-  fire_timeValue = static_cast<float>(Random::Range(2, 4)) + Time::fixedDeltaTime();
+  fire_timeValue = static_cast<float>(Random::Range(2, 4)) + Time::fixedStepTime();
   fire_time = 0.0f;
   petrolingSpeed = 3.5f;
   chasingSpeed = 4.0f;
@@ -90,7 +90,7 @@ void Enemy_Behaviour::WaypointPause() {
   if (!(left > kPauseFrom && left < kPauseTo)) return;
   // The stopped agent keeps its remaining distance, so a pause once begun runs to its end.
   if (idle_time >= idle_time_value) set_default_Anim();
-  idle_time -= Time::deltaTime();
+  idle_time -= Time::frameTime();
   if (idle_time <= kPauseEnd) Go_4_Petrolling();
 }
 
@@ -161,12 +161,12 @@ void Enemy_Behaviour::Go_4_chaseing_Player() {
 
 // ------------------------------------------------------------------------------------ combat
 
-void Enemy_Behaviour::startCombat() { StartCoroutine(Combat()); }
+void Enemy_Behaviour::startCombat() { StartRoutine(Combat()); }
 
 Routine Enemy_Behaviour::Combat() {
   isCombatStart = true;
   stop_Navemesh();
-  co_await WaitForSeconds(0.0);  // the opening comes on the next frame
+  co_await WaitGameSeconds(0.0);  // the opening comes on the next frame
   switch (enemy_mode) {
     case Mode::attackedType1:
       Go_4_AttackType1();

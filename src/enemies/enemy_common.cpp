@@ -51,9 +51,9 @@ void SwimTowards(Transform& self, CharacterController* controller, const glm::ve
   const float length = glm::length(toTarget);
   if (length < 1e-5f) return;
   const glm::vec3 direction = toTarget / length;
-  if (canMove && controller) controller->Move(direction * speed * Time::deltaTime());
+  if (canMove && controller) controller->Move(direction * speed * Time::frameTime());
   const glm::quat look = LookRotation(direction);
-  const float t = std::clamp(Time::smoothDeltaTime() * 5.0f, 0.0f, 1.0f);
+  const float t = std::clamp(Time::smoothFrameTime() * 5.0f, 0.0f, 1.0f);
   self.set_rotation(glm::slerp(self.rotation(), look, t));
 }
 

@@ -42,9 +42,9 @@ void EnemyLiner::Update() {
   _direction = glm::normalize(toCamera);
   _lookRotation = LookRotation(-_direction);
   camera->set_rotation(glm::slerp(camera->rotation(), _lookRotation,
-                                  std::min(1.0f, Time::deltaTime() * RotationSpeed)));
+                                  std::min(1.0f, Time::frameTime() * RotationSpeed)));
   // 7. Count the unused timer down.
-  if (time >= 0.0f) time -= Time::deltaTime();
+  if (time >= 0.0f) time -= Time::frameTime();
 }
 
 void EnemyLiner::disableIT() { canLocate = false; }

@@ -31,7 +31,7 @@ void GuardDeath::LateUpdate() {
   if (Enemy_Behaviour* patrol = patrol_.get()) {
     patrol->enemy_status = Enemy_Behaviour::EnemyStatus::death;
     patrol->stop_Navemesh();
-    patrol->StopAllCoroutines();
+    patrol->StopAllRoutines();
     patrol->CancelInvoke();
   }
   Animator* anim = anim_.get();

@@ -80,7 +80,7 @@ void HitFlinch::GiveBack() {
 
 void HitFlinch::LateUpdate() {
   if (!active_) return;
-  if (Time::deltaTime() <= 0.0f) return;  // paused: the pose holds as it is
+  if (Time::frameTime() <= 0.0f) return;  // paused: the pose holds as it is
   const Animator* a = anim_.get();
   const bool over = Time::time() - startedAt_ >= duration;
   if (over || Dying() || (a && !a->isActiveAndEnabled())) {

@@ -13,7 +13,7 @@ void LookAtPlayer::ShowPrompt(bool on) const {
 }
 
 void LookAtPlayer::OnTriggerEnter(Collider& other) {
-  if (other.transform()->root()->gameObject()->CompareTag("Player")) ShowPrompt(true);
+  if (other.transform()->root()->gameObject()->HasTag("Player")) ShowPrompt(true);
 }
 
 void LookAtPlayer::OnTriggerStay(Collider& other) {

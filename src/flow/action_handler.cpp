@@ -16,7 +16,7 @@ void ActionHandler::Awake() {
     return;
   }
   instance = this;
-  GameObject::DontDestroyOnLoad(gameObject());
+  GameObject::KeepAcrossSceneLoads(gameObject());
 }
 
 void ActionHandler::setUIScreen(int screenIndex) { ref_UIScreens.Invoke(screenIndex); }

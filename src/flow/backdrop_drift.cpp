@@ -25,7 +25,7 @@ void BackdropDrift::Place(double seconds, float overscan, float period, glm::vec
 void BackdropDrift::Update() {
   auto* rect = gameObject()->GetComponent<ui::RectTransform>();
   if (!rect) return;
-  Place(Time::realtimeSinceStartup(), overscan, period, rect->anchorMin, rect->anchorMax);
+  Place(Time::realtime(), overscan, period, rect->anchorMin, rect->anchorMax);
   rect->anchoredPosition = glm::vec2(0.0f);
   rect->sizeDelta = glm::vec2(0.0f);
 }

@@ -8,11 +8,11 @@ Routine ButtonRoutine(std::string name, std::function<void(const std::string&)> 
                       bool click) {
   if (click)
     if (SoundControllerHooks* sound = CurrentSoundHooks()) sound->_BtnSound();
-  co_await WaitForSeconds(wait);
+  co_await WaitGameSeconds(wait);
   if (act) act(name);
 }
 
-void BaseUI::ButtonClicked(std::string name) { StartCoroutine(butttonClick(std::move(name))); }
+void BaseUI::ButtonClicked(std::string name) { StartRoutine(butttonClick(std::move(name))); }
 
 Routine BaseUI::butttonClick(std::string name) {
   // No name has an action here; the panels that derive from this one only click and wait.

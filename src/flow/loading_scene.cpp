@@ -38,7 +38,7 @@ void loadingScene::Start() {
 
 void loadingScene::startnextScene() {
   if (isGamePlay) {
-    ref_Loading_Sync = SceneManager::LoadSceneAsync(next_Scene);
+    ref_Loading_Sync = Scenes::LoadSceneInBackground(next_Scene);
     if (!ref_Loading_Sync)
       log::Errorf("loadingScene '", gameObject()->name(), "': cannot load the scene '", next_Scene,
                   "'");

@@ -20,7 +20,7 @@ class loadingScene : public Component {
   /// The progress bar, 0..1.
   Ref<ui::Slider> loadingSlider;
   /// The scene load in progress.
-  std::shared_ptr<AsyncOperation> ref_Loading_Sync;
+  std::shared_ptr<BackgroundLoad> ref_Loading_Sync;
   /// The progress display is live.
   bool canLoad = false;
   /// This screen starts a load of next_Scene.

@@ -7,7 +7,7 @@ namespace rl {
 
 void sceneManagment::Start() { Invoke("LoadScene", 5.0); }
 
-void sceneManagment::LoadScene() { SceneManager::LoadSceneAsync(scene_names::kGameePlay); }
+void sceneManagment::LoadScene() { Scenes::LoadSceneInBackground(scene_names::kGameePlay); }
 
 void sceneManagment::Describe(TypeBuilder<sceneManagment>& t) {
   t.Op("LoadScene", &sceneManagment::LoadScene);

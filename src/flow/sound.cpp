@@ -14,7 +14,7 @@ void sound::Start() {
     log::Warnf("sound on '", gameObject()->path(), "' has no AudioSource to mute");
     return;
   }
-  source->set_mute(PlayerPrefs::GetInt(pref_keys::kSound, 0) != 0);
+  source->set_mute(Prefs::GetInt(pref_keys::kSound, 0) != 0);
 }
 
 RL_REGISTER(sound);

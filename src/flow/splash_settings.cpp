@@ -13,7 +13,7 @@ void Splash_settings::Update() {
   ui::Image* bar = ref_inmg.get();
   if (!bar) return;
   if (bar->fillAmount() >= 1.0f) {
-    SceneManager::LoadScene(scene_names::kMainMenuS);
+    Scenes::LoadScene(scene_names::kMainMenuS);
     return;
   }
   bar->set_fillAmount(bar->fillAmount() + kFillPerFrame);

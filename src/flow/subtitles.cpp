@@ -94,7 +94,7 @@ bool Subtitles::showing() const {
 void Subtitles::Put(std::string_view english, double seconds, SubtitleKind kind) {
   shown_ = std::string(english);
   kind_ = kind;
-  until_ = Time::realtimeSinceStartup() + std::max(seconds, kShortest);
+  until_ = Time::realtime() + std::max(seconds, kShortest);
   line->text = shown_;
   plate->gameObject()->SetActive(true);
   Layout(true);
@@ -103,8 +103,8 @@ void Subtitles::Put(std::string_view english, double seconds, SubtitleKind kind)
 void Subtitles::LateUpdate() {
   if (!showing()) return;
   const GameObject* box = briefingBox.get();
-  const bool boxGone = kind_ == SubtitleKind::Briefing && briefingBox && !box->activeInHierarchy();
-  if (Time::realtimeSinceStartup() >= until_ || boxGone) {
+  const bool boxGone = kind_ == SubtitleKind::Briefing && briefingBox && !box->shownInScene();
+  if (Time::realtime() >= until_ || boxGone) {
     Hide(kind_);
     return;
   }
@@ -124,7 +124,7 @@ void Subtitles::Layout(bool force) {
   // The canvas ends above a bottom banner; the briefing's box, while it shows, lifts the line.
   const float canvasBottom = screen.y - Screen::bannerBottom();
   float above = bottom;
-  if (const GameObject* box = briefingBox.get(); box && box->activeInHierarchy())
+  if (const GameObject* box = briefingBox.get(); box && box->shownInScene())
     if (const auto* r = box->GetComponent<ui::RectTransform>())
       above = std::max(above, (canvasBottom - r->screenRect().y) / scale + padding.y);
   if (!force && laidOutScreen_ == screen && laidOutAbove_ == above &&

@@ -82,7 +82,7 @@ void UIController::BackPressed() {
   if (backPressFrame_ == Time::frameCount()) return;
   backPressFrame_ = Time::frameCount();
   GameObject* pause = Element(ref_gameStatusPanel, 0);
-  if (ref_gameStatus == GameStatus::None && pause && pause->activeInHierarchy()) {
+  if (ref_gameStatus == GameStatus::None && pause && pause->shownInScene()) {
     // As the panel's Resume button: time back to normal, then the button's routine.
     resumedByBack_ = true;
     ResetTime();
@@ -93,7 +93,7 @@ void UIController::BackPressed() {
 }
 
 void UIController::PauseForFocusLoss() {
-  if (PlayerPrefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) != 0) return;
+  if (Prefs::GetInt(pref_keys::kPauseOnFocusLoss, 0) != 0) return;
   GameObject* pause = Element(ref_gameStatusPanel, 0);
   if (ref_gameStatus != GameStatus::None || (pause && pause->activeSelf())) return;
   // The pause button's own action, at once: the player is not there to wait for.
@@ -115,7 +115,7 @@ void UIController::ClearEnemies() {
     if (registry) registry->CallOperation("ClearNPCs");
   };
   clearList();
-  for (GameObject* enemy : GameObject::FindGameObjectsWithTag(kEnemyTag)) {
+  for (GameObject* enemy : GameObject::FindAllWithTag(kEnemyTag)) {
     GameObject::Destroy(enemy);
     clearList();
   }
@@ -143,7 +143,7 @@ void UIController::GameFail() {
 }
 
 void UIController::ButtonClicked(std::string name) {
-  StartCoroutine(ButtonRoutine(std::move(name), [this](const std::string& n) { ActOnButton(n); }));
+  StartRoutine(ButtonRoutine(std::move(name), [this](const std::string& n) { ActOnButton(n); }));
 }
 
 void UIController::ActOnButton(const std::string& name) {
@@ -158,20 +158,20 @@ void UIController::ActOnButton(const std::string& name) {
     if (GameObject* p = Element(ref_gameStatusPanel, 0)) p->SetActive(false);
   } else if (name == "Restart") {
     Time::set_timeScale(1.0f);
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    Scenes::LoadScene(Scenes::Current().name);
   } else if (name == "Home") {
     DisableComponent(gc->ref_UIHelpingHand.object());
     DisableComponent(gc->ref_NPCRegistry.object());
     Time::set_timeScale(1.0f);
-    SceneManager::LoadScene(kMenuScene);
+    Scenes::LoadScene(kMenuScene);
     isSwitchScene = true;
   } else if (name == "Next") {
     Time::set_timeScale(1.0f);
     gc->selected_Level =
         std::min(stored_counts::SaturatingAdd(gc->selected_Level, 1), gc->totalLevels);
-    PlayerPrefs::SetInt(pref_keys::kLevelSelected, gc->selected_Level);
+    Prefs::SetInt(pref_keys::kLevelSelected, gc->selected_Level);
     gc->showLevelScreen = true;
-    SceneManager::LoadScene(kMenuScene);
+    Scenes::LoadScene(kMenuScene);
   } else if (name == "Skip") {
     if (GameObject* stick = Joystick()) stick->SetActive(true);
     Show(ref_skip, false);
@@ -213,7 +213,7 @@ void UIController::GameCompleteVoiceOver() {
   if (Sound_Controller* s = Sounds()) s->playGameComplete();
 }
 
-void UIController::restrat() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex); }
+void UIController::restrat() { Scenes::LoadScene(Scenes::Current().buildIndex); }
 
 void UIController::damage_HealthBAR(float damge) {
   Show(ref_painObj, true);
@@ -286,7 +286,7 @@ void UIController::fireReleased() {
   canFire = false;
   fireRate = 0.0f;
 }
-void UIController::FireG() { fireRate += Time::deltaTime(); }
+void UIController::FireG() { fireRate += Time::frameTime(); }
 void UIController::update_Health() {}
 
 void UIController::Describe(TypeBuilder<UIController>& t) {
@@ -392,7 +392,7 @@ void LevelFailedPanel::Start() {
 void LevelFailedPanel::EarnCoins() {
   // Inside the authoring environment (--dev) the video pays at once; without an ad layer the
   // button does nothing.
-  if (Application::isEditor())
+  if (Application::devMode())
     GetReward();
   else if (MarlinAdsHelperClass::WrapperExists())
     MarlinAdsHelperClass::ShowRewardedVideo();
@@ -442,7 +442,7 @@ void GamePlayCanvasPanel::GameCompleteVoiceOver() {
 void GamePlayCanvasPanel::ResetTime() { Time::set_timeScale(1.0f); }
 
 void GamePlayCanvasPanel::ButtonClicked(std::string name) {
-  StartCoroutine(ButtonRoutine(std::move(name), [this](const std::string& n) { ActOnButton(n); }));
+  StartRoutine(ButtonRoutine(std::move(name), [this](const std::string& n) { ActOnButton(n); }));
 }
 
 void GamePlayCanvasPanel::ActOnButton(const std::string& name) {
@@ -455,7 +455,7 @@ void GamePlayCanvasPanel::ActOnButton(const std::string& name) {
   } else if (name == "Home") {
     Show(ref_LoadingScreen, true);
   } else if (name == "Restart") {
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    Scenes::LoadScene(Scenes::Current().name);
   }
 }
 

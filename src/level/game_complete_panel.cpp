@@ -45,12 +45,12 @@ void GameCompletePanel::Start() {
   }
   if (Scene_Controller* sc = Level())
     if (GameObject* stick = sc->ref_joystic.get()) stick->SetActive(false);
-  StartCoroutine(EnemiesKillledCount());
-  StartCoroutine(HeadShotsCount());
-  StartCoroutine(LongestShotsCount());
-  StartCoroutine(SaveBulletCount());
-  StartCoroutine(SaveTimeCount());
-  StartCoroutine(HealthSavedCount());
+  StartRoutine(EnemiesKillledCount());
+  StartRoutine(HeadShotsCount());
+  StartRoutine(LongestShotsCount());
+  StartRoutine(SaveBulletCount());
+  StartRoutine(SaveTimeCount());
+  StartRoutine(HealthSavedCount());
   ref_audio = gameObject()->GetComponent<AudioSource>();
 }
 
@@ -58,12 +58,12 @@ Routine GameCompletePanel::CountUp(Ref<ui::Text> text, float limit, double step,
                                    std::string prefix) {
   for (int i = 0; i < limit && !skipCount_; ++i) {
     SetText(text, prefix + std::to_string(i));
-    co_await WaitForSeconds(step);
+    co_await WaitGameSeconds(step);
   }
 }
 
 Routine GameCompletePanel::EnemiesKillledCount() {
-  co_await WaitForSeconds(0.1);
+  co_await WaitGameSeconds(0.1);
   Scene_Controller* sc = Level();
   enemyKilled_Count = sc ? sc->total_Count : 0;
   co_await CountUp(enemiesKilled, static_cast<float>(enemyKilled_Count), 0.1);
@@ -72,7 +72,7 @@ Routine GameCompletePanel::EnemiesKillledCount() {
 }
 
 Routine GameCompletePanel::HeadShotsCount() {
-  co_await WaitForSeconds(0.1);
+  co_await WaitGameSeconds(0.1);
   Scene_Controller* sc = Level();
   headShot_Count = sc ? sc->headShotCounter : 0;
   co_await CountUp(headShot, static_cast<float>(headShot_Count), 0.1);
@@ -81,7 +81,7 @@ Routine GameCompletePanel::HeadShotsCount() {
 }
 
 Routine GameCompletePanel::LongestShotsCount() {
-  co_await WaitForSeconds(0.1);
+  co_await WaitGameSeconds(0.1);
   Scene_Controller* sc = Level();
   longestShot_Count = sc ? sc->longShotDistance : 0.0f;
   co_await CountUp(longestShot, longestShot_Count, 0.03);
@@ -90,7 +90,7 @@ Routine GameCompletePanel::LongestShotsCount() {
 }
 
 Routine GameCompletePanel::SaveBulletCount() {
-  co_await WaitForSeconds(0.1);
+  co_await WaitGameSeconds(0.1);
   // Every owned weapon but the last two slots (grenades and the knife).
   if (PlayerWeapons* list = Game_Controls::Instance()->ref_playerWeapons.get()) {
     for (int slot = 0; slot + 2 < list->slotCount(); ++slot)
@@ -103,7 +103,7 @@ Routine GameCompletePanel::SaveBulletCount() {
 }
 
 Routine GameCompletePanel::SaveTimeCount() {
-  co_await WaitForSeconds(0.1);
+  co_await WaitGameSeconds(0.1);
   Scene_Controller* sc = Level();
   saveTime_Count = sc ? sc->ref_total_Time : 0.0f;
   minutes = std::max(std::floor(saveTime_Count / 60.0f), 0.0f);
@@ -117,7 +117,7 @@ Routine GameCompletePanel::SaveTimeCount() {
 }
 
 Routine GameCompletePanel::HealthSavedCount() {
-  co_await WaitForSeconds(0.1);
+  co_await WaitGameSeconds(0.1);
   ControlPanelView* panel = Game_Controls::Instance()->panelView();
   FPSPlayer* player = panel ? panel->playerBody() : nullptr;
   healthSaveed_Count = player ? player->hitPoints : 0.0f;
@@ -129,27 +129,27 @@ Routine GameCompletePanel::HealthSavedCount() {
 void GameCompletePanel::CountEnemiesKilledReward(int num1) {
   temp1 = Draw(15 * num1 - 15, 15 * num1);
   SetText(enemiesKilled_Reward, std::to_string(temp1));
-  StartCoroutine(TotalCount());
+  StartRoutine(TotalCount());
 }
 
 void GameCompletePanel::CounrHeadShotReward(int num2) {
   temp2 = num2 <= 0 ? 0 : Draw(20 * num2 - 20, 20 * num2);
   SetText(headShot_Reward, std::to_string(temp2));
-  StartCoroutine(TotalCount());
+  StartRoutine(TotalCount());
 }
 
 void GameCompletePanel::CountLongestShotsReward(float num3) {
   const int n = static_cast<int>(num3);
   temp3 = n <= 10 ? Draw(50, 60) : n <= 25 ? Draw(80, 100) : Draw(100, 150);
   SetText(longestShot_Reward, std::to_string(temp3));
-  StartCoroutine(TotalCount());
+  StartRoutine(TotalCount());
 }
 
 void GameCompletePanel::CountSaveBulletReward(int num4) {
   const int half = num4 / 2;
   temp4 = num4 >= 22 ? Draw(half - 10, half) : half;
   SetText(savedBullet_Reward, std::to_string(temp4));
-  StartCoroutine(TotalCount());
+  StartRoutine(TotalCount());
 }
 
 void GameCompletePanel::CountSaveTimeReward(float time) {
@@ -162,13 +162,13 @@ void GameCompletePanel::CountSaveTimeReward(float time) {
     temp5 = Draw(70, 100);
     SetText(savedTime_Reward, std::to_string(temp5));
   }
-  StartCoroutine(TotalCount());
+  StartRoutine(TotalCount());
 }
 
 void GameCompletePanel::CountHealthSavedReward(float num5) {
   temp6 = static_cast<int>(num5);
   SetText(healthSaved_Reward, std::to_string(temp6));
-  StartCoroutine(TotalCount());
+  StartRoutine(TotalCount());
 }
 
 Routine GameCompletePanel::TotalCount() {

@@ -27,13 +27,13 @@ void MoverBullet2::Awake() {
 void MoverBullet2::OnEnable() { Speed = speedTemp; }
 
 void MoverBullet2::Start() {
-  StartCoroutine(BulletTime());
+  StartRoutine(BulletTime());
   if (GameObject* t = Target.get()) targetPos = t->transform()->position();
 }
 
 Routine MoverBullet2::BulletTime() {
   if (InputControl* in = PlayerInput()) in->bulletTimePress = true;
-  co_await WaitForSecondsRealtime(1.0);
+  co_await WaitRealSeconds(1.0);
   if (InputControl* in = PlayerInput()) in->bulletTimePress = false;
 }
 
@@ -46,7 +46,7 @@ void MoverBullet2::FixedUpdate() {
   } else {
     body->set_velocity(transform()->forward() * Speed);
   }
-  if (Speed < SpeedMax) Speed += SpeedMult * Time::fixedDeltaTime();
+  if (Speed < SpeedMax) Speed += SpeedMult * Time::fixedStepTime();
   // Just before impact the camera stays behind to watch it.
   if (Physics::Raycast(transform()->position(), transform()->forward(), 1.0f))
     if (GameObject* cam = bulletCamera.get()) cam->transform()->DetachFromParent();
@@ -61,7 +61,7 @@ void MoverBullet2::Update() {
     const glm::quat look = glm::quatLookAt(glm::normalize(to), glm::vec3(0, 1, 0));
     // quatLookAt looks down -Z; our forward is +Z, so turn it round.
     const glm::quat wanted = look * glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
-    const float t = std::clamp(Time::deltaTime() * Damping, 0.0f, 1.0f);
+    const float t = std::clamp(Time::frameTime() * Damping, 0.0f, 1.0f);
     transform()->set_rotation(glm::slerp(transform()->rotation(), wanted, t));
   }
   const glm::vec3 toStart = targetPos - here;

@@ -53,7 +53,7 @@ void Scene_Controller::Start() { Game_Controller::Instance()->ref_Scene_Controll
 void Scene_Controller::Update() {
   player_POS = ref_player;
   if (!can_Start) return;
-  ref_total_Time -= Time::deltaTime();
+  ref_total_Time -= Time::frameTime();
   if (ref_total_Time <= 0.0f) {
     // Reported every frame from here on; the flow controller acts on the first report only.
     if (UIController* flow = CurrentLevelFlow()) flow->GameFailed();
@@ -65,13 +65,13 @@ void Scene_Controller::Update() {
 void Scene_Controller::start_Game() {
   setLevel();
   can_Start = true;
-  if (PlayerPrefs::GetInt(pref_keys::kSupportingSoldier, 0) != 0) {
+  if (Prefs::GetInt(pref_keys::kSupportingSoldier, 0) != 0) {
     if (ui::Image* portrait = ref_fake_soldierImage.get()) portrait->set_enabled(false);
     ref_companion_Soldier = nullptr;
   } else {
     Invoke("enable_supporting_soldier", 2.0);
   }
-  StartCoroutine(generate_Enemies(default_Length));
+  StartRoutine(generate_Enemies(default_Length));
   const int first = Random::Range(5, 9);   // whole seconds, 5..8
   const int every = Random::Range(8, 12);  // whole seconds, 8..11
   InvokeRepeating("play_randomVoice_Overs", first, every);
@@ -124,7 +124,7 @@ void Scene_Controller::enable_supporting_soldier() { Show(ref_companion_Soldier,
 
 Routine Scene_Controller::generate_Enemies(int waveSize) {
   for (int i = 0; i < waveSize; ++i) {
-    co_await WaitForSeconds(1.0);
+    co_await WaitGameSeconds(1.0);
     // The wave index is read when each enemy is due: a wave that starts while another is
     // still being released takes over its remaining slots.
     const LevelMeta* meta = level();
@@ -155,7 +155,7 @@ void Scene_Controller::enemie_Died() {
     current_waves = meta->ref_desire_Level[waves_Counter].waveParent;
     const int size = WaveSize(waves_Counter);
     default_Length += size;
-    StartCoroutine(generate_Enemies(size));
+    StartRoutine(generate_Enemies(size));
   }
   --total_enemies;
   if (total_enemies == 1 && meta && meta->activateSlowMotionOnLastHit) {

@@ -25,7 +25,7 @@ void FireHold(bool on) {
 
 bool ScopeUp(const Scene_Controller* sc) {
   const GameObject* cross = sc ? sc->ref_crossHair.get() : nullptr;
-  return cross && cross->activeInHierarchy();
+  return cross && cross->shownInScene();
 }
 
 }  // namespace
@@ -50,9 +50,9 @@ void Camera_CrossAlerter::Update() {
   RaycastHit hit;
   if (!cam || !Physics::Raycast(cam->ViewportPointToRay({0.5f, 0.5f}), hit, kReach)) return;
   Transform* root = hit.root();
-  if (root && root->gameObject()->CompareTag("Enemy")) {
+  if (root && root->gameObject()->HasTag("Enemy")) {
     ChangeCrossAndFire();
-  } else if (GameObject* go = hit.gameObject(); go && go->CompareTag("Metal")) {
+  } else if (GameObject* go = hit.gameObject(); go && go->HasTag("Metal")) {
     ChangeCrossAndFire2();
   } else {
     Colour(false);
@@ -92,16 +92,16 @@ void Camera_CrossAlerter::Describe(TypeBuilder<Camera_CrossAlerter>& t) {
 }
 
 void CamSlowMotionDelay::StartSlowMotionDelay(float duration) {
-  StopAllCoroutines();
-  StartCoroutine(SlowMotionRoutine(duration));
+  StopAllRoutines();
+  StartRoutine(SlowMotionRoutine(duration));
 }
 
 Routine CamSlowMotionDelay::SlowMotionRoutine(float duration) {
   Time::set_timeScale(slowMotionTimeScale);
-  const double start = Time::realtimeSinceStartup();
+  const double start = Time::realtime();
   do {
     co_await NextFrame();
-  } while (Time::realtimeSinceStartup() - start < duration);
+  } while (Time::realtime() - start < duration);
   Time::set_timeScale(1.0f);
 }
 
@@ -114,7 +114,7 @@ Routine Scene_Controller::SlowMotion() {
   InputControl* in = ref_player ? ref_player->GetComponent<InputControl>() : nullptr;
   if (in) in->bulletTimePress = true;
   const LevelMeta* meta = level();
-  co_await WaitForSecondsRealtime(meta ? meta->effectDuration : 1.5f);
+  co_await WaitRealSeconds(meta ? meta->effectDuration : 1.5f);
   // The player may have gone with its scene while the routine waited.
   in = ref_player ? ref_player->GetComponent<InputControl>() : nullptr;
   if (in) in->bulletTimePress = false;

@@ -88,7 +88,7 @@ void Daily_Reward::Start() {
   isRewardedDialougeActive = true;
   Show(Reward_Dialouge, false);
   Enable(Reward_Image, false);
-  stringFutureDate = PlayerPrefs::GetString(keys::kFutureDate, "");
+  stringFutureDate = Prefs::GetString(keys::kFutureDate, "");
   std::optional<DateTime> stored = DateTime::Parse(stringFutureDate);
   if (!stored && !stringFutureDate.empty())
     log::Warnf("Daily_Reward: stored ", keys::kFutureDate, " \"", stringFutureDate,
@@ -129,7 +129,7 @@ void Daily_Reward::KeepWaitInReach() {
              brought.ToText(), " instead");
   FutureDate = brought;
   stringFutureDate = FutureDate.ToText();
-  PlayerPrefs::SetString(keys::kFutureDate, stringFutureDate);
+  Prefs::SetString(keys::kFutureDate, stringFutureDate);
 }
 
 void Daily_Reward::ButtonId(int id) { button_Clicked_Id = id; }
@@ -150,7 +150,7 @@ void Daily_Reward::StartCounter(int hours) {
     RewardHandler();
     return;
   }
-  PlayerPrefs::SetString(keys::kFutureDate, "");
+  Prefs::SetString(keys::kFutureDate, "");
   const DateTime next = DeviceClock::Now().AddSeconds(std::int64_t{WaitHoursInRange(hours)} * 3600);
   s_Years = std::to_string(next.year());
   s_Months = std::to_string(next.month());
@@ -176,14 +176,14 @@ void Daily_Reward::StartCounter(int hours) {
 }
 
 void Daily_Reward::SetDate() {
-  stringFutureDate = PlayerPrefs::GetString(keys::kFutureDate, "");
+  stringFutureDate = Prefs::GetString(keys::kFutureDate, "");
   if (stringFutureDate.empty()) {
     if (std::optional<DateTime> built =
             DateTime::FromParts(i_Years, i_Months, i_Days, i_Hours, i_Minutes, i_Seconds))
       FutureDate = *built;
-    PlayerPrefs::SetString(keys::kFutureDate, FutureDate.ToText());
+    Prefs::SetString(keys::kFutureDate, FutureDate.ToText());
   }
-  stringFutureDate = PlayerPrefs::GetString(keys::kFutureDate, "");
+  stringFutureDate = Prefs::GetString(keys::kFutureDate, "");
   if (std::optional<DateTime> parsed = DateTime::Parse(stringFutureDate)) {
     TempFutureDate = *parsed;
     FutureDate = TempFutureDate;
@@ -194,10 +194,10 @@ void Daily_Reward::SetDate() {
   }
 }
 
-int Daily_Reward::Get_Reward_Item() { return PlayerPrefs::GetInt(keys::kCurrentItem, 0); }
+int Daily_Reward::Get_Reward_Item() { return Prefs::GetInt(keys::kCurrentItem, 0); }
 
 void Daily_Reward::Set_Reward_Item(int step) {
-  PlayerPrefs::SetInt(keys::kCurrentItem, Get_Reward_Item() + step);
+  Prefs::SetInt(keys::kCurrentItem, Get_Reward_Item() + step);
 }
 
 int Daily_Reward::CurrentDay() {
@@ -206,7 +206,7 @@ int Daily_Reward::CurrentDay() {
   if (days == 0 || (c >= 0 && c < days)) return c;
   log::Warnf("Daily_Reward: stored ", keys::kCurrentItem, " ", c, " names no day of ", days,
              "; starting again from the first day");
-  PlayerPrefs::SetInt(keys::kCurrentItem, 0);
+  Prefs::SetInt(keys::kCurrentItem, 0);
   return 0;
 }
 
@@ -255,7 +255,7 @@ std::string DailyRewardCaption(const Get_Daily_Bonus& day) {
 void Daily_Reward::HandlingTheBonuses() {
   const int c = CurrentDay();
   if (c >= static_cast<int>(ref_Get_Daily_Bonus.size()) - 1)
-    PlayerPrefs::SetInt(keys::kCurrentItem, 0);
+    Prefs::SetInt(keys::kCurrentItem, 0);
   else
     Set_Reward_Item(1);
   isrewardClaimed = true;
@@ -302,9 +302,7 @@ void Daily_Reward::addInventory(std::string itemName) {
   // "Gems", "Armors", "GernadePack3" and "None" grant nothing.
 }
 
-void Daily_Reward::ButtonClicked(std::string name) {
-  StartCoroutine(butttonClick(std::move(name)));
-}
+void Daily_Reward::ButtonClicked(std::string name) { StartRoutine(butttonClick(std::move(name))); }
 
 Routine Daily_Reward::butttonClick(std::string name) {
   Ref<Daily_Reward> self(this);

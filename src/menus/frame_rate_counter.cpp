@@ -19,7 +19,7 @@ void FrameRateCounter::Update() {
   if (!text) return;
   const bool on = options::On(options::kShowFps);
   if (text->gameObject()->activeSelf() != on) text->gameObject()->SetActive(on);
-  const double now = Time::realtimeSinceStartup();
+  const double now = Time::realtime();
   if (since_ < 0.0) since_ = now;
   ++frames_;
   if (now - since_ < kWindow) return;

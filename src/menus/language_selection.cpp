@@ -21,18 +21,18 @@ std::string_view LanguageSelection::LanguageCode(std::string_view language) {
 }
 
 void LanguageSelection::ApplyStoredLanguage() {
-  ui::SetLanguage(LanguageCode(PlayerPrefs::GetString(pref_keys::kSetLanguage, "")));
+  ui::SetLanguage(LanguageCode(Prefs::GetString(pref_keys::kSetLanguage, "")));
 }
 
 void LanguageSelection::ButtonClicked(std::string name) {
-  StartCoroutine(butttonClick(std::move(name)));
+  StartRoutine(butttonClick(std::move(name)));
 }
 
 Routine LanguageSelection::butttonClick(std::string name) {
   return ButtonRoutine(std::move(name), [this](const std::string& n) {
     // English is index 0 like every unknown name, so it is compared by name here.
     if (n != "English" && tittle_Change_Sprite::LanguageIndex(n) == 0) return;
-    PlayerPrefs::SetString(pref_keys::kSetLanguage, n);
+    Prefs::SetString(pref_keys::kSetLanguage, n);
     ApplyStoredLanguage();
     MarkCurrent();
     if (UIScreens* screens = CurrentScreens()) screens->BackPressed();
@@ -43,7 +43,7 @@ void LanguageSelection::OnEnable() { MarkCurrent(); }
 
 void LanguageSelection::MarkCurrent() {
   const int current =
-      tittle_Change_Sprite::LanguageIndex(PlayerPrefs::GetString(pref_keys::kSetLanguage, ""));
+      tittle_Change_Sprite::LanguageIndex(Prefs::GetString(pref_keys::kSetLanguage, ""));
   for (size_t i = 0; i < Language_Buttons.size(); ++i)
     if (ui::Image* backing = Language_Buttons[i].get())
       backing->color = static_cast<int>(i) == current ? markedColour : plainColour;

@@ -118,19 +118,19 @@ void Level_SelectionUI::changeSprite(int levelno) {
     }
 }
 
-void Level_SelectionUI::ButtonClicked(int levelNO) { StartCoroutine(LevelButtonClicked(levelNO)); }
+void Level_SelectionUI::ButtonClicked(int levelNO) { StartRoutine(LevelButtonClicked(levelNO)); }
 
 Routine Level_SelectionUI::LevelButtonClicked(int levelNO) {
   return ButtonRoutine(std::to_string(levelNO), [this, levelNO](const std::string&) {
     changeSprite(levelNO);
     LevelClicked = levelNO;
     Game_Controller::Instance()->selected_Level = levelNO;
-    PlayerPrefs::SetInt(keys::kLevelSelected, levelNO);
+    Prefs::SetInt(keys::kLevelSelected, levelNO);
   });
 }
 
 void Level_SelectionUI::BasicButtonClick(std::string name) {
-  StartCoroutine(BasicButtonClicked(std::move(name)));
+  StartRoutine(BasicButtonClicked(std::move(name)));
 }
 
 Routine Level_SelectionUI::BasicButtonClicked(std::string name) {
@@ -144,7 +144,7 @@ Routine Level_SelectionUI::BasicButtonClicked(std::string name) {
 
 void Level_SelectionUI::EarnCoins() {
   // Without an ad layer the video pays at once, as inside the authoring environment.
-  if (MarlinAdsHelperClass::WrapperExists() && !Application::isEditor())
+  if (MarlinAdsHelperClass::WrapperExists() && !Application::devMode())
     MarlinAdsHelperClass::ShowRewardedVideo();
   else
     GetReward();

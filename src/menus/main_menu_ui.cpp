@@ -28,9 +28,9 @@ void SwapTopBarButtons() {
 
 void MainMenuUI::Awake() {
   Game_Controller::Instance()->ref_MainMenuUI = this;
-  if (PlayerPrefs::GetInt(pref_keys::kShowDailyReward, 0) <= 0) {
+  if (Prefs::GetInt(pref_keys::kShowDailyReward, 0) <= 0) {
     Show(Daily_Panel, true);
-    PlayerPrefs::SetInt(pref_keys::kShowDailyReward, 1);
+    Prefs::SetInt(pref_keys::kShowDailyReward, 1);
   }
 }
 
@@ -52,7 +52,7 @@ void MainMenuUI::OnDisable() {
   enable = true;
 }
 
-void MainMenuUI::ButtonClicked(std::string name) { StartCoroutine(butttonClick(std::move(name))); }
+void MainMenuUI::ButtonClicked(std::string name) { StartRoutine(butttonClick(std::move(name))); }
 
 Routine MainMenuUI::butttonClick(std::string name) {
   const bool click = name != "Exit";  // the exit button opens its dialog without a click

@@ -54,7 +54,7 @@ void Mission_SelectionUI::unlockedMisssions() {
 }
 
 void Mission_SelectionUI::ButtonClicked(int missionNO) {
-  StartCoroutine(BasicButtonClicked(missionNO));
+  StartRoutine(BasicButtonClicked(missionNO));
 }
 
 Routine Mission_SelectionUI::BasicButtonClicked(int missionNO) {

@@ -52,12 +52,12 @@ void Setting_Screen::OnEnable() {
 }
 
 void Setting_Screen::Start() {
-  PlayerPrefs::SetString(keys::kGernadePack3, "active");
+  Prefs::SetString(keys::kGernadePack3, "active");
   ChangeSprite();
 }
 
 void Setting_Screen::ButtonClicked(std::string name) {
-  StartCoroutine(butttonClick(std::move(name)));
+  StartRoutine(butttonClick(std::move(name)));
 }
 
 Routine Setting_Screen::butttonClick(std::string name) {
@@ -109,19 +109,19 @@ void Setting_Screen::PlayWithCompanionStatus() {
 }
 
 void Setting_Screen::FlipSwitch(std::string_view key, const Ref<GameObject>& tick) {
-  const int value = PlayerPrefs::GetInt(key, 0);
+  const int value = Prefs::GetInt(key, 0);
   if (value <= 0) {
-    PlayerPrefs::SetInt(key, 1);
+    Prefs::SetInt(key, 1);
     Show(tick, false);
   } else if (value == 1) {
-    PlayerPrefs::SetInt(key, 0);
+    Prefs::SetInt(key, 0);
     Show(tick, true);
   }
   // Any other value was never written by the game: it stays as it is.
 }
 
 void Setting_Screen::ShowSwitch(std::string_view key, const Ref<GameObject>& tick) {
-  const int value = PlayerPrefs::GetInt(key, 0);
+  const int value = Prefs::GetInt(key, 0);
   if (value <= 0)
     Show(tick, true);
   else if (value == 1)

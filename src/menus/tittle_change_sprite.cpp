@@ -18,7 +18,7 @@ int tittle_Change_Sprite::LanguageIndex(std::string_view language) {
 }
 
 void tittle_Change_Sprite::OnEnable() {
-  const int index = LanguageIndex(PlayerPrefs::GetString(pref_keys::kSetLanguage, ""));
+  const int index = LanguageIndex(Prefs::GetString(pref_keys::kSetLanguage, ""));
   ui::Image* image = Tittle_Image.get();
   if (!image) return;
   if (index >= static_cast<int>(tittle_Sprites.size())) {

@@ -34,12 +34,12 @@ void TopBarUI::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetGamepadButtonDown(GamepadButton::Start))
     return;
   GameObject* back = BackButton.get();
-  if (back && back->activeInHierarchy()) ButtonClicked("Back");
+  if (back && back->shownInScene()) ButtonClicked("Back");
 }
 
 void TopBarUI::ButtonClicked(std::string name) {
   if (Constants::isDialougeScreen) return;
-  StartCoroutine(butttonClick(std::move(name)));
+  StartRoutine(butttonClick(std::move(name)));
 }
 
 Routine TopBarUI::butttonClick(std::string name) {

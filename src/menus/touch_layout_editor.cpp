@@ -75,7 +75,7 @@ RL_REGISTER(TouchLayoutGrip);
 // ---------------------------------------------------------------------------------------------
 // TouchLayoutEditor
 
-bool TouchLayoutEditor::isOpen() const { return gameObject()->activeInHierarchy(); }
+bool TouchLayoutEditor::isOpen() const { return gameObject()->shownInScene(); }
 
 bool TouchLayoutEditor::busy() const {
   return isOpen() || closedFrame_ == static_cast<int>(Time::frameCount());
@@ -310,7 +310,7 @@ void TouchLayoutEditor::GripUp(const ui::PointerEvent& e) {
 
 void TouchLayoutEditor::Update() {
   // Opened from the pause panel: a panel that went away (the game resumed) takes the editor.
-  if (Options_Screen* s = owner.get(); s && !s->gameObject()->activeInHierarchy()) {
+  if (Options_Screen* s = owner.get(); s && !s->gameObject()->shownInScene()) {
     Close();
     return;
   }

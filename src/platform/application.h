@@ -16,8 +16,8 @@ class Application {
   /// Links asked for so far (the null backend only records them).
   static const std::vector<std::string>& openedUrls();
   /// True when running as inside the authoring environment (--dev).
-  static bool isEditor();
-  static void set_isEditor(bool on);
+  static bool devMode();
+  static void set_devMode(bool on);
   static void ResetForTests();
 };
 

@@ -72,8 +72,8 @@ class Component : public Object {
                      Value* result = nullptr);
 
   /// Starts a routine on this component; it runs at once up to its first wait.
-  void StartCoroutine(Routine routine);
-  void StopAllCoroutines();
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
 
   bool started() const { return started_; }
   bool awoken() const { return awoken_; }

@@ -79,14 +79,14 @@ class GameObject : public Object {
   static GameObject* Create(std::string_view name = "GameObject");
   /// The first active object with this name ("a/b/c" for a path from a root), or null.
   static GameObject* Find(std::string_view name);
-  static GameObject* FindWithTag(std::string_view tag);
-  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  static GameObject* FindFirstWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindAllWithTag(std::string_view tag);
   /// Destruction takes effect at the end of the frame (or after `delay` seconds of game time).
   static void Destroy(Object* target, double delay = 0.0);
   /// Destruction at once; never call it from inside another object's hook loop for that object.
-  static void DestroyImmediate(Object* target);
+  static void DestroyNow(Object* target);
   /// Keeps the object (a root) alive across scene loads.
-  static void DontDestroyOnLoad(GameObject* obj);
+  static void KeepAcrossSceneLoads(GameObject* obj);
 
   ~GameObject() override;
 
@@ -94,12 +94,12 @@ class GameObject : public Object {
   void set_name(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void set_tag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  bool HasTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void set_layer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool shownInScene() const;
   void SetActive(bool on);
 
   Transform* transform() { return &transform_; }
@@ -107,7 +107,7 @@ class GameObject : public Object {
   /// Path from the scene root, names joined by "/".
   std::string path() const;
   int sceneHandle() const { return scene_; }
-  bool survivesSceneLoads() const { return dontDestroy_; }
+  bool survivesSceneLoads() const { return survivesSceneLoads_; }
 
   template <class T, class... A>
   T* AddComponent(A&&... args) {
@@ -136,7 +136,7 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   /// Calls the named operation on every component that has it.
-  void SendMessage(std::string_view operation, const std::vector<Value>& args = {});
+  void CallOnComponents(std::string_view operation, const std::vector<Value>& args = {});
 
  private:
   friend class World;
@@ -150,7 +150,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
-  bool dontDestroy_ = false;
+  bool survivesSceneLoads_ = false;
   bool destroyPending_ = false;
   int scene_ = 0;
   Transform transform_;
@@ -159,7 +159,7 @@ class GameObject : public Object {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (!includeInactive && !shownInScene()) return nullptr;
   if (auto* c = GetComponent<T>()) return c;
   for (Transform* child : transform_.children())
     if (auto* c = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return c;
@@ -176,7 +176,7 @@ T* GameObject::GetComponentInParent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy()) return out;
+  if (!includeInactive && !shownInScene()) return out;
   for (auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
   for (Transform* child : transform_.children()) {
@@ -188,7 +188,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 /// The first component of type T on an active object of the loaded scenes, or null.
 template <class T>
-T* FindObjectOfType();
+T* FindFirst();
 
 namespace detail {
 std::vector<GameObject*> AllLiveObjects();
@@ -204,9 +204,9 @@ std::string UniquePathOf(const GameObject* go);
 }  // namespace detail
 
 template <class T>
-T* FindObjectOfType() {
+T* FindFirst() {
   for (GameObject* go : detail::AllLiveObjects())
-    if (go->activeInHierarchy())
+    if (go->shownInScene())
       if (auto* c = go->GetComponent<T>()) return c;
   return nullptr;
 }

@@ -30,8 +30,8 @@ inline Camera* MainCamera() {
   bool bestTagged = false;
   for (const Ref<Camera>& ref : candidates) {
     Camera* c = ref.get();
-    if (!c || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
-    const bool tagged = c->gameObject()->CompareTag("MainCamera");
+    if (!c || !c->enabled() || !c->gameObject()->shownInScene()) continue;
+    const bool tagged = c->gameObject()->HasTag("MainCamera");
     if (!best || (tagged && !bestTagged) || (tagged == bestTagged && c->depth > best->depth)) {
       best = c;
       bestTagged = tagged;

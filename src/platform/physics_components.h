@@ -272,7 +272,7 @@ class CharacterController : public Collider {
   float slopeLimit = 45.0f;  ///< degrees
   float skinWidth = 0.02f;   ///< gap kept from surfaces
 
-  /// Moves by `motion` (world units, this frame's share: speed times Time::deltaTime()) and
+  /// Moves by `motion` (world units, this frame's share: speed times Time::frameTime()) and
   /// returns what it touched. Does nothing (kCollidedNone) while disabled or hidden.
   CollisionFlags Move(const glm::vec3& motion);
   /// Moves at `speed` (units per second; its y is ignored) for this frame, with gravity.

@@ -38,7 +38,7 @@ class PrefStore {
 
 /// The store the game reads and writes: every read names its default, and a
 /// key stored with another kind than the one asked for reads as the default.
-class PlayerPrefs {
+class Prefs {
  public:
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
   static void SetInt(std::string_view key, std::int32_t value);

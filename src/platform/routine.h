@@ -1,7 +1,7 @@
 #pragma once
 // Stepwise routines as C++20 coroutines:
-//   Routine Blink() { co_await WaitForSeconds(0.5); ...; co_await NextFrame(); }
-// started with Component::StartCoroutine. They resume in the frame's timer and
+//   Routine Blink() { co_await WaitGameSeconds(0.5); ...; co_await NextFrame(); }
+// started with Component::StartRoutine. They resume in the frame's timer and
 // routine phase, and end with their component (or when its object is hidden).
 #include <coroutine>
 #include <cstdint>
@@ -96,9 +96,9 @@ std::int64_t FrameNow();
 }  // namespace detail
 
 /// Waits a number of seconds of scaled game time (stops at time scale 0).
-struct WaitForSeconds {
+struct WaitGameSeconds {
   double seconds;
-  explicit WaitForSeconds(double s) : seconds(s) {}
+  explicit WaitGameSeconds(double s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
     h.promise().state->wait = {RoutineWait::ScaledTime, detail::ScaledNow() + seconds,
@@ -108,9 +108,9 @@ struct WaitForSeconds {
 };
 
 /// Waits a number of seconds of real time, whatever the time scale.
-struct WaitForSecondsRealtime {
+struct WaitRealSeconds {
   double seconds;
-  explicit WaitForSecondsRealtime(double s) : seconds(s) {}
+  explicit WaitRealSeconds(double s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
     h.promise().state->wait = {RoutineWait::RealTime, detail::RealNow() + seconds,

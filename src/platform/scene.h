@@ -12,7 +12,7 @@ namespace rl {
 /// the scene replaces the current one in the frame the load is done. A scene built in
 /// stages builds one stage a frame while the current scene goes on, and its progress is
 /// the share of its stages built.
-class AsyncOperation {
+class BackgroundLoad {
  public:
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
@@ -47,7 +47,7 @@ struct SceneInfo {
   bool isValid() const { return buildIndex >= 0; }
 };
 
-class SceneManager {
+class Scenes {
  public:
   using Builder = std::function<void()>;
   /// Adds a scene to the build in order (its build index is its position).
@@ -60,9 +60,9 @@ class SceneManager {
   static bool LoadScene(std::string_view name);
   static bool LoadScene(int buildIndex);
   /// Starts a background load; null (with an error in the log) for an unknown name.
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
-  static SceneInfo GetActiveScene();
-  static int sceneCountInBuildSettings();
+  static std::shared_ptr<BackgroundLoad> LoadSceneInBackground(std::string_view name);
+  static SceneInfo Current();
+  static int Count();
 };
 
 /// The scenes of a world as the scene list sees them: the engine's world implements it, so the
@@ -70,7 +70,7 @@ class SceneManager {
 class SceneRegistry {
  public:
   /// Adds a scene to the build in order (its build index is its position).
-  virtual void RegisterScene(std::string name, SceneManager::Builder builder) = 0;
+  virtual void RegisterScene(std::string name, Scenes::Builder builder) = 0;
   virtual void RegisterScene(std::string name, std::vector<SceneStage> stages) = 0;
   /// The build index of the scene of that name, -1 for none.
   virtual int SceneIndex(std::string_view name) const = 0;

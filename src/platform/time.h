@@ -7,16 +7,16 @@ namespace rl {
 class Time {
  public:
   /// Scaled seconds of this frame (capped at 1/3 s); the fixed step inside FixedUpdate.
-  static float deltaTime();
+  static float frameTime();
   /// Real seconds of this frame, whatever the time scale.
-  static float unscaledDeltaTime();
+  static float realFrameTime();
   /// Smoothed scaled frame time.
-  static float smoothDeltaTime();
+  static float smoothFrameTime();
   /// Scaled seconds since start.
   static double time();
   /// Real seconds since start.
-  static double realtimeSinceStartup();
-  static float fixedDeltaTime();
+  static double realtime();
+  static float fixedStepTime();
   /// 1 while playing, 0 while paused; slow motion lowers it.
   static float timeScale();
   static void set_timeScale(float scale);

@@ -38,9 +38,9 @@ const Inventory_subTypes* Store_Inventroy::Item(int category, int item) const {
 }
 
 void Store_Inventroy::Start() {
-  if (PlayerPrefs::GetInt(keys::kFirstTime, 0) == 0) {
+  if (Prefs::GetInt(keys::kFirstTime, 0) == 0) {
     Set_Madikit(1);
-    PlayerPrefs::SetInt(keys::kFirstTime, 1);
+    Prefs::SetInt(keys::kFirstTime, 1);
   }
   Game_Controller::Instance()->ref_Store_Inventory = this;
   UpdateUI();
@@ -48,7 +48,7 @@ void Store_Inventroy::Start() {
     Set_WeaponsList(n);
     if (const Inventory_subTypes* weapon = Item(kWeaponCategory, n);
         weapon && !weapon->inventory_Sub_name.empty())
-      PlayerPrefs::SetInt(weapon->inventory_Sub_name, 1);
+      Prefs::SetInt(weapon->inventory_Sub_name, 1);
   }
 }
 
@@ -91,7 +91,7 @@ bool Store_Inventroy::Consume_Madikit() {
   if (left)
     Add(keys::kMadikit, -1);
   else
-    PlayerPrefs::SetInt(keys::kMadikit, 0);
+    Prefs::SetInt(keys::kMadikit, 0);
   return left;
 }
 
@@ -101,15 +101,15 @@ void Store_Inventroy::Set_Inventory(std::string key, int quantity) {
 }
 
 void Store_Inventroy::Set_WeaponsList(int c_Index) {
-  PlayerPrefs::SetInt(keys::WeaponSubItemKey(c_Index), 1);
+  Prefs::SetInt(keys::WeaponSubItemKey(c_Index), 1);
 }
 int Store_Inventroy::Get_Weapon_Status(int i) {
-  return PlayerPrefs::GetInt(keys::WeaponSubItemKey(i), 0);
+  return Prefs::GetInt(keys::WeaponSubItemKey(i), 0);
 }
 bool Store_Inventroy::Is_Weapons_Already_Purchased(int c_Index) {
   return Get_Weapon_Status(c_Index) != 0;
 }
-void Store_Inventroy::unlockWeapon(std::string key) { PlayerPrefs::SetInt(key, 1); }
+void Store_Inventroy::unlockWeapon(std::string key) { Prefs::SetInt(key, 1); }
 
 void Store_Inventroy::UpdateUI() {
   ActionHandler::Update_UI();
@@ -128,7 +128,7 @@ void Store_Inventroy::ItemClicked(int Parent_Index, int Child_Index) {
     if (gold >= item->price && Get_Weapon_Status(Child_Index) == 0) {
       Set_WeaponsList(Child_Index);
       Consume_Total_Gold(item->price);
-      if (!item->inventory_Sub_name.empty()) PlayerPrefs::SetInt(item->inventory_Sub_name, 1);
+      if (!item->inventory_Sub_name.empty()) Prefs::SetInt(item->inventory_Sub_name, 1);
       valid = true;
     } else if (gold >= item->price) {
       return;  // already owned: nothing to buy and no dialog

@@ -60,7 +60,7 @@ void Store_ScreenUI::OnDisable() {
   MarlinAdsHelperClass::onCompleteRewardedVideo().Remove(this);
 }
 
-void Store_ScreenUI::ButtonClicked(int ItemIndex) { StartCoroutine(butttonClick(ItemIndex)); }
+void Store_ScreenUI::ButtonClicked(int ItemIndex) { StartRoutine(butttonClick(ItemIndex)); }
 
 Routine Store_ScreenUI::butttonClick(int ItemIndex) {
   return ButtonRoutine(std::to_string(ItemIndex),
@@ -80,7 +80,7 @@ void Store_ScreenUI::SwitchCategory(int c) {
   if (GameObject* p = At(ref_Pannles, currentpannel)) p->SetActive(true);
 }
 
-void Store_ScreenUI::SubItemClicked(int Index) { StartCoroutine(SubItemClick(Index)); }
+void Store_ScreenUI::SubItemClicked(int Index) { StartRoutine(SubItemClick(Index)); }
 
 Routine Store_ScreenUI::SubItemClick(int Index) {
   return ButtonRoutine(std::to_string(Index), [this, Index](const std::string&) {
@@ -89,7 +89,7 @@ Routine Store_ScreenUI::SubItemClick(int Index) {
 }
 
 void Store_ScreenUI::BasicButtonClicked(std::string name) {
-  StartCoroutine(BaiscButtonClick(std::move(name)));
+  StartRoutine(BaiscButtonClick(std::move(name)));
 }
 
 Routine Store_ScreenUI::BaiscButtonClick(std::string name) {
@@ -121,7 +121,7 @@ void Store_ScreenUI::popUP_Status(bool status) {
 }
 
 void Store_ScreenUI::EarnCoins() {
-  if (Application::isEditor()) {
+  if (Application::devMode()) {
     GetReward();  // no ads inside the authoring environment: paid at once
   } else if (MarlinAdsHelperClass::WrapperExists()) {
     MarlinAdsHelperClass::ShowRewardedVideo();
@@ -155,7 +155,7 @@ void Store_ScreenUI::continueBtn() {
   if (GameObject* loading = LoadingScreen.get()) {
     loading->SetActive(true);
   } else {
-    SceneManager::LoadScene(kLevelScene);
+    Scenes::LoadScene(kLevelScene);
   }
 }
 

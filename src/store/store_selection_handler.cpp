@@ -92,7 +92,7 @@ bool Store_Selection_Handler::IsOwned(int weapon) const {
   const auto& items =
       wallet->ref_Inventory_Types[Store_Inventroy::kWeaponCategory].ref_Inventory_Sub_Types;
   if (weapon < 0 || weapon >= static_cast<int>(items.size())) return false;
-  return PlayerPrefs::GetInt(items[weapon].inventory_Sub_name, 0) == 1;
+  return Prefs::GetInt(items[weapon].inventory_Sub_name, 0) == 1;
 }
 
 void Store_Selection_Handler::Click() {
@@ -267,7 +267,7 @@ void Store_Selection_Handler::Buy_Click() {
     Show(topBar, false);
   } else {
     if (auto* store = gameObject()->GetComponent<Store_ScreenUI>())
-      store->StartCoroutine(store->SubItemClick(temp_medikit_no));
+      store->StartRoutine(store->SubItemClick(temp_medikit_no));
     Show(topBar, false);
   }
 }
@@ -277,19 +277,19 @@ void Store_Selection_Handler::UpdateWeaponFeatures(int weaponId) {
   for (const Ref<GameObject>* bar : {&ammo, &range, &fireRate, &damange, &clipSize})
     if (ui::Image* image = BarImage(*bar)) image->set_fillAmount(0.0f);
   if (!w) return;
-  StartCoroutine(FillBar(ammo, w->ref_weapon_Ammo, "Ammo "));
-  StartCoroutine(FillBar(range, w->ref_weapon_Range, "Range "));
-  StartCoroutine(FillBar(fireRate, w->ref_weapon_FireRate, "FireRate "));
-  StartCoroutine(FillBar(damange, w->ref_weapon_Damange, "Damange "));
-  StartCoroutine(FillBar(clipSize, w->ref_weapon_ClipSize, "ClipSize "));
+  StartRoutine(FillBar(ammo, w->ref_weapon_Ammo, "Ammo "));
+  StartRoutine(FillBar(range, w->ref_weapon_Range, "Range "));
+  StartRoutine(FillBar(fireRate, w->ref_weapon_FireRate, "FireRate "));
+  StartRoutine(FillBar(damange, w->ref_weapon_Damange, "Damange "));
+  StartRoutine(FillBar(clipSize, w->ref_weapon_ClipSize, "ClipSize "));
 }
 
 Routine Store_Selection_Handler::FillBar(Ref<GameObject> bar, float statistic, std::string prefix) {
-  co_await WaitForSeconds(kBarStep);
+  co_await WaitGameSeconds(kBarStep);
   ui::Image* image = BarImage(bar);
   if (image && image->fillAmount() < statistic / 100.0f) {
     image->set_fillAmount(image->fillAmount() + 0.1f);
-    StartCoroutine(FillBar(bar, statistic, prefix));
+    StartRoutine(FillBar(bar, statistic, prefix));
     co_return;
   }
   // The steps may pass the figure by up to one step; the finished bar is exactly as long as

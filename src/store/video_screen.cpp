@@ -4,9 +4,7 @@
 
 namespace rl {
 
-void Video_Screen::ButtonClicked(std::string name) {
-  StartCoroutine(butttonClick(std::move(name)));
-}
+void Video_Screen::ButtonClicked(std::string name) { StartRoutine(butttonClick(std::move(name))); }
 
 Routine Video_Screen::butttonClick(std::string name) {
   return ButtonRoutine(std::move(name), [this](const std::string& n) {

@@ -17,7 +17,7 @@ void Weapons_Meta::Describe(TypeBuilder<Weapons_Meta>& t) {
       .Field("EquiptSprite", &Weapons_Meta::EquiptSprite);
 }
 
-void Weapons_Screen::ButtonClicked(int gunClick) { StartCoroutine(butttonClick(gunClick)); }
+void Weapons_Screen::ButtonClicked(int gunClick) { StartRoutine(butttonClick(gunClick)); }
 
 Routine Weapons_Screen::butttonClick(int gunClick) {
   return ButtonRoutine(std::to_string(gunClick),
@@ -25,7 +25,7 @@ Routine Weapons_Screen::butttonClick(int gunClick) {
 }
 
 void Weapons_Screen::BasicButtonClicked(int gunClick) {
-  StartCoroutine(ButtonRoutine(std::to_string(gunClick), nullptr));
+  StartRoutine(ButtonRoutine(std::to_string(gunClick), nullptr));
 }
 
 void Weapons_Screen::Tell(const std::string& heading, const std::string& description) {
@@ -65,8 +65,8 @@ void Weapons_Screen::Buy(int gunClick) {
   }
 }
 
-void Weapons_Screen::Set_Weapons(int id) { PlayerPrefs::SetInt(pref_keys::kWeaponsId, id); }
-int Weapons_Screen::Get_Weapons() { return PlayerPrefs::GetInt(pref_keys::kWeaponsId, 0); }
+void Weapons_Screen::Set_Weapons(int id) { Prefs::SetInt(pref_keys::kWeaponsId, id); }
+int Weapons_Screen::Get_Weapons() { return Prefs::GetInt(pref_keys::kWeaponsId, 0); }
 
 void Weapons_Screen::Describe(TypeBuilder<Weapons_Screen>& t) {
   t.Field("ref_Weapons_Meta", &Weapons_Screen::ref_Weapons_Meta)

@@ -44,11 +44,11 @@ void Door_hurdle::OnTriggerStay(Collider& other) {
   if (auto* zone = gameObject()->GetComponent<SphereCollider>()) zone->set_enabled(false);
   task_checks::VipVoice(1);
   if (Animator* anim = ref_anim.get()) anim->SetTrigger("canRun");
-  StartCoroutine(OpenDoor());
+  StartRoutine(OpenDoor());
 }
 
 Routine Door_hurdle::OpenDoor() {
-  co_await WaitForSeconds(2.0);
+  co_await WaitGameSeconds(2.0);
   if (Animator* door = door_anim.get()) door->SetTrigger("openDoor");
   if (UI_helpingHand* hand = CurrentHelpingHand()) {
     if (GameObject* panel = hand->ref_Bomber_helping_LoaderObj.get()) panel->SetActive(false);

@@ -42,7 +42,7 @@ size_t Characters(const std::string& text) {
 
 void Heli_Intro::Start() {
   if (ui::Text* from = ref_copyFrom_txt.get()) story = from->text;
-  StartCoroutine(PlayText(story));
+  StartRoutine(PlayText(story));
 }
 
 Routine Heli_Intro::PlayText(std::string briefing) {
@@ -54,7 +54,7 @@ Routine Heli_Intro::PlayText(std::string briefing) {
         std::min(CharacterLength(static_cast<unsigned char>(briefing[at])), briefing.size() - at);
     if (ui::Text* typer = ref_Typer_txt.get()) typer->text += briefing.substr(at, n);
     at += n;
-    co_await WaitForSeconds(kTypeInterval);
+    co_await WaitGameSeconds(kTypeInterval);
   }
 }
 

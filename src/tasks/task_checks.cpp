@@ -12,7 +12,7 @@ namespace rl::task_checks {
 
 bool IsPlayer(const Collider& other) {
   Transform* root = other.transform() ? other.transform()->root() : nullptr;
-  return root && root->gameObject()->CompareTag("Player");
+  return root && root->gameObject()->HasTag("Player");
 }
 
 void VipVoice(int index) {

@@ -48,7 +48,7 @@ GameObject* UI_helpingHand::loaderPanel() const {
 
 bool UI_helpingHand::loaderPanelShown() const {
   GameObject* panel = loaderPanel();
-  return panel && panel->activeInHierarchy();
+  return panel && panel->shownInScene();
 }
 
 float UI_helpingHand::mainFill() const {

@@ -49,7 +49,7 @@ TEST_F(AdsTest, RequestsCarryTestDevicesKeywordAndNonPersonalisedFlag) {
     EXPECT_EQ(r->keywords, std::vector<std::string>{"game"});
     EXPECT_EQ(r->testDevices,
               (std::vector<std::string>{AdsPlugin::kSimulatorTestDevice, "my-phone"}));
-    GameObject::DestroyImmediate(ads->gameObject());
+    GameObject::DestroyNow(ads->gameObject());
   }
 }
 

@@ -37,7 +37,7 @@ TEST_F(ConsentTest, FirstLaunchWaitsForTheAnswerThenStartsAdsAndMovesOn) {
     const char* npa;
   };
   for (Case c : {Case{false, "1"}, Case{true, "0"}}) {
-    PlayerPrefs::DeleteAll();
+    Prefs::DeleteAll();
     world.LoadSceneNow(0);
     Seconds(30.0);
     EXPECT_EQ(Scene(), "First") << "waits for the answer";
@@ -45,8 +45,8 @@ TEST_F(ConsentTest, FirstLaunchWaitsForTheAnswerThenStartsAdsAndMovesOn) {
     EXPECT_FALSE(ads->initialised());
 
     c.yes ? consent->OnClickYes() : consent->OnClickNo();
-    EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kTermsShown, 0), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kUserConsent, 0), c.yes ? 1 : 0);
+    EXPECT_EQ(Prefs::GetInt(pref_keys::kTermsShown, 0), 1);
+    EXPECT_EQ(Prefs::GetInt(pref_keys::kUserConsent, 0), c.yes ? 1 : 0);
     EXPECT_FALSE(consent->TermsPanel->activeSelf());
     Seconds(1.1);
     ASSERT_TRUE(ads->initialised()) << "1 second after the answer";
@@ -56,13 +56,13 @@ TEST_F(ConsentTest, FirstLaunchWaitsForTheAnswerThenStartsAdsAndMovesOn) {
     EXPECT_EQ(Scene(), "First");
     Seconds(0.2);
     EXPECT_EQ(Scene(), "Next") << "5 seconds after the ad layer started";
-    GameObject::DestroyImmediate(ads->gameObject());
+    GameObject::DestroyNow(ads->gameObject());
   }
 }
 
 TEST_F(ConsentTest, LaterLaunchesGoStraightOnWithTheStoredAnswer) {
-  PlayerPrefs::SetInt(pref_keys::kTermsShown, 1);
-  PlayerPrefs::SetInt(pref_keys::kUserConsent, 1);
+  Prefs::SetInt(pref_keys::kTermsShown, 1);
+  Prefs::SetInt(pref_keys::kUserConsent, 1);
   world.LoadSceneNow(0);
   Seconds(1.9);
   EXPECT_FALSE(ads->initialised());
@@ -85,7 +85,7 @@ TEST_F(ConsentTest, OutsideTheFirstSceneOnlyThePrivacyButtonShows) {
   // An answer given there is stored and used by later requests, and the scene stays.
   consent->TermsPanel->SetActive(true);
   consent->OnClickYes();
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kUserConsent, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kUserConsent, 0), 1);
   EXPECT_TRUE(MediationSettings::userConsent);
   Seconds(10.0);
   EXPECT_EQ(Scene(), "Elsewhere");

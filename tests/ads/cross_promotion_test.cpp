@@ -132,8 +132,8 @@ TEST_F(CrossPromotionTest, ACountOfThreePicksOneGameAndFetchesItsLinkAndPicture)
     EXPECT_EQ(popup->opened, 1);
     feed->OpenRealLink();
     EXPECT_EQ(Application::openedUrls().back(), feed->callLink);
-    GameObject::DestroyImmediate(feed->gameObject());
-    GameObject::DestroyImmediate(popup->gameObject());
+    GameObject::DestroyNow(feed->gameObject());
+    GameObject::DestroyNow(popup->gameObject());
   }
   EXPECT_EQ(picked.size(), 3u) << "each of the three games comes up";
 }
@@ -161,8 +161,8 @@ TEST_F(CrossPromotionTest, LinkAndPictureWaitForTheGameTheCountPicks) {
     EXPECT_TRUE(Asked(game + "/gameimage.jpg")) << what;
     EXPECT_EQ(feed->callLink, "https://store.test/game" + std::to_string(n)) << what;
     EXPECT_EQ(popup->opened, 1) << what;
-    GameObject::DestroyImmediate(feed->gameObject());
-    GameObject::DestroyImmediate(popup->gameObject());
+    GameObject::DestroyNow(feed->gameObject());
+    GameObject::DestroyNow(popup->gameObject());
   }
 }
 
@@ -186,8 +186,8 @@ TEST_F(CrossPromotionTest, CountsFromTheWebAreHeldAtAThousandGames) {
     EXPECT_EQ(quiet.Contains("only the first 1000 are promoted"),
               c.count == 1000 && c.body != "1000")
         << c.body;
-    GameObject::DestroyImmediate(feed->gameObject());
-    GameObject::DestroyImmediate(popup->gameObject());
+    GameObject::DestroyNow(feed->gameObject());
+    GameObject::DestroyNow(popup->gameObject());
   }
 }
 
@@ -293,13 +293,13 @@ TEST_F(CrossPromotionTest, AJunkOrOversizedPictureIsNotShown) {
     EXPECT_TRUE(feed->img->sprite.empty()) << body.size() << " bytes";
     EXPECT_EQ(popup->opened, 0) << body.size() << " bytes";
     EXPECT_TRUE(quiet.Contains("PLEASE ADD IMAGE TO SERVER"));
-    GameObject::DestroyImmediate(feed->gameObject());
-    GameObject::DestroyImmediate(popup->gameObject());
+    GameObject::DestroyNow(feed->gameObject());
+    GameObject::DestroyNow(popup->gameObject());
   }
 }
 
 TEST_F(AdsTest, GameEntriesOpenTheirLinksAfterTheShortWaitEvenWithSoundOff) {
-  PlayerPrefs::SetInt("SoundValue", 1);
+  Prefs::SetInt("SoundValue", 1);
   auto* hot = GameObject::Create("Hot")->AddComponent<HotGames>();
   hot->ref_Hot_Games = {{"One", 7, "https://store.test/one"}, {"Two", 3, "https://store.test/two"}};
   auto* exit = GameObject::Create("Exit")->AddComponent<Exit_Screen>();

@@ -16,7 +16,7 @@ class RewardedScreenTest : public AdsTest {
     Seconds(kFrame);
     return panel;
   }
-  int Gold() const { return PlayerPrefs::GetInt(pref_keys::kGold, 0); }
+  int Gold() const { return Prefs::GetInt(pref_keys::kGold, 0); }
 
   LevelFailedPanel* panel = nullptr;
 };
@@ -62,7 +62,7 @@ TEST_F(RewardedScreenTest, WithoutAnAdLayerTheButtonDoesNothing) {
 }
 
 TEST_F(RewardedScreenTest, InsideTheAuthoringEnvironmentItPaysAtOnce) {
-  Application::set_isEditor(true);
+  Application::set_devMode(true);
   MakeWrapper();
   StartAndLoad(false);
   MakePanel();

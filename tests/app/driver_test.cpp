@@ -61,7 +61,7 @@ class Keeper : public Component {
   static Keeper* Instance() {
     if (!instance_) {
       auto* holder = GameObject::Create("-Holder");
-      GameObject::DontDestroyOnLoad(holder);
+      GameObject::KeepAcrossSceneLoads(holder);
       instance_ = holder->AddComponent<Keeper>();
     }
     return instance_.get();
@@ -75,7 +75,7 @@ RL_REGISTER(Keeper);
 
 struct Driver : ::testing::Test {
   void SetUp() override {
-    PlayerPrefs::SetStore(store.get());
+    Prefs::SetStore(store.get());
     world.RegisterScene("Fixture", [] {
       auto* canvas = GameObject::Create("Canvas");
       auto* bar = GameObject::Create("Top Bar");
@@ -103,7 +103,7 @@ struct Driver : ::testing::Test {
     });
     world.LoadSceneNow(0);
   }
-  void TearDown() override { PlayerPrefs::SetStore(nullptr); }
+  void TearDown() override { Prefs::SetStore(nullptr); }
 
   std::vector<std::string> Run(const std::string& script, int* status = nullptr,
                                bool keepGoing = false) {

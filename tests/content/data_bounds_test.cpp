@@ -215,10 +215,10 @@ class DamagedAssetsTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(real / "data"))
       fs::create_symlink(entry.path(), root_ / "data" / entry.path().filename());
     setenv("RIDGELINE_ASSETS", root_.c_str(), 1);
-    PlayerPrefs::SetStore(prefs_.get());
+    Prefs::SetStore(prefs_.get());
   }
   ~DamagedAssetsTest() override {
-    PlayerPrefs::SetStore(nullptr);
+    Prefs::SetStore(nullptr);
     if (hadEnv_)
       setenv("RIDGELINE_ASSETS", saved_.c_str(), 1);
     else

@@ -87,7 +87,7 @@ class FightScreenshot : public ::testing::Test {
         FAIL() << "no GL window on driver '" << driver << "': " << error;
       GTEST_SKIP() << "no GL window on SDL driver '" << driver << "' (" << error << ")";
     }
-    PlayerPrefs::SetStore(prefs_.get());
+    Prefs::SetStore(prefs_.get());
     KitHooks::Reset();
     KitHooks::Get().weaponOwned.Bind([](int) { return true; });
     world_.MakeCurrent();
@@ -121,7 +121,7 @@ class FightScreenshot : public ::testing::Test {
     renderer_.reset();
     window_.reset();
     KitHooks::Reset();
-    PlayerPrefs::SetStore(nullptr);
+    Prefs::SetStore(nullptr);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world_.Frame(kFrame);

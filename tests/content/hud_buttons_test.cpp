@@ -49,7 +49,7 @@ class HudButtons : public test::GameSceneTest {
 
   void Play() {
     // The pistol, the rifle and the SMG are owned: the switch has somewhere to go.
-    for (int n : {0, 1, 2}) PlayerPrefs::SetInt("Weapon_Sub_Item" + std::to_string(n), 1);
+    for (int n : {0, 1, 2}) Prefs::SetInt("Weapon_Sub_Item" + std::to_string(n), 1);
     Game_Controller* gc = Game_Controller::Instance();
     gc->selected_Mission = 1;
     gc->selected_Level = 1;
@@ -77,7 +77,7 @@ class HudButtons : public test::GameSceneTest {
   /// A finger down on the centre of the shown object, held one frame, lifted.
   bool Touch(const std::string& path) {
     GameObject* go = Find(path);
-    if (!go || !go->activeInHierarchy()) return false;
+    if (!go || !go->shownInScene()) return false;
     const glm::vec2 at = ui::RectCenter(ui::ComputeScreenRect(go));
     ui_->input().InjectTouch(3, TouchAction::Down, at);
     Frames(1);
@@ -121,7 +121,7 @@ TEST_F(HudButtons, EveryButtonDoesWhatItShows) {
   grenades->ammo = 3;
   ASSERT_TRUE(Touch("HUD/Grenade"));
   EXPECT_EQ(grenades->ammo, 2);
-  EXPECT_NE(FindObjectOfType<ExplosiveObject>(), nullptr);
+  EXPECT_NE(FindFirst<ExplosiveObject>(), nullptr);
 
   // JUMP: the player leaves the ground.
   ASSERT_TRUE(player_->grounded());
@@ -146,10 +146,10 @@ TEST_F(HudButtons, EveryButtonDoesWhatItShows) {
   ASSERT_NE(panel, nullptr);
   panel->damage_HealthBAR(40.0f);
   const float hurt = panel->ref_Health->fillAmount();
-  ASSERT_EQ(PlayerPrefs::GetInt("Madikit", 1), 1);
+  ASSERT_EQ(Prefs::GetInt("Madikit", 1), 1);
   ASSERT_TRUE(Touch("HUD/Medikit"));
   EXPECT_GT(panel->ref_Health->fillAmount(), hurt);
-  EXPECT_EQ(PlayerPrefs::GetInt("Madikit", 1), 0);
+  EXPECT_EQ(Prefs::GetInt("Madikit", 1), 0);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ class LevelEnemiesTest : public test::GameSceneTest, public ::testing::WithParam
     GameObject* skip = GameObject::Find("HUD")->transform()->Find("Skip")->gameObject();
     skip->GetComponent<ui::Button>()->Click();
     Seconds(1.5);
-    ASSERT_TRUE(player_->activeInHierarchy());
+    ASSERT_TRUE(player_->shownInScene());
     // The fight is the enemy's: the player takes the shots but never falls.
     player_->GetComponent<FPSPlayer>()->hitPoints = 1e9f;
     player_->GetComponent<FPSPlayer>()->maximumHitPoints = 1e9f;
@@ -273,7 +273,7 @@ TEST_P(LevelEnemiesTest, IsAlertedAttacksAndDiesAsItsBehaviourSays) {
 Probe SentryProbe() {
   return {[](GameObject& g) {
             GameObject* t = g.GetComponent<AILook>()->target.get();
-            return t && t->CompareTag("Player");
+            return t && t->HasTag("Player");
           },
           [](GameObject&) {
             // Its rounds are in the air.

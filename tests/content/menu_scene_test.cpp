@@ -89,7 +89,7 @@ class MenuSceneTest : public test::CoreTest {
   }
   bool Shown(const std::string& path) {
     GameObject* go = Object(path);
-    return go && go->activeInHierarchy();
+    return go && go->shownInScene();
   }
   std::string Text(const std::string& path) {
     GameObject* go = Object(path);
@@ -172,7 +172,7 @@ TEST_F(MenuSceneTest, FreshInstallOpensMissionOneLevelOneOnly) {
 }
 
 TEST_F(MenuSceneTest, TheWayIntoALevelSelectsItAndGoesThroughTheStore) {
-  PlayerPrefs::SetInt(keys::MissionLevelsKey(1), 4);
+  Prefs::SetInt(keys::MissionLevelsKey(1), 4);
   OpenMenu();
   Tap("MainMenuUI.ButtonClicked(Play)");
   Tap("UIScreens.setScreen(1)");
@@ -184,7 +184,7 @@ TEST_F(MenuSceneTest, TheWayIntoALevelSelectsItAndGoesThroughTheStore) {
   EXPECT_FALSE(CanTap("Level_SelectionUI.ButtonClicked(5)"));
   Tap("Level_SelectionUI.ButtonClicked(3)");
   EXPECT_EQ(gc()->selected_Level, 3);
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kLevelSelected, 0), 3);
+  EXPECT_EQ(Prefs::GetInt(keys::kLevelSelected, 0), 3);
   EXPECT_TRUE(Shown("Screens/LevelSelection/Levels/Content/Level3/Selected"));
   EXPECT_FALSE(Shown("Screens/LevelSelection/Levels/Content/Level4/Selected"));
   // Stars only on the levels played through (1 to 3), the padlock only on the locked ones.
@@ -209,7 +209,7 @@ TEST_F(MenuSceneTest, TheWayIntoALevelSelectsItAndGoesThroughTheStore) {
 }
 
 TEST_F(MenuSceneTest, ComingBackFromALevelOpensLevelSelectionWithTheMainMenuBehind) {
-  PlayerPrefs::SetInt(keys::MissionLevelsKey(1), 3);
+  Prefs::SetInt(keys::MissionLevelsKey(1), 3);
   gc()->showLevelScreen = true;
   gc()->selected_Level = 2;  // the level just played
   OpenMenu();
@@ -282,7 +282,7 @@ TEST_F(MenuSceneTest, LockedMissionOpensForGoldWhenThereIsEnough) {
     bool opens;
   };
   for (Case c : {Case{price - 1, false}, Case{price, true}}) {
-    PlayerPrefs::SetInt(keys::kGold, c.gold);
+    Prefs::SetInt(keys::kGold, c.gold);
     Tap("Mission_SelectionUI.ButtonClicked(2)");
     EXPECT_EQ(screens()->current_Screen, 1) << "buying never switches the screen";
     EXPECT_TRUE(Shown("Screens/MissionSelection/PopUp"));
@@ -294,15 +294,15 @@ TEST_F(MenuSceneTest, LockedMissionOpensForGoldWhenThereIsEnough) {
       EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Heading"), "Congratulation");
       EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Message"),
                 "You have successfully unlocked the next Mission.");
-      EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, -1), 0);
-      EXPECT_EQ(PlayerPrefs::GetInt(keys::kUnlockedMissions, 1), 2);
+      EXPECT_EQ(Prefs::GetInt(keys::kGold, -1), 0);
+      EXPECT_EQ(Prefs::GetInt(keys::kUnlockedMissions, 1), 2);
       EXPECT_EQ(Text("TopBar/Gold"), "0");
     } else {
       EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Heading"), "Not enough Coins");
       EXPECT_EQ(Text("Screens/MissionSelection/PopUp/Box/Message"),
                 "Go to sotre and purchase some Coins.");
-      EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, -1), c.gold);
-      EXPECT_EQ(PlayerPrefs::GetInt(keys::kUnlockedMissions, 1), 1);
+      EXPECT_EQ(Prefs::GetInt(keys::kGold, -1), c.gold);
+      EXPECT_EQ(Prefs::GetInt(keys::kUnlockedMissions, 1), 1);
     }
     Tap("Mission_SelectionUI.Disable_POPUP()");
     EXPECT_FALSE(Shown("Screens/MissionSelection/PopUp"));
@@ -314,8 +314,8 @@ TEST_F(MenuSceneTest, LockedMissionOpensForGoldWhenThereIsEnough) {
 }
 
 TEST_F(MenuSceneTest, AnotherMissionNeverKeepsALevelThatIsLockedThere) {
-  PlayerPrefs::SetInt(keys::kUnlockedMissions, 2);
-  PlayerPrefs::SetInt(keys::MissionLevelsKey(1), 5);
+  Prefs::SetInt(keys::kUnlockedMissions, 2);
+  Prefs::SetInt(keys::MissionLevelsKey(1), 5);
   OpenMenu();
   Tap("MainMenuUI.ButtonClicked(Play)");
   EXPECT_EQ(gc()->selected_Level, 5);
@@ -330,13 +330,13 @@ TEST_F(MenuSceneTest, AnotherMissionNeverKeepsALevelThatIsLockedThere) {
 }
 
 TEST_F(MenuSceneTest, BuyingALaterMissionOpensTheOnesBeforeItNextTime) {
-  PlayerPrefs::SetInt(keys::kGold, 100000);
+  Prefs::SetInt(keys::kGold, 100000);
   OpenMenu();
   Tap("MainMenuUI.ButtonClicked(Play)");
   Tap("UIScreens.setScreen(1)");
   Tap("change_Mission_Sprites.Back_button()");  // from the first mission round to the last
   Tap("Mission_SelectionUI.ButtonClicked(3)");
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kUnlockedMissions, 1), 3);
+  EXPECT_EQ(Prefs::GetInt(keys::kUnlockedMissions, 1), 3);
   EXPECT_FALSE(gc()->ref_Mission_SelectionUI->ref_total_missions[1].is_Available);
   OpenMenu();
   Tap("MainMenuUI.ButtonClicked(Play)");
@@ -346,16 +346,16 @@ TEST_F(MenuSceneTest, BuyingALaterMissionOpensTheOnesBeforeItNextTime) {
 }
 
 TEST_F(MenuSceneTest, TopBarGoldFollowsTheWalletAndVideos) {
-  PlayerPrefs::SetInt(keys::kGold, 250);
+  Prefs::SetInt(keys::kGold, 250);
   OpenMenu();
   EXPECT_EQ(Text("TopBar/Gold"), "250");
   gc()->ref_Store_Inventory->Set_Total_Gold(1000);
-  EXPECT_EQ(Text("TopBar/Gold"), std::to_string(PlayerPrefs::GetInt(keys::kGold, 0)));
+  EXPECT_EQ(Text("TopBar/Gold"), std::to_string(Prefs::GetInt(keys::kGold, 0)));
   EXPECT_EQ(Text("TopBar/Gold"), "1250");
   // Without an ad layer the level screen's video pays at once.
   Tap("MainMenuUI.ButtonClicked(Play)");
   Tap("Level_SelectionUI.EarnCoins()");
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), 1750);
+  EXPECT_EQ(Prefs::GetInt(keys::kGold, 0), 1750);
   EXPECT_EQ(Text("TopBar/Gold"), "1750");
 }
 
@@ -369,7 +369,7 @@ TEST_F(MenuSceneTest, StoredValuesOutsideTheirMeaningShowTheNearestMeaningfulOne
         Case{"UnlockedMissions", INT_MIN}, Case{"Gold", -300}}) {
     store_->Clear();
     stored_counts::ForgetWarnings();
-    PlayerPrefs::SetInt(c.key, c.stored);
+    Prefs::SetInt(c.key, c.stored);
     log::Capture capture;
     OpenMenu();
     Tap("MainMenuUI.ButtonClicked(Play)");
@@ -387,16 +387,16 @@ TEST_F(MenuSceneTest, StoredValuesOutsideTheirMeaningShowTheNearestMeaningfulOne
     for (const std::string& line : capture.lines())
       naming += line.find("\"" + c.key + "\" holds") != std::string::npos;
     EXPECT_EQ(naming, 1) << what;
-    EXPECT_EQ(PlayerPrefs::GetInt(c.key, 12345), c.stored) << what;
+    EXPECT_EQ(Prefs::GetInt(c.key, 12345), c.stored) << what;
   }
 }
 
 TEST_F(MenuSceneTest, VideoGoldNearTheLimitStopsThere) {
-  PlayerPrefs::SetInt(keys::kGold, INT_MAX - 200);
+  Prefs::SetInt(keys::kGold, INT_MAX - 200);
   OpenMenu();
   Tap("MainMenuUI.ButtonClicked(Play)");
   Tap("Level_SelectionUI.EarnCoins()");
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), INT_MAX);
+  EXPECT_EQ(Prefs::GetInt(keys::kGold, 0), INT_MAX);
   EXPECT_EQ(Text("TopBar/Gold"), "2147483647");
 }
 
@@ -408,12 +408,12 @@ TEST_F(MenuSceneTest, LevelSelectionPaysForEveryVideoWatchedWhileItShows) {
   Tap("MainMenuUI.ButtonClicked(Play)");
   AdsPlugin::onCompleteRewardedVideo().Invoke();
   AdsPlugin::onCompleteRewardedVideo().Invoke();
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), 1000);
+  EXPECT_EQ(Prefs::GetInt(keys::kGold, 0), 1000);
   EXPECT_EQ(Text("TopBar/Gold"), "1000");
   // Once the screen is left, its handler is gone.
   Tap("UIScreens.setScreen(1)");
   AdsPlugin::onCompleteRewardedVideo().Invoke();
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), 1000);
+  EXPECT_EQ(Prefs::GetInt(keys::kGold, 0), 1000);
 }
 
 TEST_F(MenuSceneTest, TopBarIgnoresEveryPressWhileAStoreDialogIsOpen) {
@@ -450,7 +450,7 @@ TEST_F(MenuSceneTest, DailyRewardOpensByItselfOnTheFirstRunOnly) {
   OpenMenu();
   EXPECT_TRUE(Shown("Dialogs/Daily/Daily_Reward/Daily_Bonus_Dialouge"));
   EXPECT_TRUE(gc()->ref_MainMenuUI->Daily_Panel->activeSelf());
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kShowDailyReward, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::kShowDailyReward, 0), 1);
   OpenMenu();
   EXPECT_FALSE(gc()->ref_MainMenuUI->Daily_Panel->activeSelf());
   Tap("MainMenuUI.ButtonClicked(Daily_Reward)");
@@ -458,7 +458,7 @@ TEST_F(MenuSceneTest, DailyRewardOpensByItselfOnTheFirstRunOnly) {
 }
 
 TEST_F(MenuSceneTest, SettingsAndDailyRewardOpenTheirDialogs) {
-  PlayerPrefs::SetInt(keys::kShowDailyReward, 1);
+  Prefs::SetInt(keys::kShowDailyReward, 1);
   OpenMenu();
   EXPECT_FALSE(Shown("Dialogs/Settings/Setting_Screen"));
   EXPECT_FALSE(Shown("Dialogs/Daily/Daily_Reward/Daily_Bonus_Dialouge"));
@@ -482,7 +482,7 @@ TEST_F(MenuSceneTest, LanguageChoiceChangesTheTitlePicture) {
   Tap("MainMenuUI.ButtonClicked(Language)");
   EXPECT_EQ(screens()->current_Screen, 6);
   Tap("LanguageSelection.ButtonClicked(French)");
-  EXPECT_EQ(PlayerPrefs::GetString(keys::kSetLanguage, ""), "French");
+  EXPECT_EQ(Prefs::GetString(keys::kSetLanguage, ""), "French");
   EXPECT_EQ(screens()->current_Screen, 0);
   EXPECT_EQ(Object("Screens/MainMenu/Tittle")->GetComponent<ui::Image>()->sprite, "title_French");
 }
@@ -507,14 +507,14 @@ TEST_F(MenuSceneTest, LanguageChoiceShowsTheTextsInItAndIsMarked) {
   // A name that is no language changes nothing; the choice holds in the next scene.
   chooser->ButtonClicked("Klingon");
   Seconds(0.2);
-  EXPECT_EQ(PlayerPrefs::GetString(keys::kSetLanguage, ""), "Chinese");
+  EXPECT_EQ(Prefs::GetString(keys::kSetLanguage, ""), "Chinese");
   ui::SetLanguage("");
   OpenMenu();
   EXPECT_EQ(ui::Language(), "zh");
   Tap("MainMenuUI.ButtonClicked(Language)");
   Tap("LanguageSelection.ButtonClicked(English)");
   EXPECT_EQ(ui::Language(), "");
-  EXPECT_EQ(PlayerPrefs::GetString(keys::kSetLanguage, ""), "English");
+  EXPECT_EQ(Prefs::GetString(keys::kSetLanguage, ""), "English");
 }
 
 TEST(MenuData, ShippedFileIsSoundAndDamagedOnesNameEntryAndField) {

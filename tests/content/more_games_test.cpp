@@ -101,7 +101,7 @@ TEST_F(MoreGamesScreenTest, HotGamesOpenTheirLinksAndThePromotedPicturePopsUp) {
   Click("Canvas/MoreGames/HotGames/Game1");
   EXPECT_EQ(Application::openedUrls(), std::vector<std::string>{"https://store.test/two"});
 
-  GameObject::Find("Canvas/MoreGames/CrossPromotion")->SendMessage("ref_OpenPoPUP");
+  GameObject::Find("Canvas/MoreGames/CrossPromotion")->CallOnComponents("ref_OpenPoPUP");
   EXPECT_NE(GameObject::Find("Canvas/MoreGames/PromotedGame"), nullptr);
   Click("Canvas/MoreGames/PromotedGame/Close", 0.0);
   EXPECT_EQ(GameObject::Find("Canvas/MoreGames/PromotedGame"), nullptr);

@@ -63,13 +63,13 @@ class SceneServicesTest : public test::GameSceneTest {
   }
   bool Shown(const std::string& path) const {
     GameObject* go = Find(path);
-    return go && go->activeInHierarchy();
+    return go && go->shownInScene();
   }
   /// Presses the shown button at `path` and lets its routine run.
   bool Tap(const std::string& path) {
     GameObject* go = Find(path);
     auto* button = go ? go->GetComponent<ui::Button>() : nullptr;
-    if (!button || !go->activeInHierarchy() || !button->IsInteractable()) return false;
+    if (!button || !go->shownInScene() || !button->IsInteractable()) return false;
     button->Click();
     Frames(1);
     return true;
@@ -92,8 +92,8 @@ TEST_F(SceneServicesTest, BothMenusShowTheBannerAndALevelNeverDoes) {
 }
 
 TEST_F(SceneServicesTest, PrivacyButtonReopensTheConsentDialogAndTheNewAnswerIsStored) {
-  PlayerPrefs::SetInt(pref_keys::kTermsShown, 1);
-  PlayerPrefs::SetInt(pref_keys::kUserConsent, 1);
+  Prefs::SetInt(pref_keys::kTermsShown, 1);
+  Prefs::SetInt(pref_keys::kUserConsent, 1);
   StartAds();
   Load("Main_MenuS2");
   EXPECT_FALSE(Shown("Consent/TermsPanel"));
@@ -102,7 +102,7 @@ TEST_F(SceneServicesTest, PrivacyButtonReopensTheConsentDialogAndTheNewAnswerIsS
   ASSERT_TRUE(Tap("Menu/Screens/MainMenu/PrivacyButton"));
   ASSERT_TRUE(Shown("Consent/TermsPanel"));
   ASSERT_TRUE(Tap("Consent/TermsPanel/No"));
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kUserConsent, -1), 0);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kUserConsent, -1), 0);
   EXPECT_FALSE(MediationSettings::userConsent) << "later ad requests use the new answer";
   EXPECT_FALSE(Shown("Consent/TermsPanel"));
   Seconds(8.0);
@@ -110,7 +110,7 @@ TEST_F(SceneServicesTest, PrivacyButtonReopensTheConsentDialogAndTheNewAnswerIsS
   // And back again.
   ASSERT_TRUE(Tap("Menu/Screens/MainMenu/PrivacyButton"));
   ASSERT_TRUE(Tap("Consent/TermsPanel/Yes"));
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kUserConsent, -1), 1);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kUserConsent, -1), 1);
   EXPECT_TRUE(MediationSettings::userConsent);
   // The privacy button lives on the main screen only.
   ASSERT_TRUE(Tap("Menu/Screens/MainMenu/Play"));
@@ -195,7 +195,7 @@ TEST_F(SceneServicesTest, ALevelLoadedInTheBackgroundIsBuiltInStagesIntoTheSameL
 
   Load("Main_MenuS2");
   world.Seed(9);
-  auto op = SceneManager::LoadSceneAsync("GameePlay");
+  auto op = Scenes::LoadSceneInBackground("GameePlay");
   ASSERT_TRUE(op);
   std::vector<std::string> stages;
   std::vector<float> progress;

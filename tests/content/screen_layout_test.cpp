@@ -162,7 +162,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
   static constexpr double kFrame = 1.0 / 60.0;
 
   void SetUp() override {
-    PlayerPrefs::SetStore(store_.get());
+    Prefs::SetStore(store_.get());
     SetAudioBackend(&heard_);
     KitHooks::Reset();
     ActionHandler::showBtn = false;
@@ -207,7 +207,7 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
     ActionHandler::showBtn = false;
     Constants::isDialougeScreen = false;
     SetAudioBackend(nullptr);
-    PlayerPrefs::SetStore(nullptr);
+    Prefs::SetStore(nullptr);
   }
 
   void Frames(int n) {
@@ -494,8 +494,8 @@ TEST_P(ScreenLayout, MenusInEveryLanguage) {
   for (int l = 0; l < 7; ++l) {
     const std::string language = languages[l];
     SCOPED_TRACE(language);
-    PlayerPrefs::SetString(pref_keys::kSetLanguage, language);
-    PlayerPrefs::SetInt(pref_keys::kShowDailyReward, 1);
+    Prefs::SetString(pref_keys::kSetLanguage, language);
+    Prefs::SetInt(pref_keys::kShowDailyReward, 1);
     Load("Main_MenuS2");
     GameObject* menu = Find("Menu/Screens/MainMenu");
     ASSERT_NE(menu, nullptr);
@@ -541,8 +541,8 @@ TEST_P(ScreenLayout, EveryScreenInEveryLanguage) {
   if (GetParam().width != 800) GTEST_SKIP() << "checked in the smallest window only";
   for (const char* language : {"Chinese", "Dutch", "Japanese", "Portuguese", "French", "Arabic"}) {
     SCOPED_TRACE(language);
-    PlayerPrefs::SetString(pref_keys::kSetLanguage, language);
-    PlayerPrefs::SetInt(pref_keys::kShowDailyReward, 0);
+    Prefs::SetString(pref_keys::kSetLanguage, language);
+    Prefs::SetInt(pref_keys::kShowDailyReward, 0);
     const std::string suffix = std::string("_") + language;
     StartUpScreens(suffix);
     MenuScreensAndDialogs(suffix);

@@ -76,7 +76,7 @@ TEST_F(SoldierUniforms, EveryWaveSoldierWearsItsKitInTheVariationsUniform) {
         EXPECT_TRUE(root->GetComponent<SoldierDetailLod>()) << what;
         EXPECT_TRUE(root->GetComponent<HitFlinch>()) << what;
         EXPECT_EQ(root->GetComponent<DeathFall>() != nullptr, kind != EnemyKind::Ragdoll) << what;
-        GameObject::DestroyImmediate(root);
+        GameObject::DestroyNow(root);
       }
 }
 

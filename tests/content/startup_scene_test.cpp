@@ -54,7 +54,7 @@ TEST_F(StartupSceneTest, FirstLaunchAsksForConsentThenSplashMenuLoadingAndTheLev
   GameObject* no = GameObject::Find("Consent/TermsPanel/No");
   ASSERT_NE(no, nullptr);
   no->GetComponent<ui::Button>()->Click();
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kTermsShown, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kTermsShown, 0), 1);
   world.RunFor(6.1);
   EXPECT_EQ(world.activeScene().name, "Splash");
   ASSERT_NE(AdsPlugin::Instance(), nullptr);
@@ -84,7 +84,7 @@ TEST_F(StartupSceneTest, FirstLaunchAsksForConsentThenSplashMenuLoadingAndTheLev
 }
 
 TEST_F(StartupSceneTest, LaterLaunchesGoStraightToTheSplash) {
-  PlayerPrefs::SetInt(pref_keys::kTermsShown, 1);
+  Prefs::SetInt(pref_keys::kTermsShown, 1);
   world.LoadSceneNow(0);
   world.RunFor(6.9);
   EXPECT_EQ(world.activeScene().name, "Startup");
@@ -94,7 +94,7 @@ TEST_F(StartupSceneTest, LaterLaunchesGoStraightToTheSplash) {
 }
 
 TEST_F(StartupSceneTest, StoredMusicSwitchOffKeepsTheMenuQuiet) {
-  PlayerPrefs::SetInt(pref_keys::kMusicValue, 1);
+  Prefs::SetInt(pref_keys::kMusicValue, 1);
   world.LoadSceneNow(0);
   world.Frame(1.0 / 60);
   EXPECT_EQ(MusicPlays("music_menu"), 0);

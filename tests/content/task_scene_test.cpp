@@ -74,7 +74,7 @@ class TaskSceneTest : public test::GameSceneTest {
   }
   bool Shown(const std::string& path) const {
     GameObject* go = Find(path);
-    return go && go->activeInHierarchy();
+    return go && go->shownInScene();
   }
   bool Tap(const std::string& path) {
     GameObject* go = Find(path);
@@ -277,7 +277,7 @@ TEST_F(TaskSceneTest, TheCommandsCallsAreHeardAtTheStartAndTheEndOfALevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.soundOn ? "sound on, " : "sound off, ") +
                  (c.completed ? "completed" : "failed"));
-    PlayerPrefs::SetInt("SoundValue", c.soundOn ? 0 : 1);
+    Prefs::SetInt("SoundValue", c.soundOn ? 0 : 1);
     heard_.Clear();
     Play(1, 1);
     auto heard = [&](const std::string& clip) {

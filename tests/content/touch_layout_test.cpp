@@ -114,12 +114,12 @@ TEST_F(TouchLayoutInLevel, NothingStoredLeavesEveryControlWhereItWasBuilt) {
 }
 
 TEST_F(TouchLayoutInLevel, AMovedControlIsHitAtItsNewPlaceAndNotAtItsOld) {
-  PlayerPrefs::SetFloat("rl.touch.fire.x", -0.5f);
-  PlayerPrefs::SetFloat("rl.touch.fire.y", -0.3f);
-  PlayerPrefs::SetFloat("rl.touch.fire.scale", 0.8f);
-  PlayerPrefs::SetFloat("rl.touch.fire.opacity", 0.5f);
-  PlayerPrefs::SetFloat("rl.touch.medikit.x", 0.2f);
-  PlayerPrefs::SetFloat("rl.touch.medikit.scale", 2.0f);
+  Prefs::SetFloat("rl.touch.fire.x", -0.5f);
+  Prefs::SetFloat("rl.touch.fire.y", -0.3f);
+  Prefs::SetFloat("rl.touch.fire.scale", 0.8f);
+  Prefs::SetFloat("rl.touch.fire.opacity", 0.5f);
+  Prefs::SetFloat("rl.touch.medikit.x", 0.2f);
+  Prefs::SetFloat("rl.touch.medikit.scale", 2.0f);
   Play();
   // The medikit's count goes with it, at twice the distance and twice the size.
   EXPECT_NEAR(RectOf("HUD/Medikit").x, 24 + 256 - 32, 1e-3f);
@@ -147,7 +147,7 @@ TEST_F(TouchLayoutInLevel, AMovedControlIsHitAtItsNewPlaceAndNotAtItsOld) {
 }
 
 TEST_F(TouchLayoutInLevel, TheLeftHandedLayoutMovesTheThumbControlsToTheOtherSide) {
-  PlayerPrefs::SetInt(options::kTouchMirror, 1);
+  Prefs::SetInt(options::kTouchMirror, 1);
   Play();
   EXPECT_NEAR(RectOf("HUD/Fire").x, 40, 1e-3f);
   EXPECT_NEAR(RectOf("HUD/MovingPlayer").x, 1280 - 60 - 230, 1e-3f);

@@ -115,7 +115,7 @@ Shot Render(const Look& look, std::string& error) {
   Shot shot;
   Display& d = GetDisplay();
   std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
-  PlayerPrefs::SetStore(prefs.get());
+  Prefs::SetStore(prefs.get());
   {
     World world;
     world.MakeCurrent();
@@ -150,7 +150,7 @@ Shot Render(const Look& look, std::string& error) {
 
     // The plate: its shadow lands 7 m ahead of the camera, on the ground there.
     Camera* cam = Camera::main();
-    Light* sun = FindObjectOfType<Light>();
+    Light* sun = FindFirst<Light>();
     if (cam && sun) {
       const glm::vec3 eye = cam->transform()->position();
       glm::vec3 ahead = cam->transform()->forward();
@@ -219,7 +219,7 @@ Shot Render(const Look& look, std::string& error) {
     navigation.reset();
     physics.reset();
   }
-  PlayerPrefs::SetStore(nullptr);
+  Prefs::SetStore(nullptr);
   return shot;
 }
 

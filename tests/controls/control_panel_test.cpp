@@ -72,15 +72,15 @@ TEST_F(Panel, HealthBarColoursAndMedikits) {
   EXPECT_NEAR(health->fillAmount(), 0.35f, 1e-5);
   EXPECT_EQ(background->color, glm::vec4(1, 0, 0, 1));  // red
 
-  PlayerPrefs::SetInt(pref_keys::kMadikit, 2);
+  Prefs::SetInt(pref_keys::kMadikit, 2);
   panel->consume_Health();
   EXPECT_NEAR(health->fillAmount(), 0.6f, 1e-5);
   EXPECT_EQ(background->color, glm::vec4(1.0f, 0.92f, 0.016f, 1.0f));
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kMadikit, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kMadikit, 0), 1);
 
   health->set_fillAmount(1.0f);  // a full bar does not use a medikit
   panel->consume_Health();
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kMadikit, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kMadikit, 0), 1);
 
   panel->damage_HealthBAR(100);
   EXPECT_EQ(flow->ref_gameStatus, UIController::GameStatus::Complete);
@@ -104,7 +104,7 @@ TEST_F(Panel, AutomaticFireFollowsTheStoredSwitch) {
   EXPECT_FALSE(weapon->burstFire);
   panel->AutoFireSelection();
   EXPECT_TRUE(weapon->burstFire);
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kAutoFireStatus, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kAutoFireStatus, 0), 1);
 }
 
 TEST_F(Panel, TextsReadAsTheCountersShow) {
@@ -143,7 +143,7 @@ TEST(PanelPulses, TheKitActsOnAOneFramePulseWhateverTheUpdateOrder) {
   for (bool panelFirst : {true, false}) {
     SCOPED_TRACE(panelFirst ? "panel updates first" : "kit updates first");
     std::unique_ptr<PrefStore> store = OpenMemoryPrefStore();
-    PlayerPrefs::SetStore(store.get());
+    Prefs::SetStore(store.get());
     KitHooks::Reset();
     World world;
     world.MakeCurrent();
@@ -178,7 +178,7 @@ TEST(PanelPulses, TheKitActsOnAOneFramePulseWhateverTheUpdateOrder) {
     panel->weapon_gernade_Up();
     EXPECT_EQ(grenades->ammo, 1);
     KitHooks::Reset();
-    PlayerPrefs::SetStore(nullptr);
+    Prefs::SetStore(nullptr);
   }
 }
 

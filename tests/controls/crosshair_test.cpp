@@ -52,7 +52,7 @@ TEST_F(Crosshair, EnemyWithinReachTurnsRedAndFires) {
     Frame();
     EXPECT_EQ(Red(), c.red) << c.distance << (c.stopfire ? " stopfire" : "");
     EXPECT_EQ(input->fireHold, c.fire) << c.distance << (c.stopfire ? " stopfire" : "");
-    GameObject::DestroyImmediate(enemy);
+    GameObject::DestroyNow(enemy);
   }
 }
 
@@ -78,7 +78,7 @@ TEST_F(Crosshair, ThePlayersOwnFireIsNotCancelledButAutoFireIsReleased) {
   GameObject* enemy = Target("Enemy", "Enemy", 20);
   Frame();
   EXPECT_TRUE(input->fireHold);  // the alert fires on the enemy...
-  GameObject::DestroyImmediate(enemy);
+  GameObject::DestroyNow(enemy);
   Frame();
   EXPECT_FALSE(input->fireHold);  // ...and lets go when it is gone
 }
@@ -99,7 +99,7 @@ TEST_F(Crosshair, SlowMotionTimersRunOnRealTime) {
   level->ref_currentLevelMeta = meta;
   level->ref_player = input->gameObject();
   Time::set_timeScale(0.3f);
-  level->StartCoroutine(level->SlowMotion());
+  level->StartRoutine(level->SlowMotion());
   EXPECT_TRUE(input->bulletTimePress);
   world.RunFor(1.4, kFrame);
   EXPECT_TRUE(input->bulletTimePress);

@@ -69,7 +69,7 @@ TEST_F(OptionsApplierTest, ABindingTakenFromAnotherActionSwapsAndResetPutsAllBac
   EXPECT_EQ(bindings::Bind(DesktopAction::Jump, Device::Keyboard, 5000), std::nullopt);
   EXPECT_EQ(bindings::Bind(DesktopAction::Jump, Device::Gamepad, kMouseBind), std::nullopt);
   EXPECT_EQ(bindings::Get(DesktopAction::Jump, Device::Keyboard), r);
-  PlayerPrefs::SetInt(bindings::Key(DesktopAction::Use, Device::Gamepad), 77);  // damaged
+  Prefs::SetInt(bindings::Key(DesktopAction::Use, Device::Gamepad), 77);  // damaged
   EXPECT_EQ(bindings::Load(), [] {
     DesktopBindings b = DefaultDesktopBindings();
     b[static_cast<int>(DesktopAction::Reload)].key = static_cast<int>(KeyCode::Space);

@@ -38,8 +38,8 @@ TEST_F(ConstantsTest, SwitchesStoreAtMostOneAndCountOnlyZeroAsOn) {
 }
 
 TEST_F(ConstantsTest, StoredValuesNeverWrittenByTheGameCountAsOff) {
-  PlayerPrefs::SetInt("SoundValue", 2);
-  PlayerPrefs::SetInt("MusicValue", 7);
+  Prefs::SetInt("SoundValue", 2);
+  Prefs::SetInt("MusicValue", 7);
   Constants* c = Accessor();
   EXPECT_FALSE(c->_Get_Sound_Status());
   EXPECT_FALSE(c->_Get_Music_Status());
@@ -48,23 +48,22 @@ TEST_F(ConstantsTest, StoredValuesNeverWrittenByTheGameCountAsOff) {
 TEST_F(ConstantsTest, SensitivityIsStoredAsAFloat) {
   Constants* c = Accessor();
   c->_Set_Sensitivity_Bar(0.6f);
-  auto raw = PlayerPrefs::GetRaw("Rotation_Sensitivity");
+  auto raw = Prefs::GetRaw("Rotation_Sensitivity");
   ASSERT_TRUE(raw);
   EXPECT_EQ(raw->kind, PrefKind::Float);
   EXPECT_FLOAT_EQ(c->_Get_Sensitivity_Bar(), 0.6f);
 }
 
 TEST_F(ConstantsTest, FirstAccessorRegistersAndASecondSceneLosesItsOwn) {
-  SceneManager::Register("Consent",
-                         [] { GameObject::Create("Constants")->AddComponent<Constants>(); });
-  SceneManager::Register("Menu",
-                         [] { GameObject::Create("Constants (menu)")->AddComponent<Constants>(); });
+  Scenes::Register("Consent", [] { GameObject::Create("Constants")->AddComponent<Constants>(); });
+  Scenes::Register("Menu",
+                   [] { GameObject::Create("Constants (menu)")->AddComponent<Constants>(); });
   world.LoadSceneNow(0);
   Constants* first = GameObject::Find("Constants")->GetComponent<Constants>();
   EXPECT_EQ(Game_Controller::Instance()->ref_Constants.get(), first);
   EXPECT_EQ(Constants::_instance.get(), first);
 
-  ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+  ASSERT_TRUE(Scenes::LoadScene("Menu"));
   world.Frame(1.0 / 60);  // the load happens at the end of this frame
   world.Frame(1.0 / 60);  // and the duplicate's removal at the end of the next
   EXPECT_EQ(GameObject::Find("Constants (menu)"), nullptr);

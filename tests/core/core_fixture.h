@@ -17,7 +17,7 @@ class CoreTest : public StoredWorldTest {
  protected:
   /// The stored integer, or nothing when the key is absent (or holds another kind).
   static std::optional<int> StoredInt(std::string_view key) {
-    auto raw = PlayerPrefs::GetRaw(key);
+    auto raw = Prefs::GetRaw(key);
     if (!raw || raw->kind != PrefKind::Int) return std::nullopt;
     return raw->i;
   }

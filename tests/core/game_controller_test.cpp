@@ -27,7 +27,7 @@ namespace {
 constexpr int kUnset = -1000;  // "the key is absent" in the tables below
 
 void Store(std::string_view key, int value) {
-  if (value != kUnset) PlayerPrefs::SetInt(key, value);
+  if (value != kUnset) Prefs::SetInt(key, value);
 }
 
 class GameControllerTest : public CoreTest {
@@ -79,7 +79,7 @@ TEST_F(GameControllerTest, CreationSelectsTheStoredLevelRaisingValuesBelowOneByO
 }
 
 TEST_F(GameControllerTest, AvailableLevelsAreCappedAtTheMissionsLevelCount) {
-  PlayerPrefs::SetInt("Mission2Levels", 15);
+  Prefs::SetInt("Mission2Levels", 15);
   Game_Controller* gc = Controller(3, 10, 2, 1);
   EXPECT_EQ(gc->getAvailableLevels(), 10);
   gc->totalLevels = 0;  // the level screen has not run yet
@@ -121,7 +121,7 @@ TEST_F(GameControllerTest, CompletionRule) {
 
 TEST_F(GameControllerTest, LevelFiveTwiceOpensTheMissionThenLevelSix) {
   Game_Controller* gc = Controller(3, 10, 1, 5);
-  PlayerPrefs::SetInt("Mission1Levels", 5);
+  Prefs::SetInt("Mission1Levels", 5);
   gc->unlockNextLevel();
   EXPECT_EQ(StoredInt("UnlockedMissions"), 2);
   EXPECT_EQ(StoredInt("Mission1Levels"), 5);
@@ -147,7 +147,7 @@ TEST_F(GameControllerTest, NextMissionUsesTheRegisteredMissionScreensList) {
   screen->ref_total_missions = {1, 2, 3, 4};
   Game_Controller* gc = Controller(0, 10, 1, 1);
   gc->ref_Mission_SelectionUI = screen;
-  PlayerPrefs::SetInt("UnlockedMissions", 3);
+  Prefs::SetInt("UnlockedMissions", 3);
   gc->unlockNextMission();
   EXPECT_EQ(StoredInt("UnlockedMissions"), 4);
   gc->unlockNextMission();
@@ -156,7 +156,7 @@ TEST_F(GameControllerTest, NextMissionUsesTheRegisteredMissionScreensList) {
 
 TEST_F(GameControllerTest, NextMissionWithNoMissionCountKnownLeavesTheValue) {
   log::Capture capture;
-  PlayerPrefs::SetInt("UnlockedMissions", 2);
+  Prefs::SetInt("UnlockedMissions", 2);
   Controller(0, 10, 1, 1)->unlockNextMission();
   EXPECT_EQ(StoredInt("UnlockedMissions"), 2);
   EXPECT_TRUE(capture.Contains("UnlockedMissions"));
@@ -187,8 +187,8 @@ TEST_F(GameControllerTest, StoredCountsBelowOneStillOpenTheFirstMissionAndLevel)
   for (Case c : {Case{0}, Case{-3}, Case{INT_MIN}}) {
     store_->Clear();
     stored_counts::ForgetWarnings();
-    PlayerPrefs::SetInt("UnlockedMissions", c.stored);
-    PlayerPrefs::SetInt("Mission1Levels", c.stored);
+    Prefs::SetInt("UnlockedMissions", c.stored);
+    Prefs::SetInt("Mission1Levels", c.stored);
     log::Capture capture;
     Game_Controller* gc = Controller(3, 10, 1, 1);
     EXPECT_EQ(gc->getAailableMissions(), 1) << "stored " << c.stored;
@@ -204,8 +204,8 @@ TEST_F(GameControllerTest, StoredCountsBelowOneStillOpenTheFirstMissionAndLevel)
 }
 
 TEST_F(GameControllerTest, UnlocksAtTheLargestStoredCountDoNotOverflow) {
-  PlayerPrefs::SetInt("UnlockedMissions", INT_MAX);
-  PlayerPrefs::SetInt("Mission1Levels", INT_MAX);
+  Prefs::SetInt("UnlockedMissions", INT_MAX);
+  Prefs::SetInt("Mission1Levels", INT_MAX);
   Game_Controller* gc = Controller(3, 10, 1, 1);
   gc->unlockNextMission();
   EXPECT_EQ(StoredInt("UnlockedMissions"), 3);

@@ -26,9 +26,9 @@ TEST_F(OptionsTest, EveryOptionReadsItsDefaultThenRoundTripsAndIsKeptInRange) {
     EXPECT_EQ(options::Get(key), s.min) << key;
     if (s.kind == Kind::SwitchZero) continue;  // the phone game's switches take 0 and 1 only
     // A damaged stored value reads as the nearest end of the range.
-    PlayerPrefs::SetInt(key, hi + 1000);
+    Prefs::SetInt(key, hi + 1000);
     EXPECT_EQ(options::Get(key), hi) << key;
-    PlayerPrefs::SetInt(key, s.min - 1000);
+    Prefs::SetInt(key, s.min - 1000);
     EXPECT_EQ(options::Get(key), s.min) << key;
   }
 }
@@ -65,9 +65,9 @@ TEST_F(OptionsTest, StepsMoveRangesToTheirEndsWrapChoicesAndFlipSwitches) {
       {pref_keys::kPauseOnFocusLoss, -3, +1, 1},
   };
   for (const Case& c : cases) {
-    PlayerPrefs::SetInt(c.key, c.start);
+    Prefs::SetInt(c.key, c.start);
     options::Step(c.key, c.delta);
-    EXPECT_EQ(PlayerPrefs::GetInt(c.key, -99), c.expected) << c.key << " from " << c.start;
+    EXPECT_EQ(Prefs::GetInt(c.key, -99), c.expected) << c.key << " from " << c.start;
   }
 }
 
@@ -105,9 +105,9 @@ TEST_F(OptionsTest, RenderScaleChoiceReadsSafelyFromTheStore) {
   EXPECT_EQ(scale.target_fps, 120);
   EXPECT_EQ(options::Shown(options::kRenderScale), "85%");
   // Damaged values read as the nearest end of their range.
-  PlayerPrefs::SetInt(options::kRenderScale, 99);
-  PlayerPrefs::SetInt(options::kRenderScaleLowest, 3);
-  PlayerPrefs::SetInt(options::kRenderScaleTarget, -7);
+  Prefs::SetInt(options::kRenderScale, 99);
+  Prefs::SetInt(options::kRenderScaleLowest, 3);
+  Prefs::SetInt(options::kRenderScaleTarget, -7);
   scale = options::RenderScaleChoice();
   EXPECT_FLOAT_EQ(scale.fixed, 1.0f);
   EXPECT_FLOAT_EQ(scale.lowest, 0.4f);

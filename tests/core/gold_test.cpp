@@ -38,7 +38,7 @@ TEST_F(GoldTest, PaysSpendsAndDoublesUnderTheGoldKey) {
   };
   for (const Case& c : cases) {
     store_->Clear();
-    if (c.stored != kUnset) PlayerPrefs::SetInt(pref_keys::kGold, c.stored);
+    if (c.stored != kUnset) Prefs::SetInt(pref_keys::kGold, c.stored);
     log::Capture quiet;
     EXPECT_EQ(c.op == Op::add ? gold::Add(c.delta) : gold::Double(), c.held) << c.what;
     EXPECT_EQ(StoredInt(pref_keys::kGold), c.kept) << c.what;

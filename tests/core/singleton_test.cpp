@@ -33,14 +33,14 @@ TEST_F(SingletonTest, InstanceTwiceGivesTheSameObjectOnOneHolder) {
 }
 
 TEST_F(SingletonTest, InstanceKeepsItsValuesAcrossSceneLoads) {
-  SceneManager::Register("Menu", [] { GameObject::Create("Canvas"); });
-  SceneManager::Register("Level", [] { GameObject::Create("World"); });
+  Scenes::Register("Menu", [] { GameObject::Create("Canvas"); });
+  Scenes::Register("Level", [] { GameObject::Create("World"); });
   world.LoadSceneNow(0);
   Game_Controller* gc = Game_Controller::Instance();
   gc->selected_Mission = 3;
-  ASSERT_TRUE(SceneManager::LoadScene("Level"));
+  ASSERT_TRUE(Scenes::LoadScene("Level"));
   world.Frame(1.0 / 60);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+  EXPECT_EQ(Scenes::Current().name, "Level");
   EXPECT_EQ(Game_Controller::Instance(), gc);
   EXPECT_EQ(gc->selected_Mission, 3);
   EXPECT_EQ(Holders(), 1);
@@ -80,7 +80,7 @@ TEST_F(SingletonTest, InstantiateForcesCreation) {
 
 Routine Wait(double seconds, int& steps) {
   ++steps;
-  co_await WaitForSeconds(seconds);
+  co_await WaitGameSeconds(seconds);
   ++steps;
 }
 

@@ -48,7 +48,7 @@ TEST_F(StoredCountsTest, AmountsAreHeldBetweenZeroAndTheLargestInteger) {
   };
   for (const Case& c : cases) {
     store_->Clear();
-    if (c.stored != kUnset) PlayerPrefs::SetInt("Gold", c.stored);
+    if (c.stored != kUnset) Prefs::SetInt("Gold", c.stored);
     log::Capture quiet;
     EXPECT_EQ(stored_counts::AddToCount("Gold", c.delta, c.defaultValue), c.expected) << c.what;
     EXPECT_EQ(StoredInt("Gold"), c.expected) << c.what;
@@ -56,14 +56,14 @@ TEST_F(StoredCountsTest, AmountsAreHeldBetweenZeroAndTheLargestInteger) {
   for (Case c : {Case{"double", 21, 2, 0, 42},
                  Case{"double near the limit", INT_MAX / 2 + 1, 2, 0, INT_MAX}}) {
     store_->Clear();
-    PlayerPrefs::SetInt("Gold", c.stored);
+    Prefs::SetInt("Gold", c.stored);
     EXPECT_EQ(stored_counts::MultiplyCount("Gold", c.delta), c.expected) << c.what;
     EXPECT_EQ(StoredInt("Gold"), c.expected) << c.what;
   }
 }
 
 TEST_F(StoredCountsTest, AValueBelowItsMeaningReadsAsTheLeastWithOneWarningAndStaysStored) {
-  PlayerPrefs::SetInt("Gold", -75);
+  Prefs::SetInt("Gold", -75);
   log::Capture capture;
   EXPECT_EQ(stored_counts::ReadCount("Gold"), 0);
   EXPECT_EQ(stored_counts::ReadCount("Gold"), 0);
@@ -72,7 +72,7 @@ TEST_F(StoredCountsTest, AValueBelowItsMeaningReadsAsTheLeastWithOneWarningAndSt
   EXPECT_EQ(StoredInt("Gold"), -75) << "reading leaves the stored value alone";
 
   // Another bad value is worth a warning of its own; a write puts a meaningful value back.
-  PlayerPrefs::SetInt("Gold", -3);
+  Prefs::SetInt("Gold", -3);
   EXPECT_EQ(stored_counts::ReadCount("Gold"), 0);
   EXPECT_EQ(capture.Count(log::Level::Warning), 2);
   EXPECT_EQ(stored_counts::AddToCount("Gold", 10), 10);
@@ -81,9 +81,9 @@ TEST_F(StoredCountsTest, AValueBelowItsMeaningReadsAsTheLeastWithOneWarningAndSt
 
   // A meaningful value (or the default) is read as it is, without a word.
   EXPECT_EQ(stored_counts::ReadAtLeast("Mission1Levels", 1, 1), 1);
-  PlayerPrefs::SetInt("Mission1Levels", 4);
+  Prefs::SetInt("Mission1Levels", 4);
   EXPECT_EQ(stored_counts::ReadAtLeast("Mission1Levels", 1, 1), 4);
-  PlayerPrefs::SetInt("Mission1Levels", 0);
+  Prefs::SetInt("Mission1Levels", 0);
   EXPECT_EQ(stored_counts::ReadAtLeast("Mission1Levels", 1, 1), 1);
   EXPECT_EQ(capture.Count(log::Level::Warning), 3);
   EXPECT_TRUE(capture.Contains("\"Mission1Levels\" holds 0"));

@@ -36,14 +36,14 @@ TEST_F(TouchLayoutTest, JunkStoredValuesReadAsTheNearestSaneOnes) {
   };
   const touch::Control& fire = touch::Controls()[0];
   for (const Row& r : rows) {
-    PlayerPrefs::DeleteAll();
-    ASSERT_TRUE(PlayerPrefs::Store().Set(touch::Key(fire, r.field), r.stored));
+    Prefs::DeleteAll();
+    ASSERT_TRUE(Prefs::Store().Set(touch::Key(fire, r.field), r.stored));
     const touch::Layout l = touch::Load();
     EXPECT_EQ(l.places[0], r.expected) << r.field;
     for (size_t i = 1; i < l.places.size(); ++i) EXPECT_EQ(l.places[i], Place{}) << r.field;
   }
-  PlayerPrefs::DeleteAll();
-  PlayerPrefs::SetInt(options::kTouchMirror, 7);
+  Prefs::DeleteAll();
+  Prefs::SetInt(options::kTouchMirror, 7);
   EXPECT_TRUE(touch::Load().mirror);
   EXPECT_EQ(touch::Load().places, touch::Defaults().places);
 }
@@ -102,9 +102,9 @@ TEST_F(TouchLayoutTest, SaveStoresEveryControlUnderItsOwnKeys) {
   l.places[3] = {{9.0f, 0.0f}, 0.1f, 5.0f};  // clamped on the way in
   l.mirror = true;
   touch::Save(l);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("rl.touch.reload.y", 0), -0.2f);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("rl.touch.jump.x", 0), 1.0f);
-  EXPECT_EQ(PlayerPrefs::GetInt("rl.touch.mirror", 0), 1);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("rl.touch.reload.y", 0), -0.2f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("rl.touch.jump.x", 0), 1.0f);
+  EXPECT_EQ(Prefs::GetInt("rl.touch.mirror", 0), 1);
   const touch::Layout back = touch::Load();
   EXPECT_EQ(back.places[2], l.places[2]);
   EXPECT_EQ(back.places[3], touch::Clamped(l.places[3]));

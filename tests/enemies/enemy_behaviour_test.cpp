@@ -56,7 +56,7 @@ TEST_F(BehaviourTest, CreationCalmsItAndTheFirstFrameWalksToWaypointZero) {
   EXPECT_EQ(e->enemy_status, BStatus::idle);
   EXPECT_TRUE(e->is_player_active);
   EXPECT_TRUE(e->idle_time_value == 5.0f || e->idle_time_value == 6.0f) << e->idle_time_value;
-  const float step = e->fire_timeValue - Time::fixedDeltaTime();
+  const float step = e->fire_timeValue - Time::fixedStepTime();
   EXPECT_TRUE(std::abs(step - 2.0f) < 1e-5f || std::abs(step - 3.0f) < 1e-5f) << step;
   Frames(1);
   EXPECT_EQ(e->enemy_status, BStatus::walk);

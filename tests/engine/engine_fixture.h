@@ -23,8 +23,8 @@ class WorldTest : public ::testing::Test {
 /// everything the derived fixture holds is gone.
 class StoredWorldTest : public WorldTest {
  protected:
-  StoredWorldTest() { PlayerPrefs::SetStore(store_.get()); }
-  ~StoredWorldTest() override { PlayerPrefs::SetStore(nullptr); }
+  StoredWorldTest() { Prefs::SetStore(store_.get()); }
+  ~StoredWorldTest() override { Prefs::SetStore(nullptr); }
 
   std::unique_ptr<PrefStore> store_ = OpenMemoryPrefStore();
 };

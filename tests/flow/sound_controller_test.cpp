@@ -38,14 +38,14 @@ TEST_F(SoundTest, SecondControllerRemovesItsObjectAndPlaysNothing) {
 }
 
 TEST_F(SoundTest, EachSceneBringsItsOwnControllerWithFreshRotations) {
-  SceneManager::Register("Menu", [this] { BuildScene(); });
-  SceneManager::Register("Level", [this] { BuildScene(false); });
+  Scenes::Register("Menu", [this] { BuildScene(); });
+  Scenes::Register("Level", [this] { BuildScene(false); });
   world.LoadSceneNow(0);
   world.Frame(kFrame);
   auto* menu = Game_Controller::Instance()->ref_soundController.get();
   menu->playVoiceOvers();
   EXPECT_EQ(menu->voiceIndex, 1);
-  ASSERT_TRUE(SceneManager::LoadScene("Level"));
+  ASSERT_TRUE(Scenes::LoadScene("Level"));
   world.Frame(kFrame);
   auto* level = Game_Controller::Instance()->ref_soundController.get();
   ASSERT_NE(level, nullptr);
@@ -91,14 +91,14 @@ TEST_F(SoundTest, RotatingListsPlayInOrderAndWrap) {
 TEST_F(SoundTest, SoundOffHoldsTheRotationWhereItStopped) {
   Sound_Controller* sc = BuildScene();
   for (const RotationCase& c : kRotations) {
-    PlayerPrefs::SetInt("SoundValue", 0);
+    Prefs::SetInt("SoundValue", 0);
     ListOf(sc, c.stem) = Clips(c.stem, 3);
     heard_.Clear();
     sc->CallOperation(c.op);
     SoundOff();
     for (int i = 0; i < 4; ++i) sc->CallOperation(c.op);
     EXPECT_EQ(sc->*c.index, 1) << c.op;
-    PlayerPrefs::SetInt("SoundValue", 0);
+    Prefs::SetInt("SoundValue", 0);
     sc->CallOperation(c.op);
     const std::string s = c.stem;
     EXPECT_EQ(Heard(c.source), (std::vector<std::string>{s + "0", s + "1"})) << c.op;
@@ -130,7 +130,7 @@ TEST_F(SoundTest, EffectsPlayOnceOnTheirSourceOnlyWhileSoundIsOn) {
   Sound_Controller* sc = BuildScene();
   for (const EffectCase& c : kEffects) {
     heard_.Clear();
-    PlayerPrefs::SetInt("SoundValue", 0);
+    Prefs::SetInt("SoundValue", 0);
     ASSERT_TRUE(sc->CallOperation(c.op, c.args));
     EXPECT_EQ(Heard(c.source), (std::vector<std::string>{c.clip})) << c.op;
     EXPECT_EQ(heard_.records().size(), 1u) << c.op;

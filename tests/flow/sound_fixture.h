@@ -76,8 +76,8 @@ class SoundTest : public CoreTest {
     return out;
   }
 
-  void SoundOff() { PlayerPrefs::SetInt("SoundValue", 1); }
-  void MusicOff() { PlayerPrefs::SetInt("MusicValue", 1); }
+  void SoundOff() { Prefs::SetInt("SoundValue", 1); }
+  void MusicOff() { Prefs::SetInt("MusicValue", 1); }
 
   RecordingAudioBackend heard_;
   Constants* constants_ = nullptr;

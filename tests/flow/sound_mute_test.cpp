@@ -12,7 +12,7 @@ TEST_F(SoundTest, StoredSoundFlagMutesTheSourceOnItsObject) {
   };
   for (Case c : {Case{-1, false}, Case{0, false}, Case{1, true}, Case{3, true}}) {
     store_->Clear();
-    if (c.stored >= 0) PlayerPrefs::SetInt("sound", c.stored);
+    if (c.stored >= 0) Prefs::SetInt("sound", c.stored);
     GameObject* go = GameObject::Create("Ambience");
     auto* source = go->AddComponent<AudioSource>();
     source->playOnAwake = false;

@@ -14,8 +14,8 @@ class WeaponsTest : public KitTest {
   void BindStoredAvailability() {
     KitHooks& h = KitHooks::Get();
     h.weaponOwned.Bind(
-        [](int n) { return PlayerPrefs::GetInt("Weapon_Sub_Item" + std::to_string(n), 0) == 1; });
-    h.grenadePackActive.Bind([] { return PlayerPrefs::GetString("GernadePack3", "") == "active"; });
+        [](int n) { return Prefs::GetInt("Weapon_Sub_Item" + std::to_string(n), 0) == 1; });
+    h.grenadePackActive.Bind([] { return Prefs::GetString("GernadePack3", "") == "active"; });
   }
   void Build() {
     Ground();
@@ -40,9 +40,9 @@ class WeaponsTest : public KitTest {
 
 TEST_F(WeaponsTest, StoredWeaponNFillsSlotNPlusOne) {
   BindStoredAvailability();
-  PlayerPrefs::SetInt("Weapon_Sub_Item0", 1);
-  PlayerPrefs::SetInt("Weapon_Sub_Item3", 1);
-  PlayerPrefs::SetInt("Weapon_Sub_Item4", 2);  // only 1 means owned
+  Prefs::SetInt("Weapon_Sub_Item0", 1);
+  Prefs::SetInt("Weapon_Sub_Item3", 1);
+  Prefs::SetInt("Weapon_Sub_Item4", 2);  // only 1 means owned
   Build();
   EXPECT_EQ(Owned(), (std::vector<int>{0, 1, 4, 9}));  // hands and knife come owned
   EXPECT_EQ(rig.weapons->currentWeapon, 1);
@@ -66,7 +66,7 @@ class GrenadePack : public WeaponsTest, public ::testing::WithParamInterface<Gre
 
 TEST_P(GrenadePack, ActiveFillsTheGrenadeSlotWithFive) {
   BindStoredAvailability();
-  if (GetParam().stored) PlayerPrefs::SetString("GernadePack3", GetParam().stored);
+  if (GetParam().stored) Prefs::SetString("GernadePack3", GetParam().stored);
   Build();
   EXPECT_EQ(rig.weapons->Weapon(kGrenadeSlot)->ammo, GetParam().grenades);
 }
@@ -96,8 +96,8 @@ TEST_F(WeaponsTest, RegistersBeforeAvailabilityIsRead) {
 
 TEST_F(WeaponsTest, SwitchingSkipsWeaponsNotOwnedAndWraps) {
   BindStoredAvailability();
-  PlayerPrefs::SetInt("Weapon_Sub_Item0", 1);  // slot 1
-  PlayerPrefs::SetInt("Weapon_Sub_Item4", 1);  // slot 5
+  Prefs::SetInt("Weapon_Sub_Item0", 1);  // slot 1
+  Prefs::SetInt("Weapon_Sub_Item4", 1);  // slot 5
   Build();
   ASSERT_EQ(rig.weapons->currentWeapon, 1);
   std::vector<int> visited;
@@ -114,8 +114,8 @@ TEST_F(WeaponsTest, SwitchingSkipsWeaponsNotOwnedAndWraps) {
 
 TEST_F(WeaponsTest, AHeldSwitchButtonSwitchesOnce) {
   BindStoredAvailability();
-  PlayerPrefs::SetInt("Weapon_Sub_Item0", 1);
-  PlayerPrefs::SetInt("Weapon_Sub_Item1", 1);
+  Prefs::SetInt("Weapon_Sub_Item0", 1);
+  Prefs::SetInt("Weapon_Sub_Item1", 1);
   Build();
   rig.input->mouseWheel = 0.1f;
   Frames(10);
@@ -124,7 +124,7 @@ TEST_F(WeaponsTest, AHeldSwitchButtonSwitchesOnce) {
 
 TEST_F(WeaponsTest, OnlyTheWeaponInHandIsShown) {
   BindStoredAvailability();
-  PlayerPrefs::SetInt("Weapon_Sub_Item0", 1);
+  Prefs::SetInt("Weapon_Sub_Item0", 1);
   Build();
   Wheel(0.1f);
   for (int s = 0; s < rig.weapons->slotCount(); ++s)
@@ -135,7 +135,7 @@ TEST_F(WeaponsTest, OnlyTheWeaponInHandIsShown) {
 
 TEST_F(WeaponsTest, GrenadeThrownOnTheGrenadeButtonFromTheReserve) {
   BindStoredAvailability();
-  PlayerPrefs::SetString("GernadePack3", "active");
+  Prefs::SetString("GernadePack3", "active");
   Build();
   rig.input->grenadeHold = true;
   Frames(1);

@@ -11,7 +11,7 @@ class WeaponTest : public KitTest {
   WeaponTest() {
     KitHooks::Get().weaponOwned.Bind([](int) { return true; });
     KitHooks::Get().autoReloadAllowed.Bind(
-        [] { return PlayerPrefs::GetInt("AutoReloadStatus", 0) == 0; });
+        [] { return Prefs::GetInt("AutoReloadStatus", 0) == 0; });
     Ground();
     rig = BuildPlayerRig({0, 0, 0});
     Frames(1);
@@ -128,7 +128,7 @@ TEST_F(WeaponTest, BurstFireFiresItsBurstPerPress) {
 }
 
 TEST_F(WeaponTest, WithAutomaticReloadOffAnEmptiedWeaponStaysEmpty) {
-  PlayerPrefs::SetInt("AutoReloadStatus", 1);
+  Prefs::SetInt("AutoReloadStatus", 1);
   gun->bulletsLeft = 3;
   gun->fireRate = 0.1f;
   const int reserve = gun->ammo;

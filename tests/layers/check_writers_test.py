@@ -21,7 +21,7 @@ class OneWriterCheck(unittest.TestCase):
                    "int Add(int d) { return stored_counts::AddToCount(pref_keys::kGold, d); }\n")
         self.write("src/menus/top_bar_ui.cpp",
                    "int n = stored_counts::ReadCount(pref_keys::kGold);\n"
-                   "int m = PlayerPrefs::GetInt(keys::kGold, 0);\n"
+                   "int m = Prefs::GetInt(keys::kGold, 0);\n"
                    "constexpr glm::vec4 kGold{1, 1, 0, 1};  // a colour, not the key\n"
                    'Label(go, "Gold", kTop);\n')
 
@@ -49,7 +49,7 @@ class OneWriterCheck(unittest.TestCase):
             "stored_counts::MultiplyCount(keys::kGold,\n                             2);",
             "AddToStore(keys::kGold, q);",
             "std::string_view key = pref_keys::kGold;",
-            'PlayerPrefs::SetInt("Gold", 5);',
+            'Prefs::SetInt("Gold", 5);',
         ]
         for text in cases:
             with self.subTest(text=text):

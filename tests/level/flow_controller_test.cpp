@@ -79,7 +79,7 @@ class FocusLossTest : public LevelTest, public ::testing::WithParamInterface<Foc
 
 TEST_P(FocusLossTest, PausesAsThePauseButtonUnlessTurnedOffOrDecided) {
   const FocusCase& c = GetParam();
-  if (c.stored >= 0) PlayerPrefs::SetInt(pref_keys::kPauseOnFocusLoss, c.stored);
+  if (c.stored >= 0) Prefs::SetInt(pref_keys::kPauseOnFocusLoss, c.stored);
   Build();
   InputState input;
   input.MakeCurrent();
@@ -184,7 +184,7 @@ TEST_F(FlowControllerTest, NextOnTheLastLevelKeepsTheLastLevelAndStoresIt) {
   flow->ButtonClicked("Next");
   Seconds(0.2);
   EXPECT_EQ(gc->selected_Level, 2);
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kLevelSelected, 0), 2);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kLevelSelected, 0), 2);
   EXPECT_TRUE(gc->showLevelScreen);
 }
 
@@ -200,7 +200,7 @@ TEST_F(FlowControllerTest, SkipStartsTheLevelAndHidesTheSkipButton) {
 
 TEST_F(FlowControllerTest, FailedPanelPausesAndPaysForEachVideo) {
   // Inside the authoring environment each video pays at once (the ad layer is tested with ads).
-  Application::set_isEditor(true);
+  Application::set_devMode(true);
   Build();
   LevelFailedPanel* failed = nullptr;
   {
@@ -208,7 +208,7 @@ TEST_F(FlowControllerTest, FailedPanelPausesAndPaysForEachVideo) {
     failed = flow->ref_gameStatusPanel[2]->AddComponent<LevelFailedPanel>();
     failed->Gold_text = Child(flow->ref_gameStatusPanel[2].get(), "Gold")->AddComponent<ui::Text>();
   }
-  PlayerPrefs::SetInt(pref_keys::kGold, 40);
+  Prefs::SetInt(pref_keys::kGold, 40);
   flow->GameFailed();
   Seconds(0.3);
   EXPECT_TRUE(PanelShown(2));
@@ -216,13 +216,13 @@ TEST_F(FlowControllerTest, FailedPanelPausesAndPaysForEachVideo) {
   EXPECT_EQ(failed->Gold_text->text, "40");
   failed->EarnCoins();
   failed->EarnCoins();
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), 1040);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kGold, 0), 1040);
   EXPECT_EQ(failed->Gold_text->text, "1040");
-  Application::set_isEditor(false);
+  Application::set_devMode(false);
 }
 
 TEST_F(FlowControllerTest, FailedPanelShowsAStoredDebtAsNoGoldAndPaysUpToTheLimit) {
-  Application::set_isEditor(true);
+  Application::set_devMode(true);
   Build();
   LevelFailedPanel* failed = nullptr;
   {
@@ -236,18 +236,18 @@ TEST_F(FlowControllerTest, FailedPanelShowsAStoredDebtAsNoGoldAndPaysUpToTheLimi
   };
   for (Case c : {Case{-250, "0", "500"}, Case{INT_MAX - 20, "2147483627", "2147483647"}}) {
     stored_counts::ForgetWarnings();
-    PlayerPrefs::SetInt(pref_keys::kGold, c.stored);
+    Prefs::SetInt(pref_keys::kGold, c.stored);
     log::Capture capture;
     failed->gameObject()->SetActive(false);  // shown again: it reads the stored gold
     failed->gameObject()->SetActive(true);
     EXPECT_EQ(failed->Gold_text->text, c.shown);
-    EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), c.stored) << "shown, not rewritten";
+    EXPECT_EQ(Prefs::GetInt(pref_keys::kGold, 0), c.stored) << "shown, not rewritten";
     EXPECT_EQ(capture.Contains("\"Gold\" holds"), c.stored < 0);
     failed->EarnCoins();
     EXPECT_EQ(failed->Gold_text->text, c.afterVideo);
-    EXPECT_EQ(std::to_string(PlayerPrefs::GetInt(pref_keys::kGold, 0)), c.afterVideo);
+    EXPECT_EQ(std::to_string(Prefs::GetInt(pref_keys::kGold, 0)), c.afterVideo);
   }
-  Application::set_isEditor(false);
+  Application::set_devMode(false);
 }
 
 TEST_F(FlowControllerTest, HealthBarDamageColoursAndFailsAtZero) {

@@ -78,7 +78,7 @@ TEST_F(TallyTest, RewardRulesDrawFromTheirRanges) {
 
 TEST_F(TallyTest, SixLinesPayTheirSumOnceAndShowTheButtons) {
   Build({10});
-  PlayerPrefs::SetInt(pref_keys::kGold, 100);
+  Prefs::SetInt(pref_keys::kGold, 100);
   Game_Controller* gc = Game_Controller::Instance();
   gc->totalMissions = 1;
   gc->totalLevels = 2;
@@ -89,7 +89,7 @@ TEST_F(TallyTest, SixLinesPayTheirSumOnceAndShowTheButtons) {
   sc->longShotDistance = 37.6f;
   GameCompletePanel* p = MakePanel();
   p->gameObject()->SetActive(true);
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::MissionLevelsKey(1), 0), 2);  // enabling opened level 2
+  EXPECT_EQ(Prefs::GetInt(pref_keys::MissionLevelsKey(1), 0), 2);  // enabling opened level 2
   Seconds(1.4);
   EXPECT_EQ(p->savedTimeInMinutes->text, "10");
   EXPECT_EQ(p->savedTimeInSeconds->text, ": 0 5");
@@ -99,14 +99,14 @@ TEST_F(TallyTest, SixLinesPayTheirSumOnceAndShowTheButtons) {
   Seconds(20.0);
   ASSERT_EQ(p->counter, 6);
   const int sum = p->temp1 + p->temp2 + p->temp3 + p->temp4 + p->temp5 + p->temp6;
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), 100 + sum);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kGold, 0), 100 + sum);
   EXPECT_EQ(p->total_Reward->text, std::to_string(sum));
   EXPECT_TRUE(p->buttons->activeSelf());
 }
 
 TEST_F(TallyTest, PayoutNearTheLargestStoredGoldStopsThere) {
   Build({10});
-  PlayerPrefs::SetInt(pref_keys::kGold, INT_MAX - 100);
+  Prefs::SetInt(pref_keys::kGold, INT_MAX - 100);
   Game_Controller* gc = Game_Controller::Instance();
   gc->totalMissions = 1;
   gc->totalLevels = 2;
@@ -120,7 +120,7 @@ TEST_F(TallyTest, PayoutNearTheLargestStoredGoldStopsThere) {
   ASSERT_EQ(p->counter, 6);
   const int sum = p->temp1 + p->temp2 + p->temp3 + p->temp4 + p->temp5 + p->temp6;
   ASSERT_GT(sum, 100);  // ten kills alone pay at least 135
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), INT_MAX);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kGold, 0), INT_MAX);
   EXPECT_EQ(p->total_Reward->text, std::to_string(sum));
 }
 
@@ -128,7 +128,7 @@ TEST_F(TallyTest, PayoutNearTheLargestStoredGoldStopsThere) {
 // rewards, and the payout still happens exactly once.
 TEST_F(TallyTest, ATapSkipsTheCountUpAndPaysOnce) {
   Build({10});
-  PlayerPrefs::SetInt(pref_keys::kGold, 100);
+  Prefs::SetInt(pref_keys::kGold, 100);
   Game_Controller::Instance()->totalMissions = 1;
   Game_Controller::Instance()->totalLevels = 2;
   sc->start_Game();
@@ -146,7 +146,7 @@ TEST_F(TallyTest, ATapSkipsTheCountUpAndPaysOnce) {
   EXPECT_EQ(p->total_Reward->text, std::to_string(sum));
   EXPECT_EQ(p->savedTimeShown->text, "02:05");
   Seconds(5.0);
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kGold, 0), 100 + sum);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::kGold, 0), 100 + sum);
 }
 
 }  // namespace

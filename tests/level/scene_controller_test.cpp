@@ -171,7 +171,7 @@ TEST_F(SceneControllerTest, HitPointsRotateAndLongShotsCountTies) {
 }
 
 TEST_F(SceneControllerTest, StoredSupportingSoldierKeepsTheCompanionAway) {
-  PlayerPrefs::SetInt(pref_keys::kSupportingSoldier, 1);
+  Prefs::SetInt(pref_keys::kSupportingSoldier, 1);
   Build({1});
   sc->start_Game();
   Seconds(2.5);

@@ -49,7 +49,7 @@ class DailyRewardTest : public MenuPanelsTest {
     Tap("Daily_Reward/Reward_Dialouge/Window/OK");
     Later(24 * 3600 + 1);
   }
-  int Gold() const { return PlayerPrefs::GetInt("Gold", 0); }
+  int Gold() const { return Prefs::GetInt("Gold", 0); }
 };
 
 TEST_F(DailyRewardTest, TheShippedWeekIsTheOneUnderTest) {
@@ -76,7 +76,7 @@ TEST_F(DailyRewardTest, FreshInstallClaimsTheFirstDayAndStartsTheCountdown) {
   PressDay(0);
   EXPECT_EQ(Gold(), 100);
   EXPECT_EQ(StoredInt("CurrentItem"), 1);
-  EXPECT_EQ(PlayerPrefs::GetString("FutureDate", ""), "2026-12-24 08:00:00");
+  EXPECT_EQ(Prefs::GetString("FutureDate", ""), "2026-12-24 08:00:00");
   EXPECT_EQ(PressableDays(), std::vector<int>{1});
   EXPECT_EQ(DayPicture(0), "checkbox");
   EXPECT_EQ(DayPicture(1), "rounded_rect");
@@ -108,7 +108,7 @@ TEST_F(DailyRewardTest, PressingDuringTheCountdownShowsNotYetAndKeepsTheDay) {
   PressDay(1);
   EXPECT_EQ(Gold(), 100);
   EXPECT_EQ(StoredInt("CurrentItem"), 1);
-  EXPECT_EQ(PlayerPrefs::GetString("FutureDate", ""), "2026-12-24 08:00:00");
+  EXPECT_EQ(Prefs::GetString("FutureDate", ""), "2026-12-24 08:00:00");
   EXPECT_TRUE(reward->Reward_Dialouge->activeSelf());
   EXPECT_TRUE(reward->Failed_Reward_Text_Heading->enabled());
   EXPECT_TRUE(reward->Failed_Reward_Text_Description->enabled());
@@ -129,10 +129,10 @@ TEST_F(DailyRewardTest, ASecondPressRightAfterAClaimIsRefused) {
 }
 
 TEST_F(DailyRewardTest, AWeekDayByDayThenBackToTheFirstDay) {
-  PlayerPrefs::SetInt("Gold", 10);
+  Prefs::SetInt("Gold", 10);
   Build();
   Open();
-  const int start = PlayerPrefs::GetInt("Madikit", 0);  // the wallet's free first medikit
+  const int start = Prefs::GetInt("Madikit", 0);  // the wallet's free first medikit
   // Each tile says what it gives, and the dialog says what was just given.
   const char* gives[] = {"100 gold", "200 gold",   "1 medikit",  "300 gold",
                          "5 gems",   "2 medikits", "double gold"};
@@ -151,8 +151,8 @@ TEST_F(DailyRewardTest, AWeekDayByDayThenBackToTheFirstDay) {
   }
   // 10 + 100 + 200 + 300 coins, then doubled on day 7; medikits 1 + 2; 5 gems.
   EXPECT_EQ(Gold(), 1220);
-  EXPECT_EQ(PlayerPrefs::GetInt("Madikit", 0), start + 3);
-  EXPECT_EQ(PlayerPrefs::GetInt("Gems", 0), 5);
+  EXPECT_EQ(Prefs::GetInt("Madikit", 0), start + 3);
+  EXPECT_EQ(Prefs::GetInt("Gems", 0), 5);
   EXPECT_EQ(StoredInt("CurrentItem"), 0);
   Open();
   EXPECT_EQ(PressableDays(), std::vector<int>{0});
@@ -160,7 +160,7 @@ TEST_F(DailyRewardTest, AWeekDayByDayThenBackToTheFirstDay) {
 }
 
 TEST_F(DailyRewardTest, TheRewardPictureIsTheDayJustClaimedAlsoOnTheWrap) {
-  PlayerPrefs::SetInt("CurrentItem", 5);
+  Prefs::SetInt("CurrentItem", 5);
   Build();
   Open();
   PressDay(5);
@@ -178,9 +178,9 @@ TEST_F(DailyRewardTest, DoubleCoinsDoublesTheGoldWithinTheStoresLimits) {
   };
   for (Case c : {Case{0, 0}, Case{150, 300}, Case{INT_MAX / 2 + 10, INT_MAX}, Case{-40, -40}}) {
     log::Capture quiet;  // a stored debt is read as no gold, with a warning
-    PlayerPrefs::SetInt("Gold", c.before);
-    PlayerPrefs::SetInt("CurrentItem", 6);
-    PlayerPrefs::SetString("FutureDate", "");
+    Prefs::SetInt("Gold", c.before);
+    Prefs::SetInt("CurrentItem", 6);
+    Prefs::SetString("FutureDate", "");
     Build();
     Open();
     PressDay(6);
@@ -230,7 +230,7 @@ TEST_F(DailyRewardTest, AClockMovedFarBackWaitsAtMostOneFullWait) {
   Later(-30 * 24 * 3600);
   EXPECT_EQ(captured.Count(log::Level::Warning), 1);
   EXPECT_EQ(reward->FutureDate, now.AddSeconds(24 * 3600));
-  EXPECT_EQ(PlayerPrefs::GetString("FutureDate", ""), now.AddSeconds(24 * 3600).ToText());
+  EXPECT_EQ(Prefs::GetString("FutureDate", ""), now.AddSeconds(24 * 3600).ToText());
   Later(24 * 3600 + 1);
   EXPECT_TRUE(reward->canClaimReward);
 }
@@ -245,8 +245,8 @@ TEST_F(DailyRewardTest, OddStoredValuesAreBroughtBackWithAWarning) {
   for (Case c :
        {Case{"not a date", 2, true, 2}, Case{"23/12/2026 09:00:00", 0, true, 0},
         Case{"9999-12-31 23:59:59", 3, false, 3}, Case{"", 9, true, 0}, Case{"", -3, true, 0}}) {
-    PlayerPrefs::SetString("FutureDate", c.futureDate);
-    PlayerPrefs::SetInt("CurrentItem", c.currentItem);
+    Prefs::SetString("FutureDate", c.futureDate);
+    Prefs::SetInt("CurrentItem", c.currentItem);
     log::Capture captured;
     Build();
     Open();
@@ -255,7 +255,7 @@ TEST_F(DailyRewardTest, OddStoredValuesAreBroughtBackWithAWarning) {
     EXPECT_EQ(StoredInt("CurrentItem"), c.day);
     EXPECT_GE(captured.Count(log::Level::Warning), 1) << c.futureDate << " " << c.currentItem;
     if (!c.claimable) {
-      EXPECT_EQ(PlayerPrefs::GetString("FutureDate", ""), "2026-12-24 08:00:00");
+      EXPECT_EQ(Prefs::GetString("FutureDate", ""), "2026-12-24 08:00:00");
     }
   }
 }

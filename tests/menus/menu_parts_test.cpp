@@ -80,7 +80,7 @@ TEST_F(MenuPartsTest, TitlePictureFollowsTheStoredLanguageExactly) {
   for (Case c : {Case{"", 0}, Case{"English", 0}, Case{"english", 0}, Case{"Klingon", 0},
                  Case{"Chinese", 1}, Case{"Dutch", 2}, Case{"Japanese", 3}, Case{"Portuguese", 4},
                  Case{"French", 5}, Case{"Arabic", 6}}) {
-    PlayerPrefs::SetString(keys::kSetLanguage, c.stored);
+    Prefs::SetString(keys::kSetLanguage, c.stored);
     GameObject* go = GameObject::Create("Title");
     go->SetActive(false);
     auto* title = go->AddComponent<tittle_Change_Sprite>();
@@ -88,7 +88,7 @@ TEST_F(MenuPartsTest, TitlePictureFollowsTheStoredLanguageExactly) {
     for (int i = 0; i < 7; ++i) title->tittle_Sprites.push_back("t" + std::to_string(i));
     go->SetActive(true);
     EXPECT_EQ(title->Tittle_Image->sprite, "t" + std::to_string(c.index)) << c.stored;
-    GameObject::DestroyImmediate(go);
+    GameObject::DestroyNow(go);
   }
 }
 
@@ -124,7 +124,7 @@ TEST_F(MenuPartsTest, LevelMarkerPastTheLastLevelMarksTheLast) {
     levels->ref_total_levels.push_back(m);
   }
   // Videos can open more levels than the mission has: the preselection stays on a real one.
-  PlayerPrefs::SetInt(keys::MissionLevelsKey(1), 7);
+  Prefs::SetInt(keys::MissionLevelsKey(1), 7);
   go->SetActive(true);
   world.Frame(kFrame);
   EXPECT_EQ(Game_Controller::Instance()->selected_Level, 3);
@@ -156,7 +156,7 @@ TEST_F(MenuPartsTest, LevelPressWaitsForGameTimeAndDiesWithItsScreen) {
   GameObject::Destroy(go);
   Seconds(0.3);
   EXPECT_EQ(gc->selected_Level, 2);
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kLevelSelected, 0), 2);
+  EXPECT_EQ(Prefs::GetInt(keys::kLevelSelected, 0), 2);
 }
 
 }  // namespace

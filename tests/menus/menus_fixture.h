@@ -100,7 +100,7 @@ class MenuPanelsTest : public CoreTest {
   }
 
   static int StoredInt(std::string_view key, int fallback = -99) {
-    return PlayerPrefs::GetInt(key, fallback);
+    return Prefs::GetInt(key, fallback);
   }
 
   DateTime now = *DateTime::FromParts(2026, 12, 23, 8, 0, 0);

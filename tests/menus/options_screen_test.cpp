@@ -22,7 +22,7 @@ class OptionsScreenTest : public MenuPanelsTest {
     screenRoot = At("Setting_Screen/Options_Screen");
     ASSERT_NE(screenRoot, nullptr);
     screen = screenRoot->GetComponent<Options_Screen>();
-    ASSERT_TRUE(screenRoot->activeInHierarchy());
+    ASSERT_TRUE(screenRoot->shownInScene());
   }
   void Key(KeyCode k) {
     ui->input().InjectKey(k, true);

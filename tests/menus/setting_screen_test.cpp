@@ -25,12 +25,12 @@ class SettingScreenTest : public MenuPanelsTest {
 TEST_F(SettingScreenTest, FreshInstallShowsEveryTickAndTheDefaultSensitivity) {
   Build();
   EXPECT_FALSE(settingsRoot->activeSelf());
-  EXPECT_EQ(PlayerPrefs::GetString("GernadePack3", ""), "");  // not before the dialog runs
+  EXPECT_EQ(Prefs::GetString("GernadePack3", ""), "");  // not before the dialog runs
   Open();
   for (const char* b : {"Sound", "Music", "AutoFire", "AutoReload", "PlayWithCompanion"})
     EXPECT_TRUE(TickShown(b)) << b;
   EXPECT_FLOAT_EQ(settings->sensitivity_Slider->value(), 0.15f);
-  EXPECT_EQ(PlayerPrefs::GetString("GernadePack3", ""), "active");
+  EXPECT_EQ(Prefs::GetString("GernadePack3", ""), "active");
 }
 
 TEST_F(SettingScreenTest, EachTickBoxFlipsItsKeyBothWaysAndTheDialogShowsItWhenReopened) {
@@ -83,7 +83,7 @@ TEST_F(SettingScreenTest, SoundClicksOnceBeforeGoingOffAndOnceAfterComingOn) {
 
 TEST_F(SettingScreenTest, ASwitchValueTheGameNeverWritesIsLeftAlone) {
   for (const char* key : {"AutoFireStatus", "AutoReloadStatus", "SupportingSoldier"})
-    PlayerPrefs::SetInt(key, 2);
+    Prefs::SetInt(key, 2);
   Build();
   // Hide the ticks first: a value of 2 must neither show nor hide them.
   for (const char* b : {"AutoFire", "AutoReload", "PlayWithCompanion"})
@@ -99,7 +99,7 @@ TEST_F(SettingScreenTest, ASwitchValueTheGameNeverWritesIsLeftAlone) {
 }
 
 TEST_F(SettingScreenTest, NegativeSwitchCountsAsOnAndItsButtonTurnsItOff) {
-  PlayerPrefs::SetInt("SupportingSoldier", -4);
+  Prefs::SetInt("SupportingSoldier", -4);
   Build();
   Open();
   EXPECT_TRUE(TickShown("PlayWithCompanion"));
@@ -112,11 +112,11 @@ TEST_F(SettingScreenTest, SliderStoresTheSensitivityWithinItsRange) {
   Open();
   ui::Slider* slider = settings->sensitivity_Slider.get();
   slider->set_value(0.6f);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Rotation_Sensitivity", -1), 0.6f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Rotation_Sensitivity", -1), 0.6f);
   slider->set_value(7.0f);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Rotation_Sensitivity", -1), slider->maxValue);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Rotation_Sensitivity", -1), slider->maxValue);
   slider->set_value(-1.0f);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Rotation_Sensitivity", -1), slider->minValue);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Rotation_Sensitivity", -1), slider->minValue);
 }
 
 TEST_F(SettingScreenTest, StoredSensitivityOutsideTheRangeIsClampedWithAWarning) {
@@ -128,11 +128,11 @@ TEST_F(SettingScreenTest, StoredSensitivityOutsideTheRangeIsClampedWithAWarning)
   const float lo = settings->sensitivity_Slider->minValue;
   const float hi = settings->sensitivity_Slider->maxValue;
   for (Case c : {Case{5.0f, hi}, Case{-3.0f, lo}, Case{0.4f, 0.4f}}) {
-    PlayerPrefs::SetFloat("Rotation_Sensitivity", c.stored);
+    Prefs::SetFloat("Rotation_Sensitivity", c.stored);
     log::Capture captured;
     Open();
     EXPECT_FLOAT_EQ(settings->sensitivity_Slider->value(), c.shown) << c.stored;
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Rotation_Sensitivity", -1), c.shown) << c.stored;
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("Rotation_Sensitivity", -1), c.shown) << c.stored;
     EXPECT_EQ(captured.Count(log::Level::Warning), c.stored == c.shown ? 0 : 1) << c.stored;
     settingsRoot->SetActive(false);
   }

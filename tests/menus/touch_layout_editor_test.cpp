@@ -79,7 +79,7 @@ class TouchLayoutEditorTest : public MenuPanelsTest {
   static int Index(const char* object) {
     return static_cast<int>(touch::FindControl(object) - touch::Controls().data());
   }
-  static bool Stored(const std::string& key) { return PlayerPrefs::GetRaw(key).has_value(); }
+  static bool Stored(const std::string& key) { return Prefs::GetRaw(key).has_value(); }
 
   std::unique_ptr<ui::UiSystem> ui = ui::InstallUi(world);
   GameObject* screenRoot = nullptr;
@@ -108,9 +108,9 @@ TEST_F(TouchLayoutEditorTest, AFingerDragMovesAControlOnlyOnTheCanvasAndSaveStor
   Press("Toolbar/Save");
   EXPECT_FALSE(editor->isOpen());
   EXPECT_TRUE(screenRoot->activeSelf());  // back on the options screen
-  EXPECT_NEAR(PlayerPrefs::GetFloat("rl.touch.fire.x", 9), (655.0f - 1155.0f) / 1280.0f, 1e-4f);
-  EXPECT_NEAR(PlayerPrefs::GetFloat("rl.touch.fire.y", 9), (395.0f - 595.0f) / 720.0f, 1e-4f);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("rl.touch.jump.x", 9), 0.0f);
+  EXPECT_NEAR(Prefs::GetFloat("rl.touch.fire.x", 9), (655.0f - 1155.0f) / 1280.0f, 1e-4f);
+  EXPECT_NEAR(Prefs::GetFloat("rl.touch.fire.y", 9), (395.0f - 595.0f) / 720.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("rl.touch.jump.x", 9), 0.0f);
 }
 
 TEST_F(TouchLayoutEditorTest, TheMouseOnTheCornerHandleAndAPinchSizeTheChosenControl) {
@@ -171,8 +171,8 @@ TEST_F(TouchLayoutEditorTest, MirrorOpacityAndResetChangeTheDraftAndSaveStoresTh
   Press("Toolbar/OpacityForAll");
   for (const touch::Place& p : editor->draft().places) EXPECT_FLOAT_EQ(p.opacity, 0.4f);
   Press("Toolbar/Save");
-  EXPECT_EQ(PlayerPrefs::GetInt(options::kTouchMirror, 0), 1);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("rl.touch.pause.opacity", 1), 0.4f);
+  EXPECT_EQ(Prefs::GetInt(options::kTouchMirror, 0), 1);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("rl.touch.pause.opacity", 1), 0.4f);
 
   screen->EditTouchLayout();
   EXPECT_NEAR(Centre("Fire").x, 325, 1e-2f);  // the stored layout, mirrored

@@ -126,7 +126,7 @@ TEST_F(UIScreensTest, DisabledSwitcherNoLongerHearsRequests) {
 
 TEST(ActionHandlerTest, LaterHandlerRemovesItsOwnObject) {
   auto store = OpenMemoryPrefStore();
-  PlayerPrefs::SetStore(store.get());
+  Prefs::SetStore(store.get());
   World world;
   world.MakeCurrent();
   auto* first = GameObject::Create("First")->AddComponent<ActionHandler>();
@@ -138,7 +138,7 @@ TEST(ActionHandlerTest, LaterHandlerRemovesItsOwnObject) {
   ActionHandler::setUIScreen(3);
   ActionHandler::Update_UI();
   EventManager::UIStatus(1);
-  PlayerPrefs::SetStore(nullptr);
+  Prefs::SetStore(nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class StoreTest : public CoreTest {
     Constants::isValidPurchase = false;
     Constants::isDialougeScreen = false;
     ActionHandler::showBtn = false;
-    Application::set_isEditor(false);
+    Application::set_devMode(false);
   }
   ~StoreTest() override { ActionHandler::showBtn = false; }
 
@@ -69,7 +69,7 @@ class StoreTest : public CoreTest {
   }
   bool Shown(const std::string& path) const {
     GameObject* go = At(path);
-    return go && go->activeInHierarchy();
+    return go && go->shownInScene();
   }
   std::string TextOf(const std::string& path) const {
     GameObject* go = At(path);
@@ -79,7 +79,7 @@ class StoreTest : public CoreTest {
   /// Taps a button as a player would and lets its routines finish.
   void Tap(const std::string& path, double after = 0.2) {
     GameObject* go = At(path);
-    ASSERT_TRUE(go && go->activeInHierarchy()) << path << " is not showing";
+    ASSERT_TRUE(go && go->shownInScene()) << path << " is not showing";
     auto* b = go->GetComponent<ui::Button>();
     ASSERT_NE(b, nullptr) << path;
     b->Click();
@@ -88,8 +88,8 @@ class StoreTest : public CoreTest {
   void Seconds(double s) {
     for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) world.Frame(kFrame);
   }
-  static int Gold() { return PlayerPrefs::GetInt(pref_keys::kGold, 0); }
-  static void SetGold(int g) { PlayerPrefs::SetInt(pref_keys::kGold, g); }
+  static int Gold() { return Prefs::GetInt(pref_keys::kGold, 0); }
+  static void SetGold(int g) { Prefs::SetInt(pref_keys::kGold, g); }
 
   GameObject* container = nullptr;
   GameObject* loading = nullptr;

@@ -44,19 +44,19 @@ class WalletTest : public test::CoreTest {
 
 TEST_F(WalletTest, FirstStartGivesOneMedikitOnceAndAlwaysOwnsTheFirstTwoWeapons) {
   Start();
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kMadikit, 0), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, -1), -1);  // gold untouched (absent)
-  for (int n : {0, 1}) EXPECT_EQ(PlayerPrefs::GetInt(keys::WeaponSubItemKey(n), 0), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("W0", 0), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("W1", 0), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::WeaponSubItemKey(2), 0), 0);
+  EXPECT_EQ(Prefs::GetInt(keys::kMadikit, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::kGold, -1), -1);  // gold untouched (absent)
+  for (int n : {0, 1}) EXPECT_EQ(Prefs::GetInt(keys::WeaponSubItemKey(n), 0), 1);
+  EXPECT_EQ(Prefs::GetInt("W0", 0), 1);
+  EXPECT_EQ(Prefs::GetInt("W1", 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::WeaponSubItemKey(2), 0), 0);
   Start();
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kMadikit, 0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::kMadikit, 0), 1);
 }
 
 TEST_F(WalletTest, NegativeAmountsChangeNothingAndMedikitsReportWhatIsLeft) {
   Store_Inventroy* w = Start();
-  PlayerPrefs::SetInt(keys::kGold, 100);
+  Prefs::SetInt(keys::kGold, 100);
   w->Set_Total_Gold(-50);
   w->Consume_Total_Gold(-50);
   EXPECT_EQ(w->Get_Total_Gold(), 100);
@@ -65,7 +65,7 @@ TEST_F(WalletTest, NegativeAmountsChangeNothingAndMedikitsReportWhatIsLeft) {
     bool left;
   };
   for (Case c : {Case{2, 1, true}, Case{1, 0, false}, Case{0, 0, false}}) {
-    PlayerPrefs::SetInt(keys::kMadikit, c.before);
+    Prefs::SetInt(keys::kMadikit, c.before);
     EXPECT_EQ(w->Consume_Madikit(), c.left) << c.before;
     EXPECT_EQ(w->Get_Madikit(), c.after) << c.before;
   }
@@ -73,9 +73,9 @@ TEST_F(WalletTest, NegativeAmountsChangeNothingAndMedikitsReportWhatIsLeft) {
 
 TEST_F(WalletTest, AmountsStopAtTheLargestStoredIntegerAndNeverGoBelowZero) {
   // The free medikit of the first start, onto a count already at the limit.
-  PlayerPrefs::SetInt(keys::kMadikit, INT_MAX);
+  Prefs::SetInt(keys::kMadikit, INT_MAX);
   Store_Inventroy* w = Start();
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kMadikit, 0), INT_MAX);
+  EXPECT_EQ(Prefs::GetInt(keys::kMadikit, 0), INT_MAX);
 
   struct Case {
     const char* what;
@@ -96,27 +96,27 @@ TEST_F(WalletTest, AmountsStopAtTheLargestStoredIntegerAndNeverGoBelowZero) {
   };
   log::Capture quiet;
   for (const Case& c : cases) {
-    PlayerPrefs::SetInt(c.key, c.before);
+    Prefs::SetInt(c.key, c.before);
     (w->*c.change)(c.amount);
-    EXPECT_EQ(PlayerPrefs::GetInt(c.key, 0), c.after) << c.what;
+    EXPECT_EQ(Prefs::GetInt(c.key, 0), c.after) << c.what;
   }
-  PlayerPrefs::SetInt("Madikit", INT_MAX - 1);
+  Prefs::SetInt("Madikit", INT_MAX - 1);
   w->Set_Inventory("Madikit", 5);
   EXPECT_EQ(w->Get_Madikit(), INT_MAX);
 
   // A stored debt is shown and spent as no gold, and stays stored until the next change.
-  PlayerPrefs::SetInt(keys::kGold, -300);
+  Prefs::SetInt(keys::kGold, -300);
   EXPECT_EQ(w->Get_Total_Gold(), 0);
   EXPECT_TRUE(w->isValidPurchase(0));
   EXPECT_FALSE(w->isValidPurchase(1));
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kGold, 0), -300);
+  EXPECT_EQ(Prefs::GetInt(keys::kGold, 0), -300);
   EXPECT_TRUE(quiet.Contains("\"Gold\" holds -300"));
 }
 
 TEST_F(WalletTest, PurchasesByCategory) {
   Store_Inventroy* w = Start();
-  PlayerPrefs::SetInt(keys::kMadikit, 0);
-  PlayerPrefs::SetInt(keys::kGold, 300);
+  Prefs::SetInt(keys::kMadikit, 0);
+  Prefs::SetInt(keys::kGold, 300);
   w->ItemClicked(0, 0);  // exactly the price
   EXPECT_EQ(w->Get_Total_Gold(), 0);
   EXPECT_EQ(w->Get_Madikit(), 2);
@@ -126,14 +126,14 @@ TEST_F(WalletTest, PurchasesByCategory) {
   EXPECT_FALSE(Constants::isValidPurchase);
   EXPECT_EQ(w->Get_Weapon_Status(2), 0);
 
-  PlayerPrefs::SetInt(keys::kGold, 700);
+  Prefs::SetInt(keys::kGold, 700);
   w->ItemClicked(1, 2);
   EXPECT_EQ(w->Get_Weapon_Status(2), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("W2", 0), 1);
+  EXPECT_EQ(Prefs::GetInt("W2", 0), 1);
   EXPECT_EQ(w->Get_Total_Gold(), 200);
 
   Constants::isValidPurchase = false;
-  PlayerPrefs::SetInt(keys::kGold, 900);
+  Prefs::SetInt(keys::kGold, 900);
   w->ItemClicked(1, 2);  // owned already: nothing happens, no flag change
   EXPECT_EQ(w->Get_Total_Gold(), 900);
   EXPECT_FALSE(Constants::isValidPurchase);

@@ -102,8 +102,8 @@ TEST_F(StoreTest, WeaponPageSellsOnceAndShowsOwnershipAfterTheRefresh) {
   EXPECT_TRUE(Shown("WeaponBuyPopup/Box/Bought"));
   EXPECT_FALSE(Shown("WeaponBuyPopup/Box/NoGold"));
   EXPECT_EQ(Gold(), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::WeaponSubItemKey(2), 0), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("Weapon_SMG", 0), 1);
+  EXPECT_EQ(Prefs::GetInt(pref_keys::WeaponSubItemKey(2), 0), 1);
+  EXPECT_EQ(Prefs::GetInt("Weapon_SMG", 0), 1);
   EXPECT_EQ(ColourOf(list[3].ref_weapon_image), black);
 
   SetGold(5000);
@@ -238,10 +238,10 @@ TEST_F(StoreTest, WithoutAdsTheVideoPaysOnlyInsideTheAuthoringEnvironment) {
   Open();
   screen->EarnCoins();
   EXPECT_EQ(Gold(), 0);
-  Application::set_isEditor(true);
+  Application::set_devMode(true);
   screen->EarnCoins();
   EXPECT_EQ(Gold(), 500);
-  Application::set_isEditor(false);
+  Application::set_devMode(false);
 }
 
 TEST_F(StoreTest, WeaponPopupOffersTheVideoDialogWhoseBackClosesBoth) {

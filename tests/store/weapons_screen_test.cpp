@@ -50,7 +50,7 @@ TEST_F(WeaponsScreenTest, BuysWithEnoughGoldAndOtherwiseSaysSo) {
     EXPECT_FALSE(Shown("Dialog"));
   }
   EXPECT_EQ(wallet->Get_Weapon_Status(3), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("Weapon_Shotgun", 0), 1);
+  EXPECT_EQ(Prefs::GetInt("Weapon_Shotgun", 0), 1);
 }
 
 TEST_F(WeaponsScreenTest, CarouselWrapsBothWays) {

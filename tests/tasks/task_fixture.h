@@ -173,7 +173,7 @@ class TaskTest : public CoreTest {
       n += r.kind == AudioPlayKind::OneShot && r.clip == clip;
     return n;
   }
-  bool Shown(const Ref<ui::Image>& image) const { return image->gameObject()->activeInHierarchy(); }
+  bool Shown(const Ref<ui::Image>& image) const { return image->gameObject()->shownInScene(); }
   float MainFill() const { return hand->helping_Loader->fillAmount(); }
 
   RecordingAudioBackend heard;

@@ -219,7 +219,7 @@ void Animator::Update() {
     player_->Bind(*gameObject());
     dirty_ = true;
   }
-  float dt = Time::deltaTime() * speed;
+  float dt = Time::frameTime() * speed;
   if (dt <= 0.0f && !dirty_) return;  // frozen: paused game or a stopped animator
   if (dt > 0.0f) {
     TakeTransitions();

@@ -94,7 +94,7 @@ void Animation::Update() {
   }
   // A stopped player, or one held at the end of its clip with no fade left, rests.
   if (!playing_ && !player_->fading() && !dirty_) return;
-  float dt = Time::deltaTime() * speed;
+  float dt = Time::frameTime() * speed;
   if (dt <= 0.0f && !dirty_) return;
   if (dt > 0.0f) {
     player_->set_loop(LoopsNow());

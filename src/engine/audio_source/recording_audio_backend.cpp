@@ -44,7 +44,7 @@ void RecordingAudioBackend::Add(const AudioSource& source, const ClipPtr& clip, 
 void RecordingAudioBackend::Play(const AudioSource& source) {
   Add(source, source.clip, AudioPlayKind::Play, source.volume * source.clipVolume);
   playing_[source.instanceId()] =
-      Playing{Time::realtimeSinceStartup(), source.clip ? source.clip->length() : 0.0, source.loop};
+      Playing{Time::realtime(), source.clip ? source.clip->length() : 0.0, source.loop};
 }
 
 void RecordingAudioBackend::Stop(const AudioSource& source) {
@@ -65,7 +65,7 @@ bool RecordingAudioBackend::IsPlaying(const AudioSource& source) const {
   auto it = playing_.find(source.instanceId());
   if (it == playing_.end() || it->second.length <= 0.0) return false;
   if (it->second.loop) return true;
-  return Time::realtimeSinceStartup() - it->second.startedAt < it->second.length;
+  return Time::realtime() - it->second.startedAt < it->second.length;
 }
 
 void RecordingAudioBackend::Release(const AudioSource& source) {

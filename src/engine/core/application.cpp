@@ -39,8 +39,8 @@ std::string LogExcerpt(std::string_view text) {
 
 void Application::Quit() { g_quit = true; }
 bool Application::quitRequested() { return g_quit; }
-bool Application::isEditor() { return g_editor; }
-void Application::set_isEditor(bool on) { g_editor = on; }
+bool Application::devMode() { return g_editor; }
+void Application::set_devMode(bool on) { g_editor = on; }
 const std::vector<std::string>& Application::openedUrls() { return g_urls; }
 
 void Application::ResetForTests() {

@@ -24,7 +24,7 @@ void Component::set_enabled(bool on) {
   if (owner_) owner_->world_->SetComponentEnabled(this, on);
 }
 bool Component::isActiveAndEnabled() const {
-  return alive() && enabled_ && owner_ && owner_->activeInHierarchy();
+  return alive() && enabled_ && owner_ && owner_->shownInScene();
 }
 
 void Component::Invoke(std::string_view operation, double delay) {
@@ -57,10 +57,10 @@ bool Component::CallOperation(std::string_view operation, const std::vector<Valu
   return true;
 }
 
-void Component::StartCoroutine(Routine routine) {
+void Component::StartRoutine(Routine routine) {
   owner_->world_->StartRoutine(this, std::move(routine));
 }
-void Component::StopAllCoroutines() { owner_->world_->StopRoutinesOf(this); }
+void Component::StopAllRoutines() { owner_->world_->StopRoutinesOf(this); }
 
 // ---------------------------------------------------------------- GameObject
 
@@ -74,22 +74,24 @@ GameObject* GameObject::Create(std::string_view name) {
 }
 GameObject* GameObject::Find(std::string_view name) { return World::Current().FindActive(name); }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
+GameObject* GameObject::FindFirstWithTag(std::string_view tag) {
   for (auto& go : World::Current().objects())
-    if (go->alive() && go->tag_ == tag && go->activeInHierarchy()) return go.get();
+    if (go->alive() && go->tag_ == tag && go->shownInScene()) return go.get();
   return nullptr;
 }
 
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+std::vector<GameObject*> GameObject::FindAllWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
   for (auto& go : World::Current().objects())
-    if (go->alive() && go->tag_ == tag && go->activeInHierarchy()) out.push_back(go.get());
+    if (go->alive() && go->tag_ == tag && go->shownInScene()) out.push_back(go.get());
   return out;
 }
 
 void GameObject::Destroy(Object* target, double delay) { World::Current().Destroy(target, delay); }
-void GameObject::DestroyImmediate(Object* target) { World::Current().DestroyNow(target); }
-void GameObject::DontDestroyOnLoad(GameObject* obj) { World::Current().SetDontDestroyOnLoad(obj); }
+void GameObject::DestroyNow(Object* target) { World::Current().DestroyNow(target); }
+void GameObject::KeepAcrossSceneLoads(GameObject* obj) {
+  World::Current().KeepAcrossSceneLoads(obj);
+}
 
 void GameObject::set_layer(int layer) {
   if (layer < 0 || layer > 31) {
@@ -99,7 +101,7 @@ void GameObject::set_layer(int layer) {
   layer_ = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::shownInScene() const {
   const Transform* t = &transform_;
   for (;; t = t->parent_) {
     if (!t->owner_->activeSelf_) return false;
@@ -110,7 +112,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on || !alive()) return;
-  bool was = activeInHierarchy();
+  bool was = shownInScene();
   activeSelf_ = on;
   world_->OnActiveChanged(this, was);
 }
@@ -155,7 +157,7 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
   return nullptr;
 }
 
-void GameObject::SendMessage(std::string_view operation, const std::vector<Value>& args) {
+void GameObject::CallOnComponents(std::string_view operation, const std::vector<Value>& args) {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->alive() && c->type().FindOp(operation)) c->CallOperation(operation, args);

@@ -9,12 +9,12 @@
 
 namespace rl {
 
-float Time::deltaTime() { return World::Current().deltaTime(); }
-float Time::unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
-float Time::smoothDeltaTime() { return World::Current().smoothDeltaTime(); }
+float Time::frameTime() { return World::Current().frameTime(); }
+float Time::realFrameTime() { return World::Current().realFrameTime(); }
+float Time::smoothFrameTime() { return World::Current().smoothFrameTime(); }
 double Time::time() { return World::Current().time(); }
-double Time::realtimeSinceStartup() { return World::Current().realtime(); }
-float Time::fixedDeltaTime() { return static_cast<float>(World::kFixedStep); }
+double Time::realtime() { return World::Current().realtime(); }
+float Time::fixedStepTime() { return static_cast<float>(World::kFixedStep); }
 float Time::timeScale() { return World::Current().timeScale(); }
 void Time::set_timeScale(float s) { World::Current().set_timeScale(s); }
 std::int64_t Time::frameCount() { return World::Current().frameCount(); }
@@ -53,16 +53,16 @@ glm::vec3 Random::insideUnitSphere() {
 
 // ---------------------------------------------------------------- scenes
 
-void SceneManager::Register(std::string name, Builder builder) {
+void Scenes::Register(std::string name, Builder builder) {
   World::Current().RegisterScene(std::move(name), std::move(builder));
 }
-void SceneManager::Register(std::string name, std::vector<SceneStage> stages) {
+void Scenes::Register(std::string name, std::vector<SceneStage> stages) {
   World::Current().RegisterScene(std::move(name), std::move(stages));
 }
-void SceneManager::ClearRegistry() { World::Current().ClearScenes(); }
-std::vector<std::string> SceneManager::SceneNames() { return World::Current().SceneNames(); }
+void Scenes::ClearRegistry() { World::Current().ClearScenes(); }
+std::vector<std::string> Scenes::SceneNames() { return World::Current().SceneNames(); }
 
-bool SceneManager::LoadScene(std::string_view name) {
+bool Scenes::LoadScene(std::string_view name) {
   World& w = World::Current();
   int index = w.SceneIndex(name);
   if (index < 0) {
@@ -71,20 +71,20 @@ bool SceneManager::LoadScene(std::string_view name) {
   }
   return w.RequestLoad(index);
 }
-bool SceneManager::LoadScene(int buildIndex) { return World::Current().RequestLoad(buildIndex); }
+bool Scenes::LoadScene(int buildIndex) { return World::Current().RequestLoad(buildIndex); }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+std::shared_ptr<BackgroundLoad> Scenes::LoadSceneInBackground(std::string_view name) {
   World& w = World::Current();
   int index = w.SceneIndex(name);
   if (index < 0) {
-    log::Errorf("LoadSceneAsync: no scene named '", name, "'");
+    log::Errorf("LoadSceneInBackground: no scene named '", name, "'");
     return nullptr;
   }
-  return w.RequestLoadAsync(index);
+  return w.RequestLoadInBackground(index);
 }
 
-SceneInfo SceneManager::GetActiveScene() { return World::Current().activeScene(); }
-int SceneManager::sceneCountInBuildSettings() { return World::Current().sceneCount(); }
+SceneInfo Scenes::Current() { return World::Current().activeScene(); }
+int Scenes::Count() { return World::Current().sceneCount(); }
 
 // ---------------------------------------------------------------- type descriptions
 

@@ -29,7 +29,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   glm::vec3 wp = position();
   glm::quat wr = rotation();
   glm::vec3 ws = lossyScale();
-  bool wasActive = owner_->activeInHierarchy();
+  bool wasActive = owner_->shownInScene();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);

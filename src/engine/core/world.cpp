@@ -282,10 +282,10 @@ std::vector<GameObject*> World::Roots() const {
 GameObject* World::FindActive(std::string_view name) const {
   if (name.find('/') != std::string_view::npos) {
     GameObject* go = FindByPath(name);
-    return go && go->activeInHierarchy() ? go : nullptr;
+    return go && go->shownInScene() ? go : nullptr;
   }
   for (auto& go : objects_)
-    if (go->alive() && go->name_ == name && go->activeInHierarchy()) return go.get();
+    if (go->alive() && go->name_ == name && go->shownInScene()) return go.get();
   return nullptr;
 }
 
@@ -463,7 +463,7 @@ void World::DestroyComponentNow(Component* c) {
 void World::DestroyObjectNow(GameObject* go) {
   if (!go->alive() || go->destroyPending_) return;
   go->destroyPending_ = true;
-  if (go->activeInHierarchy()) {
+  if (go->shownInScene()) {
     for (size_t i = 0; i < go->components_.size(); ++i) Disable(go->components_[i].get());
   }
   auto children = go->transform_.children_;
@@ -480,13 +480,13 @@ void World::DestroyObjectNow(GameObject* go) {
   objectsDirty_ = true;
 }
 
-void World::SetDontDestroyOnLoad(GameObject* obj) {
+void World::KeepAcrossSceneLoads(GameObject* obj) {
   if (!obj || !obj->alive()) return;
   Transform* root = obj->transform_.root();
   if (root != &obj->transform_)
-    log::Warnf("DontDestroyOnLoad on '", obj->name_, "', which is not a root: keeping its root '",
-               root->owner_->name_, "'");
-  root->owner_->dontDestroy_ = true;
+    log::Warnf("KeepAcrossSceneLoads on '", obj->name_,
+               "', which is not a root: keeping its root '", root->owner_->name_, "'");
+  root->owner_->survivesSceneLoads_ = true;
   detail::NoteObjectSetChange();
 }
 
@@ -503,7 +503,7 @@ void World::FlushBatch() {
   for (size_t i = 0; i < batchPending_.size(); ++i) {
     Component* c = batchPending_[i].get();
     if (!c) continue;
-    if (c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
+    if (c->gameObject()->shownInScene()) AwakeAndEnable(c);
   }
   batchPending_.clear();
 }
@@ -517,7 +517,7 @@ void World::OnComponentAttached(Component* c) {
     batchPending_.emplace_back(c);
     return;
   }
-  if (c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
+  if (c->gameObject()->shownInScene()) AwakeAndEnable(c);
 }
 
 void World::AwakeAndEnable(Component* c) {
@@ -526,7 +526,7 @@ void World::AwakeAndEnable(Component* c) {
     c->awoken_ = true;
     c->Awake();
   }
-  if (c->alive() && c->enabled_ && c->gameObject()->activeInHierarchy()) Enable(c);
+  if (c->alive() && c->enabled_ && c->gameObject()->shownInScene()) Enable(c);
 }
 
 void World::Enable(Component* c) {
@@ -558,7 +558,7 @@ void World::Disable(Component* c) {
 void World::SetComponentEnabled(Component* c, bool on) {
   if (c->enabled_ == on) return;
   c->enabled_ = on;
-  if (!c->alive() || !c->gameObject()->activeInHierarchy()) return;
+  if (!c->alive() || !c->gameObject()->shownInScene()) return;
   if (batchDepth_ > 0 && !c->awoken_) return;  // the batch will see to it
   if (on)
     AwakeAndEnable(c);
@@ -589,7 +589,7 @@ void World::OnActiveChanged(GameObject* go, bool wasActive) {
   // A new parent can move an object into or out of the scene being built in the background.
   if (hiddenScene_ != 0) detail::NoteObjectSetChange();
   if (InBackgroundScene(go)) return;  // nothing of it is awake yet; the swap wakes it
-  bool now = go->activeInHierarchy();
+  bool now = go->shownInScene();
   if (now == wasActive) return;
   if (now)
     ActivateTree(go);
@@ -598,7 +598,7 @@ void World::OnActiveChanged(GameObject* go, bool wasActive) {
 }
 
 void World::ActivateTree(GameObject* go) {
-  if (!go->alive() || !go->activeInHierarchy()) return;
+  if (!go->alive() || !go->shownInScene()) return;
   for (size_t i = 0; i < go->components_.size(); ++i) {
     Component* c = go->components_[i].get();
     if (batchDepth_ > 0 && !c->awoken_) {
@@ -607,7 +607,7 @@ void World::ActivateTree(GameObject* go) {
       if (queued) continue;
     }
     AwakeAndEnable(c);
-    if (!go->alive() || !go->activeInHierarchy()) return;
+    if (!go->alive() || !go->shownInScene()) return;
   }
   auto children = go->transform_.children_;
   for (Transform* child : children)
@@ -655,8 +655,8 @@ bool World::IsInvoking(const Component* target, std::string_view operation) cons
 
 void World::StartRoutine(Component* owner, Routine routine) {
   if (!routine) return;
-  if (!owner->gameObject()->activeInHierarchy()) {
-    log::Errorf("StartCoroutine: '", owner->name(), "' is hidden, so the routine cannot start");
+  if (!owner->gameObject()->shownInScene()) {
+    log::Errorf("StartRoutine: '", owner->name(), "' is hidden, so the routine cannot start");
     return;
   }
   auto entry = std::make_unique<RoutineEntry>();
@@ -697,7 +697,7 @@ void World::set_timeScale(float s) { timeScale_ = std::max(0.0f, s); }
 
 // ---------------------------------------------------------------- scenes
 
-void World::RegisterScene(std::string name, SceneManager::Builder builder) {
+void World::RegisterScene(std::string name, Scenes::Builder builder) {
   std::vector<SceneStage> stages;
   stages.push_back({"", std::move(builder)});
   RegisterScene(std::move(name), std::move(stages));
@@ -728,12 +728,12 @@ bool World::RequestLoad(int buildIndex) {
   return true;
 }
 
-std::shared_ptr<AsyncOperation> World::RequestLoadAsync(int buildIndex) {
+std::shared_ptr<BackgroundLoad> World::RequestLoadInBackground(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
-    log::Errorf("LoadSceneAsync: no scene with build index ", buildIndex);
+    log::Errorf("LoadSceneInBackground: no scene with build index ", buildIndex);
     return nullptr;
   }
-  auto op = std::make_shared<AsyncOperation>();
+  auto op = std::make_shared<BackgroundLoad>();
   op->scene_ = sceneDefs_[buildIndex].name;
   op->framesLeft_ = 5;
   // One scene at a time is built in the background; another waits and builds at its swap.
@@ -751,10 +751,10 @@ bool World::InBackgroundScene(const GameObject* go) const {
   if (backgroundScene_ == 0) return false;
   const Transform* t = &go->transform_;
   while (t->parent_) t = t->parent_;
-  return t->owner_->scene_ == backgroundScene_ && !t->owner_->dontDestroy_;
+  return t->owner_->scene_ == backgroundScene_ && !t->owner_->survivesSceneLoads_;
 }
 
-void World::BuildStageInBackground(AsyncOperation& op) {
+void World::BuildStageInBackground(BackgroundLoad& op) {
   const SceneDef& def = sceneDefs_[SceneIndex(op.scene_)];
   const SceneStage& stage = def.stages[op.stagesBuilt_++];
   // While the stage runs it sees its own scene, and the one it will replace is out of sight.
@@ -784,7 +784,7 @@ void World::DropBackgroundScene() {
   hiddenScene_ = 0;
   detail::NoteObjectSetChange();
   for (GameObject* root : Roots())
-    if (root->scene_ == backgroundScene_ && !root->dontDestroy_) DestroyObjectNow(root);
+    if (root->scene_ == backgroundScene_ && !root->survivesSceneLoads_) DestroyObjectNow(root);
   backgroundScene_ = 0;
   backgroundPending_.clear();
 }
@@ -799,7 +799,7 @@ void World::DoSceneLoad(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) return;
   const SceneDef& def = sceneDefs_[buildIndex];
   // The background build of this scene, if one is done up to its last stage.
-  const AsyncOperation* built = nullptr;
+  const BackgroundLoad* built = nullptr;
   for (const auto& op : asyncLoads_)
     if (op->handle_ && op->handle_ == backgroundScene_ && op->scene_ == def.name &&
         op->stagesBuilt_ == static_cast<int>(def.stages.size()) - 1)
@@ -807,7 +807,8 @@ void World::DoSceneLoad(int buildIndex) {
   if (!built && backgroundScene_) DropBackgroundScene();  // another scene replaces it
   for (FrameService* s : services_) s->OnSceneUnloading();
   for (GameObject* root : Roots())
-    if (!root->dontDestroy_ && !(built && root->scene_ == backgroundScene_)) DestroyObjectNow(root);
+    if (!root->survivesSceneLoads_ && !(built && root->scene_ == backgroundScene_))
+      DestroyObjectNow(root);
   pendingDestroy_.clear();
   active_ = SceneInfo{def.name, buildIndex, built ? backgroundScene_ : nextSceneHandle_++};
   loadingHandle_ = active_.handle;

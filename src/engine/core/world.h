@@ -63,7 +63,7 @@ class World final : public SceneRegistry {
   GameObject* CreateObject(std::string_view name);
   void Destroy(Object* target, double delay);
   void DestroyNow(Object* target);
-  void SetDontDestroyOnLoad(GameObject* obj);
+  void KeepAcrossSceneLoads(GameObject* obj);
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> LiveObjects() const;
   GameObject* FindActive(std::string_view name) const;
@@ -84,9 +84,9 @@ class World final : public SceneRegistry {
   // --- time
   double time() const { return time_; }
   double realtime() const { return realtime_; }
-  float deltaTime() const { return inFixedStep_ ? static_cast<float>(kFixedStep) : delta_; }
-  float unscaledDeltaTime() const { return unscaledDelta_; }
-  float smoothDeltaTime() const { return smoothDelta_; }
+  float frameTime() const { return inFixedStep_ ? static_cast<float>(kFixedStep) : delta_; }
+  float realFrameTime() const { return unscaledDelta_; }
+  float smoothFrameTime() const { return smoothDelta_; }
   float timeScale() const { return timeScale_; }
   void set_timeScale(float s);
   std::int64_t frameCount() const { return frameCount_; }
@@ -105,22 +105,22 @@ class World final : public SceneRegistry {
   size_t activeRoutines() const;
 
   // --- scenes
-  void RegisterScene(std::string name, SceneManager::Builder builder) override;
+  void RegisterScene(std::string name, Scenes::Builder builder) override;
   void RegisterScene(std::string name, std::vector<SceneStage> stages) override;
   /// True for an object of a scene that is being built in the background (or, while one of
   /// its stages runs, of the scene it will replace): it counts as inactive.
   bool Hidden(const GameObject* root) const {
-    return hiddenScene_ != 0 && root->scene_ == hiddenScene_ && !root->dontDestroy_;
+    return hiddenScene_ != 0 && root->scene_ == hiddenScene_ && !root->survivesSceneLoads_;
   }
   void ClearScenes() { sceneDefs_.clear(); }
   std::vector<std::string> SceneNames() const;
   int SceneIndex(std::string_view name) const override;
   bool RequestLoad(int buildIndex);
-  std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
+  std::shared_ptr<BackgroundLoad> RequestLoadInBackground(int buildIndex);
   /// Loads at once (outside the frame): the runner's first scene and tests.
   void LoadSceneNow(int buildIndex);
   SceneInfo activeScene() const { return active_; }
-  /// True while a scene load asked for with RequestLoadAsync is under way.
+  /// True while a scene load asked for with RequestLoadInBackground is under way.
   bool loadingScene() const { return !asyncLoads_.empty(); }
   int sceneCount() const { return static_cast<int>(sceneDefs_.size()); }
 
@@ -189,7 +189,7 @@ class World final : public SceneRegistry {
   void EndOfFramePhase();
   void Compact();
   void DoSceneLoad(int buildIndex);
-  void BuildStageInBackground(AsyncOperation& op);
+  void BuildStageInBackground(BackgroundLoad& op);
   void DropBackgroundScene();
   bool InBackgroundScene(const GameObject* go) const;
   bool HiddenObject(const GameObject* go) const;
@@ -215,7 +215,7 @@ class World final : public SceneRegistry {
   int nextSceneHandle_ = 1;
   int loadingHandle_ = 0;
   int requestedLoad_ = -1;
-  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  std::vector<std::shared_ptr<BackgroundLoad>> asyncLoads_;
   /// The scene built in the background (0: none), and its components waiting to wake.
   int backgroundScene_ = 0;
   int hiddenScene_ = 0;

@@ -50,7 +50,7 @@ NavigationService::NavigationService(World& world, const NavWorldSettings& setti
   // agents find their world.
   for (int pass = 0; pass < 2; ++pass)
     for (GameObject* go : world_.LiveObjects()) {
-      if (!go->activeInHierarchy()) continue;
+      if (!go->shownInScene()) continue;
       for (const auto& c : go->components()) {
         if (!c->alive() || !c->isActiveAndEnabled()) continue;
         if (auto* s = dynamic_cast<NavMeshSurface*>(c.get()); s && pass == 0) SurfaceEnabled(*s);
@@ -297,7 +297,7 @@ void NavigationService::OnInput() {
     if (!a->mesh_ && current) Bind(*a, *current);
     if (a->mesh_) TakeUp(*a);
   }
-  const float dt = world_.deltaTime();
+  const float dt = world_.frameTime();
   NavigationWorld* mesh =
       current && current->mesh_ && current->mesh_->HasMesh() ? current->mesh_.get() : nullptr;
   if (!mesh || !(dt > 0.0f)) return;

@@ -197,7 +197,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& motion) {
 }
 
 bool CharacterController::SimpleMove(const glm::vec3& speed) {
-  float dt = Time::deltaTime();
+  float dt = Time::frameTime();
   if (grounded_) fallSpeed_ = 0.0f;
   fallSpeed_ += std::abs(Physics::gravity().y) * dt;
   Move(glm::vec3(speed.x * dt, -fallSpeed_ * dt, speed.z * dt));

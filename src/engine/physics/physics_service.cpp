@@ -1069,7 +1069,7 @@ CollisionFlags PhysicsService::MoveCharacter(CharacterController& cc, const glm:
   rec->lastPosition = t.position();
   cc.flags_ = flags;
   cc.grounded_ = physics_->IsGrounded(rec->character);
-  float dt = world_.deltaTime();
+  float dt = world_.frameTime();
   cc.velocity_ = dt > 0.0f ? (rec->lastPosition - before) / dt : glm::vec3(0.0f);
   return flags;
 }

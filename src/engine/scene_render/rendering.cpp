@@ -36,10 +36,10 @@ Camera* Camera::main() {
   Camera* best = nullptr;
   bool bestTagged = false;
   for (GameObject* go : detail::AllLiveObjects()) {
-    if (!go->activeInHierarchy()) continue;
+    if (!go->shownInScene()) continue;
     auto* c = go->GetComponent<Camera>();
     if (!c || !c->enabled()) continue;
-    bool tagged = go->CompareTag("MainCamera");
+    bool tagged = go->HasTag("MainCamera");
     if (!best || (tagged && !bestTagged) || (tagged == bestTagged && c->depth > best->depth)) {
       best = c;
       bestTagged = tagged;

@@ -12,7 +12,7 @@ void SceneRenderer::BuildFrame(RenderFrame& frame) const {
   frame.ClearLists();
   if (Camera* cam = MainCamera()) frame.camera = cam->ToRenderCamera();
   frame.camera.viewport = Camera::screenSize();
-  if (Light* sun = FindObjectOfType<Light>(); sun && sun->enabled()) {
+  if (Light* sun = FindFirst<Light>(); sun && sun->enabled()) {
     frame.light.direction = sun->transform()->forward();
     frame.light.color = sun->color;
     frame.light.intensity = sun->intensity;

@@ -36,7 +36,7 @@ void PositionTween::OnEnable() {
 
 void PositionTween::Update() {
   if (!playing_) return;
-  elapsed_ += useRealTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+  elapsed_ += useRealTime ? Time::realFrameTime() : Time::frameTime();
   if (loop == Loop::Once) {
     if (duration > 0.0f && elapsed_ < duration) {
       Apply(static_cast<float>(elapsed_ / duration));

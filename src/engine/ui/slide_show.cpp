@@ -67,7 +67,7 @@ void SlideShow::Start() {
 
 void SlideShow::Update() {
   if (!playing_ || interval <= 0.0f) return;
-  clock_ += useRealTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+  clock_ += useRealTime ? Time::realFrameTime() : Time::frameTime();
   // One slide per frame at most, however long the frame was.
   if (clock_ >= interval) Next();
 }

@@ -105,9 +105,9 @@ std::string AdRequest::Extra(std::string_view key) const {
 
 AdsPlugin* AdsPlugin::Instance() {
   if (!Live())
-    if (AdsPlugin* found = FindObjectOfType<AdsPlugin>()) {
+    if (AdsPlugin* found = FindFirst<AdsPlugin>()) {
       Live() = found;
-      GameObject::DontDestroyOnLoad(found->gameObject());
+      GameObject::KeepAcrossSceneLoads(found->gameObject());
     }
   return Live().get();
 }
@@ -127,7 +127,7 @@ void AdsPlugin::Awake() {
     return;
   }
   Live() = this;
-  GameObject::DontDestroyOnLoad(gameObject());
+  GameObject::KeepAcrossSceneLoads(gameObject());
 }
 
 void AdsPlugin::OnDestroy() {
@@ -138,7 +138,7 @@ void AdsPlugin::OnDestroy() {
 
 void AdsPlugin::Update() {
   // Ads play in real time: a paused game (time scale 0) still watches its video to the end.
-  Tick(Time::unscaledDeltaTime());
+  Tick(Time::realFrameTime());
   DeliverEvents();
   ReserveBannerEdges();
 }

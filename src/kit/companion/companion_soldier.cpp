@@ -95,7 +95,7 @@ GameObject* CompanionSoldier::Leader() {
   const double now = Time::time();
   if (now < nextLeaderLook_) return nullptr;
   nextLeaderLook_ = now + kLeaderLookInterval;
-  leader = GameObject::FindWithTag("Player");
+  leader = GameObject::FindFirstWithTag("Player");
   return leader.get();
 }
 
@@ -170,7 +170,7 @@ void CompanionSoldier::TurnTowards(const AI& enemy) {
   const glm::vec3 to = enemy.transform()->position() - transform()->position();
   if (glm::length(glm::vec2(to.x, to.z)) < 1e-3f) return;
   const float yaw = YawOf(transform()->forward());
-  const float step = glm::radians(turnSpeed) * Time::deltaTime();
+  const float step = glm::radians(turnSpeed) * Time::frameTime();
   const float turn = std::clamp(Wrapped(YawOf(to) - yaw), -step, step);
   transform()->set_rotation(glm::angleAxis(yaw + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
 }

@@ -126,7 +126,7 @@ void DesktopControls::OnEnable() { Attach(); }
 
 void DesktopControls::Attach() {
   if (!input) input = gameObject()->GetComponent<InputControl>();
-  if (!input) input = FindObjectOfType<InputControl>();
+  if (!input) input = FindFirst<InputControl>();
   if (InputControl* in = input.get()) in->AddFeeder(this, this);
 }
 
@@ -227,7 +227,7 @@ void DesktopControls::LookStep(InputControl& in) {
     in.lookX += d.x;
     in.lookY += invertMouseY ? d.y : -d.y;  // the mouse's y grows downwards
   }
-  const float dt = Time::unscaledDeltaTime();
+  const float dt = Time::realFrameTime();
   const glm::vec2 stick =
       DeadZone({Axis(GamepadAxis::RightX), Axis(GamepadAxis::RightY)}, padDeadZone);
   in.lookX += stick.x * padLookSpeed * dt;

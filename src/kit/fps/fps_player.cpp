@@ -107,11 +107,11 @@ void FPSPlayer::Die() {
 }
 
 void FPSPlayer::UpdateHitTime() {
-  hitMarkerUntil_ = Time::realtimeSinceStartup() + hitMarkerTime;
+  hitMarkerUntil_ = Time::realtime() + hitMarkerTime;
   if (GameObject* marker = hitMarker.get()) marker->SetActive(true);
 }
 
-bool FPSPlayer::hitMarkerShowing() const { return Time::realtimeSinceStartup() < hitMarkerUntil_; }
+bool FPSPlayer::hitMarkerShowing() const { return Time::realtime() < hitMarkerUntil_; }
 
 void FPSPlayer::AddRecoil(float degrees) { recoil_ += degrees; }
 
@@ -153,11 +153,11 @@ void FPSPlayer::LookStep(InputControl& in) {
   pitch_ = std::clamp(pitch_ + in.lookY * sensitivity, minimumPitch, maximumPitch);
   yaw_ = std::fmod(yaw_, 360.0f);
   transform()->set_rotation(glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)));
-  recoil_ = std::max(0.0f, recoil_ - recoil_ * std::min(1.0f, kRecoilRecovery * Time::deltaTime()));
+  recoil_ = std::max(0.0f, recoil_ - recoil_ * std::min(1.0f, kRecoilRecovery * Time::frameTime()));
 }
 
 void FPSPlayer::MoveStep(InputControl& in) {
-  const float dt = Time::deltaTime();
+  const float dt = Time::frameTime();
   const glm::vec2 axes = in.MoveAxes();
   sprinting_ = in.sprintHold && axes.y > 0.0f;
   const float forwardSpeed = axes.y >= 0.0f ? (sprinting_ ? sprintSpeed : walkSpeed) : backSpeed;
@@ -217,14 +217,14 @@ void FPSPlayer::CameraStep() {
         glm::angleAxis(glm::radians(a * std::sin(t * 47.0f)), glm::vec3(1, 0, 0)) *
         glm::angleAxis(glm::radians(a * std::sin(t * 31.0f + 1.7f)), glm::vec3(0, 0, 1));
     cam->localPosition.y += 0.03f * shake_ * kick * std::sin(t * 39.0f);
-    shake_ = std::max(0.0f, shake_ - 1.4f * Time::deltaTime());
+    shake_ = std::max(0.0f, shake_ - 1.4f * Time::frameTime());
   }
 
   if (Camera* c = camObj->GetComponent<Camera>()) {
     float target = normalFov;
     if (PlayerWeapons* pw = playerWeapons.get())
       if (WeaponBehavior* w = pw->CurrentWeapon(); w && w->zoomed()) target = w->zoomFov;
-    const float k = std::min(1.0f, zoomSpeed * Time::unscaledDeltaTime());
+    const float k = std::min(1.0f, zoomSpeed * Time::realFrameTime());
     c->fieldOfView += (target - c->fieldOfView) * k;
     if (std::abs(c->fieldOfView - target) < 0.05f) c->fieldOfView = target;
   }

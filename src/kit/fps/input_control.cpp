@@ -17,7 +17,7 @@ ScreenRect InputControl::LookArea(int screenWidth, int screenHeight) {
 
 void InputControl::Start() {
   if (!fpsPlayer) fpsPlayer = gameObject()->GetComponentInParent<FPSPlayer>();
-  if (!fpsPlayer) fpsPlayer = FindObjectOfType<FPSPlayer>();
+  if (!fpsPlayer) fpsPlayer = FindFirst<FPSPlayer>();
   KitHooks& hooks = KitHooks::Get();
   const glm::ivec2 screen = Camera::screenSize();
   hooks.createLookArea(LookArea(screen.x, screen.y));

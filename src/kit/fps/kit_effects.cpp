@@ -49,7 +49,7 @@ void SpawnBlast(const glm::vec3& point, float radius) {
   // Reduced flashes keep the fireball and smoke but nearly none of the white flash.
   effects::Explosion(point, radius, FlashStrength() < 1.0f ? 0.15f : 1.0f);
   // The shock wave: strong close by, fading with distance, felt up to six radii away.
-  if (FPSPlayer* player = FindObjectOfType<FPSPlayer>()) {
+  if (FPSPlayer* player = FindFirst<FPSPlayer>()) {
     const float d = glm::distance(player->transform()->position(), point);
     const float reach = std::max(radius, 1.0f) * 6.0f;
     if (d < reach) player->AddShake(1.0f - d / reach);

@@ -76,7 +76,7 @@ void WeaponBehavior::Update() {
   if (in) in->Refresh();
 
   ReloadStep();
-  if (flashUntil_ >= 0.0 && Time::realtimeSinceStartup() >= flashUntil_) {
+  if (flashUntil_ >= 0.0 && Time::realtime() >= flashUntil_) {
     flashUntil_ = -1.0;
     if (GameObject* flash = muzzleFlash.get()) flash->SetActive(false);
   }
@@ -260,7 +260,7 @@ void WeaponBehavior::PlayClip(const ClipPtr& clip) {
 void WeaponBehavior::Flash() {
   if (GameObject* flash = muzzleFlash.get()) {
     flash->SetActive(true);
-    flashUntil_ = Time::realtimeSinceStartup() + 0.05;
+    flashUntil_ = Time::realtime() + 0.05;
     return;
   }
   if (!effects) return;

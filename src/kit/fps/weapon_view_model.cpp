@@ -527,7 +527,7 @@ void WeaponViewModel::LateUpdate() {
     shownSlot_ = -1;
     return;
   }
-  const float dt = std::min(Time::deltaTime(), 0.1f);
+  const float dt = std::min(Time::frameTime(), 0.1f);
   const ViewModelDesign& design = designs[slot];
   const glm::mat4 pose = WeaponPose(design, *weapon, slot, dt);
   layer.layer.enabled = true;

@@ -27,7 +27,7 @@ void CharacterDamage::Die() {
     if (NPCRegistry* registry =
             ai->npcRegistryObj ? ai->npcRegistryObj.get() : NPCRegistry::Current())
       registry->UnregisterNPC(ai);
-    ai->StopAllCoroutines();
+    ai->StopAllRoutines();
     ai->set_enabled(false);
   }
   if (NPCAttack* attack = go->GetComponent<NPCAttack>()) attack->set_enabled(false);

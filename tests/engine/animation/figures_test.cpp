@@ -35,7 +35,7 @@ TEST_F(Figures, EveryJointTheMotionsMoveIsAPartOfTheFigure) {
         EXPECT_NE(part.mesh->GetComponent<MeshRenderer>(), nullptr) << part.name;
       }
     }
-    GameObject::DestroyImmediate(f.root);
+    GameObject::DestroyNow(f.root);
   }
 }
 
@@ -52,7 +52,7 @@ TEST_F(Figures, EveryStateOfEveryAnimatedKindMovesTheFigure) {
       if (state != "Closed") {  // the closed door is its rest pose
         EXPECT_GT(moved, 0.02f) << state;
       }
-      GameObject::DestroyImmediate(f.root);
+      GameObject::DestroyNow(f.root);
     }
   }
   EXPECT_EQ(capture.Count(log::Level::Warning), 0);

@@ -240,7 +240,7 @@ class MixEachFrame : public FrameService {
  public:
   explicit MixEachFrame(PulledDevice& d) : device_(d) {}
   void OnRender() override {
-    carry_ += Time::unscaledDeltaTime() * kRate;
+    carry_ += Time::realFrameTime() * kRate;
     const int n = static_cast<int>(carry_);
     carry_ -= n;
     device_.Pull(n);

@@ -84,41 +84,41 @@ TEST_F(Destroying, DestroyingOneComponentKeepsTheObject) {
   EXPECT_TRUE(go->alive());
 }
 
-struct Scenes : ::testing::Test {
+struct SceneLoads : ::testing::Test {
   void SetUp() override {
     Journal().clear();
-    SceneManager::Register("First", [] {
+    Scenes::Register("First", [] {
       auto* keeper = GameObject::Create("Keeper");
       keeper->AddComponent<Probe>()->label = "keeper";
-      GameObject::DontDestroyOnLoad(keeper);
+      GameObject::KeepAcrossSceneLoads(keeper);
       GameObject::Create("Local")->AddComponent<Probe>()->label = "local";
     });
-    SceneManager::Register("Second", [] { GameObject::Create("Fresh")->AddComponent<Probe>(); });
+    Scenes::Register("Second", [] { GameObject::Create("Fresh")->AddComponent<Probe>(); });
     world.LoadSceneNow(0);
   }
   World world;
 };
 
-TEST_F(Scenes, OnlySurvivorsOutliveASceneLoad) {
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+TEST_F(SceneLoads, OnlySurvivorsOutliveASceneLoad) {
+  EXPECT_EQ(Scenes::Current().name, "First");
   Ref<GameObject> local(GameObject::Find("Local"));
-  EXPECT_TRUE(SceneManager::LoadScene("Second"));
+  EXPECT_TRUE(Scenes::LoadScene("Second"));
   EXPECT_TRUE(local);  // the change happens at the end of the frame
   world.Frame(kStep);
   EXPECT_FALSE(local);
   EXPECT_NE(GameObject::Find("Keeper"), nullptr);
   EXPECT_NE(GameObject::Find("Fresh"), nullptr);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(Scenes::Current().name, "Second");
+  EXPECT_EQ(Scenes::Current().buildIndex, 1);
   EXPECT_TRUE(log::Capture().lines().empty());
   std::erase_if(Journal(), [](const std::string& s) { return s.rfind("keeper.", 0) != 0; });
   EXPECT_EQ(Journal(),
             (std::vector<std::string>{"keeper.Awake", "keeper.OnEnable", "keeper.Start"}));
 }
 
-TEST_F(Scenes, BackgroundLoadReportsRisingProgressThenReplaces) {
+TEST_F(SceneLoads, BackgroundLoadReportsRisingProgressThenReplaces) {
   EXPECT_FALSE(world.loadingScene());
-  auto op = SceneManager::LoadSceneAsync("Second");
+  auto op = Scenes::LoadSceneInBackground("Second");
   ASSERT_TRUE(op);
   std::vector<float> seen;
   for (int i = 0; i < 20 && !op->isDone(); ++i) {
@@ -132,15 +132,15 @@ TEST_F(Scenes, BackgroundLoadReportsRisingProgressThenReplaces) {
   EXPECT_GE(seen.size(), 3u);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_LT(seen.back(), 1.0f);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+  EXPECT_EQ(Scenes::Current().name, "Second");
 }
 
 // A scene of stages loaded in the background: one stage a frame while the current scene goes
 // on, its objects out of sight and asleep until the swap (which comes in the same frame as a
 // load of one stage), each stage seeing its own objects, and the progress the share built.
-struct StagedScenes : Scenes {
+struct StagedScenes : SceneLoads {
   void SetUp() override {
-    Scenes::SetUp();
+    SceneLoads::SetUp();
     std::vector<SceneStage> stages;
     for (const char* name : {"ground", "props", "people"})
       stages.push_back({name, [this, name] {
@@ -156,7 +156,7 @@ struct StagedScenes : Scenes {
                         }});
     stages.push_back(
         {"last", [] { GameObject::Create("last")->AddComponent<Probe>()->label = "last"; }});
-    SceneManager::Register("Staged", std::move(stages));
+    Scenes::Register("Staged", std::move(stages));
     world.Frame(kStep);
     Journal().clear();
   }
@@ -172,13 +172,13 @@ struct StagedScenes : Scenes {
 };
 
 TEST_F(StagedScenes, StagesBuildOneAFrameOutOfSightAndWakeAtTheSwap) {
-  auto plain = SceneManager::LoadSceneAsync("Second");
+  auto plain = Scenes::LoadSceneInBackground("Second");
   int plainFrames = 0;
   while (!plain->isDone() && plainFrames < 20) world.Frame(kStep), ++plainFrames;
   world.LoadSceneNow(0);
   Journal().clear();
 
-  auto op = SceneManager::LoadSceneAsync("Staged");
+  auto op = Scenes::LoadSceneInBackground("Staged");
   ASSERT_TRUE(op);
   std::vector<float> progress;
   std::vector<std::string> stages;
@@ -204,7 +204,7 @@ TEST_F(StagedScenes, StagesBuildOneAFrameOutOfSightAndWakeAtTheSwap) {
   EXPECT_FLOAT_EQ(op->progress(), 1.0f);
   EXPECT_EQ(seenEarlier, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(seenOld, (std::vector<bool>{false, false, false}));
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Staged");
+  EXPECT_EQ(Scenes::Current().name, "Staged");
   for (const char* name : {"ground", "props", "people", "last", "Keeper"})
     EXPECT_NE(GameObject::Find(name), nullptr) << name;
   EXPECT_EQ(GameObject::Find("Local"), nullptr);
@@ -215,16 +215,16 @@ TEST_F(StagedScenes, StagesBuildOneAFrameOutOfSightAndWakeAtTheSwap) {
 }
 
 TEST_F(StagedScenes, AnotherLoadDuringTheBuildGivesItUp) {
-  auto op = SceneManager::LoadSceneAsync("Staged");
+  auto op = Scenes::LoadSceneInBackground("Staged");
   world.Frame(kStep);
-  SceneManager::LoadScene("Second");
+  Scenes::LoadScene("Second");
   world.Frame(kStep);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+  EXPECT_EQ(Scenes::Current().name, "Second");
   EXPECT_EQ(GameObject::Find("ground"), nullptr);
   EXPECT_EQ(world.LiveObjects().size(), 2u) << "Keeper and Fresh only";
   EXPECT_FALSE(op->isDone());
   for (int i = 0; i < 10; ++i) world.Frame(kStep);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second") << "the given-up load stays given up";
+  EXPECT_EQ(Scenes::Current().name, "Second") << "the given-up load stays given up";
   EXPECT_TRUE(NewSceneHooks().empty()) << "what the given-up build made never woke";
   // Loaded at once, the stages run in one go.
   world.LoadSceneNow(world.SceneIndex("Staged"));
@@ -232,13 +232,13 @@ TEST_F(StagedScenes, AnotherLoadDuringTheBuildGivesItUp) {
   EXPECT_NE(GameObject::Find("last"), nullptr);
 }
 
-TEST_F(Scenes, UnknownSceneIsRefusedWithAMessage) {
+TEST_F(SceneLoads, UnknownSceneIsRefusedWithAMessage) {
   log::Capture capture;
-  EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
-  EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+  EXPECT_FALSE(Scenes::LoadScene("Nowhere"));
+  EXPECT_EQ(Scenes::LoadSceneInBackground("Nowhere"), nullptr);
   EXPECT_TRUE(capture.Contains("Nowhere"));
   world.Frame(kStep);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+  EXPECT_EQ(Scenes::Current().name, "First");
 }
 
 TEST(RandomSource, RangesAndSeeding) {

@@ -31,7 +31,7 @@ TEST_F(Lifecycle, HiddenObjectIsDisabledAndGetsNoFrames) {
   Journal().clear();
 
   parent->SetActive(false);
-  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_FALSE(child->shownInScene());
   EXPECT_EQ(Journal(), (std::vector<std::string>{"p.OnDisable"}));
   world.RunFor(1.0);
   EXPECT_EQ(p->updates, 1);
@@ -104,11 +104,11 @@ TEST_F(Lifecycle, FindByNamePathAndTag) {
   gold->set_tag("Coin");
   EXPECT_EQ(GameObject::Find("Gold"), gold);
   EXPECT_EQ(GameObject::Find("Canvas/TopBar/Gold"), gold);
-  EXPECT_EQ(GameObject::FindWithTag("Coin"), gold);
+  EXPECT_EQ(GameObject::FindFirstWithTag("Coin"), gold);
   EXPECT_EQ(gold->path(), "Canvas/TopBar/Gold");
   bar->SetActive(false);
   EXPECT_EQ(GameObject::Find("Gold"), nullptr);  // only active objects are found by name
-  EXPECT_EQ(GameObject::FindWithTag("Coin"), nullptr);
+  EXPECT_EQ(GameObject::FindFirstWithTag("Coin"), nullptr);
   EXPECT_EQ(world.FindByPath("Canvas/TopBar/Gold"), gold);  // the driver also sees hidden ones
 }
 

@@ -20,15 +20,15 @@ class Waiter : public Component {
 
   Routine Run(Kind kind, double seconds) {
     auto keep = alive;  // its count tells whether the routine's frame still exists
-    if (kind == Scaled) co_await WaitForSeconds(seconds);
-    if (kind == Real) co_await WaitForSecondsRealtime(seconds);
+    if (kind == Scaled) co_await WaitGameSeconds(seconds);
+    if (kind == Real) co_await WaitRealSeconds(seconds);
     if (kind == Frames) co_await NextFrame();
-    resumedAtReal.push_back(Time::realtimeSinceStartup());
+    resumedAtReal.push_back(Time::realtime());
     finished = true;
   }
   Routine Inner() {
-    co_await WaitForSeconds(0.5);
-    resumedAtReal.push_back(Time::realtimeSinceStartup());
+    co_await WaitGameSeconds(0.5);
+    resumedAtReal.push_back(Time::realtime());
   }
   Routine Outer() {
     co_await Inner();
@@ -65,7 +65,7 @@ TEST_P(TimeScale, ScaledWaitsAndDelayedCallsFollowTheScale) {
   const ScaleCase c = GetParam();
   world.set_timeScale(c.scale);
   probe->Invoke("Ping", 1.0);
-  waiter->StartCoroutine(waiter->Run(Waiter::Scaled, 1.0));
+  waiter->StartRoutine(waiter->Run(Waiter::Scaled, 1.0));
   world.RunFor(c.realBefore, kStep);
   EXPECT_EQ(probe->pings, 0);
   EXPECT_FALSE(waiter->finished);
@@ -97,7 +97,7 @@ TEST_F(Timing, RepeatingCallsStopWhileTheScaleIsZeroAndStretchAtHalf) {
 
 TEST_F(Timing, RealTimeWaitsIgnoreTheScale) {
   world.set_timeScale(0);
-  waiter->StartCoroutine(waiter->Run(Waiter::Real, 1.0));
+  waiter->StartRoutine(waiter->Run(Waiter::Real, 1.0));
   world.RunFor(0.95, kStep);
   EXPECT_FALSE(waiter->finished);
   world.RunFor(0.1, kStep);
@@ -106,14 +106,14 @@ TEST_F(Timing, RealTimeWaitsIgnoreTheScale) {
 
 TEST_F(Timing, NextFrameResumesInTheFollowingFrameEvenAtScaleZero) {
   world.set_timeScale(0);
-  waiter->StartCoroutine(waiter->Run(Waiter::Frames, 0));
+  waiter->StartRoutine(waiter->Run(Waiter::Frames, 0));
   EXPECT_FALSE(waiter->finished);
   world.Frame(kStep);
   EXPECT_TRUE(waiter->finished);
 }
 
 TEST_F(Timing, AwaitedRoutinesRunInsideTheirCaller) {
-  waiter->StartCoroutine(waiter->Outer());
+  waiter->StartRoutine(waiter->Outer());
   world.RunFor(0.45, kStep);
   EXPECT_TRUE(waiter->resumedAtReal.empty());
   world.RunFor(0.6, kStep);
@@ -133,13 +133,13 @@ TEST_F(Timing, NoPhysicsStepsAtScaleZeroAndFiftyPerSecondAtOne) {
 
 TEST_F(Timing, ASlowFrameIsCappedAndDoesNotSpiral) {
   world.Frame(5.0);
-  EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(Time::frameTime(), 1.0f / 3.0f);
   EXPECT_LE(world.stats().physicsSteps, World::kMaxPhysicsStepsPerFrame);
-  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 5.0f);
+  EXPECT_FLOAT_EQ(Time::realFrameTime(), 5.0f);
 }
 
 TEST_F(Timing, RoutineEndsWithItsComponent) {
-  waiter->StartCoroutine(waiter->Run(Waiter::Scaled, 1.0));
+  waiter->StartRoutine(waiter->Run(Waiter::Scaled, 1.0));
   EXPECT_EQ(waiter->alive.use_count(), 2);
   std::shared_ptr<int> alive = waiter->alive;
   GameObject::Destroy(waiter);
@@ -149,7 +149,7 @@ TEST_F(Timing, RoutineEndsWithItsComponent) {
 }
 
 TEST_F(Timing, HidingTheObjectEndsItsRoutinesButNotItsDelayedCalls) {
-  waiter->StartCoroutine(waiter->Run(Waiter::Scaled, 0.5));
+  waiter->StartRoutine(waiter->Run(Waiter::Scaled, 0.5));
   probe->Invoke("Ping", 0.5);
   go->SetActive(false);
   world.RunFor(1.0, kStep);

@@ -159,7 +159,7 @@ TEST_F(NavMeshSurfaces, ASceneLoadDropsItsWorldsAndAgents) {
   world.RegisterScene("Menu", [] { GameObject::Create("Canvas"); });
   world.LoadSceneNow(0);
   kept = Figure("Companion", {-15, 0, 5});
-  GameObject::DontDestroyOnLoad(kept->gameObject());
+  GameObject::KeepAcrossSceneLoads(kept->gameObject());
   world.Frame(1.0 / 60);
   ASSERT_EQ(nav->agentCount(), 2);
   ASSERT_TRUE(kept->isOnNavMesh());
@@ -182,7 +182,7 @@ TEST_F(NavMeshSurfaces, ASceneLoadDropsItsWorldsAndAgents) {
 TEST_F(NavMeshSurfaces, BackgroundBakesKeepTheFrameAndGiveTheSameMesh) {
   GameObject* w0 = MakeWorld("World0", {-100, 0, 0});
   EXPECT_TRUE(NavMesh::IsReady()) << "without background bakes a question bakes on the spot";
-  GameObject::DestroyImmediate(w0);
+  GameObject::DestroyNow(w0);
   nav->SetBackgroundBakes(true);
   GameObject* w1 = MakeWorld("World1");
   auto* s1 = w1->GetComponent<NavMeshSurface>();

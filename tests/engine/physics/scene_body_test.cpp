@@ -247,7 +247,7 @@ TEST_F(SceneBodyTest, SceneLoadClearsTheScenesCollidersButNotTheSurvivors) {
   world.RegisterScene("first", [this] {
     Box("scenery", {0, 0, 5}, {1, 1, 1});
     BoxCollider* keeper = Box("keeper", {3, 0, 5}, {1, 1, 1});
-    GameObject::DontDestroyOnLoad(keeper->gameObject());
+    GameObject::KeepAcrossSceneLoads(keeper->gameObject());
   });
   world.RegisterScene("second", [this] { Box("other", {-3, 0, 5}, {1, 1, 1}); });
   log::Capture quiet;  // the loads are logged

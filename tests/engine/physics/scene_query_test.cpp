@@ -49,7 +49,7 @@ TEST_F(SceneQueryTest, HitNamesColliderObjectRootBodyPointNormalAndDistance) {
   EXPECT_EQ(hit.gameObject(), head);
   EXPECT_EQ(hit.transform(), head->transform());
   EXPECT_EQ(hit.root(), enemy->transform());
-  EXPECT_TRUE(hit.root()->gameObject()->CompareTag("Enemy"));
+  EXPECT_TRUE(hit.root()->gameObject()->HasTag("Enemy"));
   EXPECT_FALSE(hit.rigidbody);
   EXPECT_NEAR(hit.distance, 5.75f, 1e-3f);
   EXPECT_NEAR(hit.point.z, 5.75f, 1e-3f);

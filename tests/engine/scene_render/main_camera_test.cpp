@@ -36,16 +36,16 @@ TEST(MainCamera, AgreesWithTheFullSearchThroughEveryChange) {
       {"tag taken away", [&] { a->gameObject()->set_tag("Untagged"); }},
       {"a camera added later", [&] { late = GameObject::Create("late")->AddComponent<Camera>(); }},
       {"the later one deepest", [&] { late->depth = 9; }},
-      {"its component destroyed", [&] { GameObject::DestroyImmediate(late); }},
+      {"its component destroyed", [&] { GameObject::DestroyNow(late); }},
       {"a second camera on one object", [&] {
          hold = GameObject::Create("hold");
          hold->AddComponent<Camera>()->set_enabled(false);
          hold->AddComponent<Camera>()->depth = 20;  // never looked at: the first one counts
        }},
       {"the object's first camera on", [&] { hold->GetComponent<Camera>()->set_enabled(true); }},
-      {"that object destroyed", [&] { GameObject::DestroyImmediate(hold); }},
-      {"the deeper one destroyed", [&] { GameObject::DestroyImmediate(b->gameObject()); }},
-      {"the last one destroyed", [&] { GameObject::DestroyImmediate(a->gameObject()); }},
+      {"that object destroyed", [&] { GameObject::DestroyNow(hold); }},
+      {"the deeper one destroyed", [&] { GameObject::DestroyNow(b->gameObject()); }},
+      {"the last one destroyed", [&] { GameObject::DestroyNow(a->gameObject()); }},
   };
   for (const auto& [what, change] : steps) {
     change();

@@ -29,7 +29,7 @@ TEST_F(SceneRender, OnlyShownEnabledMeshesAreDrawnWhereTheyStand) {
   EXPECT_EQ(frame.instances[0].material.color, glm::vec4(1, 0, 0, 1));
 
   hidden->gameObject()->SetActive(true);
-  GameObject::DestroyImmediate(off->gameObject());
+  GameObject::DestroyNow(off->gameObject());
   renderer.BuildFrame(frame);
   EXPECT_EQ(frame.instances.size(), 2u);
 }

@@ -110,7 +110,7 @@ TEST_F(Controls, BrokenBindingsWarnNamingObjectAndActionAndCallNothing) {
   log::Capture capture;
   GameObject* gone = GameObject::Create("Gone");
   UiBinding dangling{gone, "Recorder.Hit(x)"};
-  GameObject::DestroyImmediate(gone);
+  GameObject::DestroyNow(gone);
   EXPECT_FALSE(InvokeBinding(dangling));
   EXPECT_TRUE(calls().empty());
 }

@@ -99,7 +99,7 @@ void AddShape(const MeshRenderer& r, bool walkable, NavBuildInput& in) {
 }
 
 void Collect(const GameObject& go, bool isRoot, bool walkable, int layerMask, NavBuildInput& in) {
-  if (!go.activeInHierarchy()) return;
+  if (!go.shownInScene()) return;
   // Walking figures are built from the same meshes; they are not ground.
   if (!isRoot && go.GetComponent<NavMeshAgent>()) return;
   if (const auto* mod = go.GetComponent<NavMeshModifier>(); mod && mod->enabled()) {

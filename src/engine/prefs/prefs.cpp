@@ -16,48 +16,48 @@ PrefStore& ProcessMemoryStore() {
 
 template <class T, class Pick>
 T Read(std::string_view key, PrefKind kind, T defaultValue, Pick pick) {
-  const std::optional<PrefValue> v = PlayerPrefs::Store().Get(key);
+  const std::optional<PrefValue> v = Prefs::Store().Get(key);
   if (!v || v->kind != kind) return defaultValue;
   return pick(*v);
 }
 
 }  // namespace
 
-PrefStore& PlayerPrefs::Store() {
+PrefStore& Prefs::Store() {
   PrefStore* store = g_store.load(std::memory_order_acquire);
   return store ? *store : ProcessMemoryStore();
 }
 
-void PlayerPrefs::SetStore(PrefStore* store) { g_store.store(store, std::memory_order_release); }
+void Prefs::SetStore(PrefStore* store) { g_store.store(store, std::memory_order_release); }
 
-std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
   return Read(key, PrefKind::Int, defaultValue, [](const PrefValue& v) { return v.i; });
 }
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
   return Read(key, PrefKind::Float, defaultValue, [](const PrefValue& v) { return v.f; });
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
   return Read(key, PrefKind::Text, std::string(defaultValue),
               [](const PrefValue& v) { return v.s; });
 }
 
 // A refused write is already logged by the store; the game plays on.
-void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+void Prefs::SetInt(std::string_view key, std::int32_t value) {
   Store().Set(key, PrefValue::Int(value));
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
+void Prefs::SetFloat(std::string_view key, float value) {
   Store().Set(key, PrefValue::Float(value));
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+void Prefs::SetString(std::string_view key, std::string_view value) {
   Store().Set(key, PrefValue::Text(std::string(value)));
 }
 
-std::optional<PrefValue> PlayerPrefs::GetRaw(std::string_view key) { return Store().Get(key); }
+std::optional<PrefValue> Prefs::GetRaw(std::string_view key) { return Store().Get(key); }
 
-void PlayerPrefs::DeleteAll() { Store().Clear(); }
+void Prefs::DeleteAll() { Store().Clear(); }
 
 }  // namespace rl
