@@ -98,6 +98,8 @@ class GameObject : public Object {
   int layer() const { return layer_; }
   void set_layer(int layer);
 
+  /// The object's own switch (SetActive); shownInScene is true only while every parent's
+  /// switch is on too (and its scene is not still being built in the background).
   bool activeSelf() const { return activeSelf_; }
   bool shownInScene() const;
   void SetActive(bool on);

@@ -61,7 +61,9 @@ class Scenes {
   static bool LoadScene(int buildIndex);
   /// Starts a background load; null (with an error in the log) for an unknown name.
   static std::shared_ptr<BackgroundLoad> LoadSceneInBackground(std::string_view name);
+  /// The scene loaded now.
   static SceneInfo Current();
+  /// How many scenes are registered (build indices run from 0 to Count() - 1).
   static int Count();
 };
 

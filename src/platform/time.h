@@ -16,6 +16,7 @@ class Time {
   static double time();
   /// Real seconds since start.
   static double realtime();
+  /// The fixed physics step, in scaled seconds.
   static float fixedStepTime();
   /// 1 while playing, 0 while paused; slow motion lowers it.
   static float timeScale();
