@@ -234,13 +234,12 @@ TEST_F(ScreenshotTest, DrawsSceneButtonTextAndFills) {
 
   // Culling dropped the cube behind the camera; sprite, glyphs and solids share
   // one page, and only the stretched sprite (with the solids after it) samples
-  // bilinearly. A batch has one colour, so the button, its label, the black panel,
-  // the white-tinted bar and the two orange fills make five batches.
+  // bilinearly: two batches.
   const RenderStats& stats = renderer_->stats();
   EXPECT_EQ(stats.instances_submitted, 2);
   EXPECT_EQ(stats.instances_drawn, 1);
   EXPECT_EQ(stats.mesh_batches, 1);
-  EXPECT_EQ(stats.overlay_batches, 5);
+  EXPECT_EQ(stats.overlay_batches, 2);
   EXPECT_EQ(stats.overlay_items, static_cast<int>(frame.overlay.size()));
 }
 

@@ -27,7 +27,6 @@ std::unique_ptr<OverlayPass> OverlayPass::Create(std::string* error) {
       BuildProgram("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error);
   if (!pass->program_) return nullptr;
   pass->u_screen_ = UniformLocation(pass->program_, "u_screen");
-  pass->u_color_ = UniformLocation(pass->program_, "u_color");
   pass->vao_ = GlVertexArray::Create();
   pass->vbo_ = GlBuffer::Create();
   glBindVertexArray(pass->vao_.id());
@@ -37,6 +36,9 @@ std::unique_ptr<OverlayPass> OverlayPass::Create(std::string* error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, r)));
   glBindVertexArray(0);
   pass->nearest_ = GlSampler::Create();
   pass->smooth_ = GlSampler::Create();
@@ -59,22 +61,23 @@ void OverlayPass::SetSprite(SpriteId id, const Image& image) {
     region = atlas_.Add(image.width, image.height, image.rgba.data());
 }
 
-void OverlayPass::UseBatch(int page, const Rect& clip, bool smooth, glm::u8vec4 color) {
+void OverlayPass::UseBatch(int page, const Rect& clip, bool smooth) {
   const int first = static_cast<int>(vertices_.size());
   if (!batches_.empty()) {
     Batch& last = batches_.back();
-    if (last.page == page && last.clip == clip && last.smooth == smooth && last.color == color)
-      return;
+    if (last.page == page && last.clip == clip && last.smooth == smooth) return;
     if (last.count == 0) {  // nothing drawn with it yet: just retarget it
-      last = {page, clip, smooth, color, last.first, 0};
+      last.page = page;
+      last.clip = clip;
+      last.smooth = smooth;
       return;
     }
   }
-  batches_.push_back({page, clip, smooth, color, first, 0});
+  batches_.push_back({page, clip, smooth, first, 0});
 }
 
-void OverlayPass::Push(glm::vec2 position, glm::vec2 uv) {
-  vertices_.push_back({position.x, position.y, uv.x, uv.y});
+void OverlayPass::Push(glm::vec2 position, glm::vec2 uv, glm::u8vec4 color) {
+  vertices_.push_back({position.x, position.y, uv.x, uv.y, color.r, color.g, color.b, color.a});
   ++batches_.back().count;
 }
 
@@ -108,11 +111,12 @@ void OverlayPass::AddQuad(const OverlayQuad& quad) {
     smooth = join && batches_.back().smooth;
     uv0 = uv1 = *atlas_.WhiteUv(page);
   }
-  UseBatch(page, quad.clip, smooth, ToBytes(quad.color));
+  UseBatch(page, quad.clip, smooth);
   const glm::vec2 origin(quad.rect.x, quad.rect.y), size(quad.rect.w, quad.rect.h);
+  const glm::u8vec4 color = ToBytes(quad.color);
   for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
     for (const glm::vec2& p : {fan[0], fan[i], fan[i + 1]})
-      Push(origin + p * size, glm::mix(uv0, uv1, p));
+      Push(origin + p * size, glm::mix(uv0, uv1, p), color);
   }
 }
 
@@ -163,13 +167,13 @@ void OverlayPass::AddText(const OverlayText& text, std::int64_t frame) {
     const glm::vec2 p0(std::round(left + placed.pen_x) + glyph.offset.x, baseline + glyph.offset.y);
     const glm::vec2 p1 = p0 + glm::vec2(glyph.region.size);
     const glm::vec2 uv0 = glyph.region.uv0, uv1 = glyph.region.uv1;
-    UseBatch(glyph.region.page, text.clip, false, color);
-    Push(p0, uv0);
-    Push({p1.x, p0.y}, {uv1.x, uv0.y});
-    Push(p1, uv1);
-    Push(p0, uv0);
-    Push(p1, uv1);
-    Push({p0.x, p1.y}, {uv0.x, uv1.y});
+    UseBatch(glyph.region.page, text.clip, false);
+    Push(p0, uv0, color);
+    Push({p1.x, p0.y}, {uv1.x, uv0.y}, color);
+    Push(p1, uv1, color);
+    Push(p0, uv0, color);
+    Push(p1, uv1, color);
+    Push({p0.x, p1.y}, {uv0.x, uv1.y}, color);
   }
 }
 
@@ -219,8 +223,6 @@ void OverlayPass::Draw(const std::vector<OverlayItem>& items, glm::ivec2 screen,
     }
     glBindTexture(GL_TEXTURE_2D, atlas_.texture(batch.page));
     glBindSampler(0, batch.smooth ? smooth_.id() : nearest_.id());
-    const glm::vec4 color = glm::vec4(batch.color) / 255.0f;
-    glUniform4f(u_color_, color.r, color.g, color.b, color.a);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++stats.draw_calls;
     stats.triangles += batch.count / 3;

@@ -1,12 +1,6 @@
 #pragma once
 // Draws the 2D overlay: quads (solid, sprite, partly filled) and text, batched
-// by atlas page, clip rectangle, sampling and colour, in the order given.
-//
-// The colour is one per batch (a uniform), not one per vertex: a fragment shader
-// that only multiplies a texture read by constants lets Mesa's CPU rasteriser draw
-// the overlay on its fast 8-bit path, several times cheaper per pixel, and the
-// window's tiles under the overlay keep the fast path for the 3D view's upscale.
-// Neighbouring items mostly share a colour, so batches split little.
+// by atlas page, clip rectangle and sampling, in the order given.
 //
 // Only sprites drawn at another size than their own are sampled bilinearly.
 // Glyphs sit on whole pixels at their own size and solid quads sample a white
@@ -39,12 +33,12 @@ class OverlayPass {
  private:
   struct Vertex {
     float x, y, u, v;
+    std::uint8_t r, g, b, a;
   };
   struct Batch {
     int page;
     Rect clip;
     bool smooth;  // bilinear sampling; otherwise nearest
-    glm::u8vec4 color;
     int first, count;
   };
   struct Glyph {
@@ -60,16 +54,15 @@ class OverlayPass {
   OverlayPass() = default;
   void AddQuad(const OverlayQuad& quad);
   void AddText(const OverlayText& text, std::int64_t frame);
-  // Starts a new batch unless the last one already uses this page, clip, sampling and colour.
-  void UseBatch(int page, const Rect& clip, bool smooth, glm::u8vec4 color);
-  void Push(glm::vec2 position, glm::vec2 uv);
+  // Starts a new batch unless the last one already uses this page, clip and sampling.
+  void UseBatch(int page, const Rect& clip, bool smooth);
+  void Push(glm::vec2 position, glm::vec2 uv, glm::u8vec4 color);
   const Glyph& GlyphFor(char32_t cp, int pixel_size);
   const TextLayout& LayoutFor(const OverlayText& text, std::int64_t frame);
   void ForgetOldLayouts(std::int64_t frame);
 
   GlProgram program_;
   GLint u_screen_ = -1;
-  GLint u_color_ = -1;
   GlVertexArray vao_;
   GlBuffer vbo_;
   GlAtlas atlas_;

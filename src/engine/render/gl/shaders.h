@@ -322,22 +322,24 @@ void main() {
 inline constexpr const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
 uniform vec2 u_screen;
 out vec2 v_uv;
+out vec4 v_color;
 void main() {
   v_uv = a_uv;
+  v_color = a_color;
   gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0,
                      0.0, 1.0);
 }
 )";
 
 inline constexpr const char* kOverlayFragment = R"(#version 330 core
-// Only a texture read times a uniform: see overlay_pass.h for why the colour is not per vertex.
 in vec2 v_uv;
+in vec4 v_color;
 uniform sampler2D u_atlas;
-uniform vec4 u_color;
 out vec4 o_color;
-void main() { o_color = texture(u_atlas, v_uv) * u_color; }
+void main() { o_color = texture(u_atlas, v_uv) * v_color; }
 )";
 
 }  // namespace rl::shaders
