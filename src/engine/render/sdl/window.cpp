@@ -39,9 +39,9 @@ void RequestCoreContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // No depth buffer: the 3D view draws into a target of its own (see GlRenderer), and the
-  // window only takes its upscaled picture and the flat overlay. Mesa's CPU rasteriser
-  // copies and blends a window without depth on a fast path (about a fifth of a frame on
-  // two cores), and the window's buffers are a quarter smaller.
+  // window only takes its upscaled picture and the flat overlay. On Mesa's CPU rasteriser
+  // a window without one costs less to draw into (about a tenth of a frame on two cores),
+  // and the window's buffers are a quarter smaller.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
