@@ -248,8 +248,14 @@ void ScenePass::CreateSurfaceTextures() {
                     1, GL_RGBA, GL_UNSIGNED_BYTE,
                     SurfaceTexels(static_cast<Surface>(layer)).data());
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // On a CPU rasteriser the surfaces are read from their nearest mip level's nearest texel: a
+  // bilinear read costs it several times a point read on most of the 3D view's pixels, and at
+  // the distances the view shows the mip level already averages the texels (what bilinear
+  // adds is lost again in the view's stretch to the window). A GPU filters for nothing.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
+                  software_rasterizer_ ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER,
+                  software_rasterizer_ ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glActiveTexture(GL_TEXTURE0);
