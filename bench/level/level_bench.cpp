@@ -37,7 +37,8 @@
 namespace rl {
 namespace {
 
-struct Level {
+// The game without a window: settings in memory, physics, navigation, the UI and the scenes.
+struct HeadlessGame {
   log::Capture quiet;  // scene and bake lines would interleave with the figures
   std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
   World world;
@@ -46,13 +47,24 @@ struct Level {
   NullRenderer sprites;
   std::unique_ptr<ui::UiSystem> ui;
 
-  explicit Level(int idleSoldiers) {
+  HeadlessGame() {
     Prefs::SetStore(prefs.get());
     world.MakeCurrent();
     physics = InstallPhysics(world);
     navigation = InstallNavigation(world);
     ui = ui::InstallUi(world, nullptr, &sprites);
     RegisterScenes(world);
+  }
+  ~HeadlessGame() {
+    ui.reset();
+    navigation.reset();
+    physics.reset();
+    Prefs::SetStore(nullptr);
+  }
+};
+
+struct Level : HeadlessGame {
+  explicit Level(int idleSoldiers) {
     int first = 0;
     std::string error;
     PrepareLevelStart(world, {1, 1}, first, error);
@@ -70,12 +82,6 @@ struct Level {
       }
     }
     for (int i = 0; i < 120; ++i) world.Frame(1.0 / 60);  // the bake and the first wave settle
-  }
-  ~Level() {
-    ui.reset();
-    navigation.reset();
-    physics.reset();
-    Prefs::SetStore(nullptr);
   }
 };
 
@@ -95,16 +101,8 @@ double MillisecondsSince(std::chrono::steady_clock::time_point begin) {
 // frames until its navigation mesh is in place (the most of them in `frames`).
 void LevelLoad(benchmark::State& state) {
   const int mission = static_cast<int>(state.range(0)), number = static_cast<int>(state.range(1));
-  log::Capture quiet;
-  auto prefs = OpenMemoryPrefStore();
-  Prefs::SetStore(prefs.get());
-  World world;
-  world.MakeCurrent();
-  auto physics = InstallPhysics(world);
-  auto navigation = InstallNavigation(world);
-  NullRenderer sprites;
-  auto ui = ui::InstallUi(world, nullptr, &sprites);
-  RegisterScenes(world);
+  HeadlessGame game;
+  World& world = game.world;
   const LevelData* data = nullptr;
   for (const MissionData& m : GameLevels()->missions)
     for (const LevelData& l : m.levels)
@@ -126,13 +124,13 @@ void LevelLoad(benchmark::State& state) {
     // Shown and walkable: the first frame drawn, then frames until the mesh is in place.
     world.Frame(1.0 / 60);
     int frames = 1;
-    for (; !navigation->CurrentMesh() && frames < 30; ++frames) {
+    for (; !game.navigation->CurrentMesh() && frames < 30; ++frames) {
       if (frames == 1)  // past the briefing, as the player taps it away
         Game_Controller::Instance()->ref_UIController->ButtonClicked("Skip");
       world.Frame(1.0 / 60);
     }
     state.PauseTiming();
-    if (!navigation->CurrentMesh()) {
+    if (!game.navigation->CurrentMesh()) {
       state.SkipWithError("no navigation mesh after 30 frames");
       return;
     }
@@ -154,10 +152,6 @@ void LevelLoad(benchmark::State& state) {
   state.counters["nav_bake_ms"] = bake / runs;
   state.counters["frames"] = waited;
   state.SetLabel(data->environment + ", " + data->variation);
-  ui.reset();
-  navigation.reset();
-  physics.reset();
-  Prefs::SetStore(nullptr);
 }
 BENCHMARK(LevelLoad)
     ->Args({3, 9})   // land
@@ -198,16 +192,8 @@ void RepeatedLevelLoads(benchmark::State& state) {
   const int loads = static_cast<int>(state.range(0));
   double first = 0.0, round = 0.0, last = 0.0, peak = 0.0;
   for (auto _ : state) {
-    log::Capture quiet;
-    auto prefs = OpenMemoryPrefStore();
-    Prefs::SetStore(prefs.get());
-    World world;
-    world.MakeCurrent();
-    auto physics = InstallPhysics(world);
-    auto navigation = InstallNavigation(world);
-    NullRenderer sprites;
-    auto ui = ui::InstallUi(world, nullptr, &sprites);
-    RegisterScenes(world);
+    HeadlessGame game;
+    World& world = game.world;
     for (int i = 0; i < loads; ++i) {
       int scene = 0;
       std::string error;
@@ -226,10 +212,6 @@ void RepeatedLevelLoads(benchmark::State& state) {
       last = now;
       peak = std::max(peak, now);
     }
-    ui.reset();
-    navigation.reset();
-    physics.reset();
-    Prefs::SetStore(nullptr);
   }
   state.counters["rss_first_MiB"] = first;
   state.counters["rss_after_10_MiB"] = round;

@@ -70,6 +70,12 @@ Picture LoadPng(const std::string& path) {
   return picture;
 }
 
+// A pixel of a captured frame (rows from the top).
+glm::ivec3 PixelOf(const Image& image, int x, int y) {
+  const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  return glm::ivec3(p[0], p[1], p[2]);
+}
+
 glm::ivec3 Bytes(glm::vec3 c) { return glm::ivec3(glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 testing::AssertionResult Near(glm::ivec3 got, glm::ivec3 want, int tolerance) {
@@ -379,10 +385,7 @@ TEST_F(ScreenshotTest, CaptureAfterPresentShowsTheLastFrame) {
   glClear(GL_COLOR_BUFFER_BIT);
   const Image image = renderer_->CaptureFrame();
   ASSERT_EQ(image.width, kWidth);
-  const auto at = [&](int x, int y) {
-    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-    return glm::ivec3(p[0], p[1], p[2]);
-  };
+  const auto at = [&](int x, int y) { return PixelOf(image, x, y); };
   EXPECT_TRUE(Near(at(10, 10), {0, 255, 0}, 0));
   EXPECT_TRUE(Near(at(100, 100), {0, 0, 0}, 0));
   EXPECT_EQ(renderer_->stats().frames, frames) << "the redraw is not a new frame";
@@ -417,10 +420,7 @@ TEST_F(ScreenshotTest, TheFirstPictureIsAPlainFillOfTheWholeWindow) {
   renderer_->Render(frame);
   const Image image = renderer_->CaptureFrame();
   ASSERT_EQ(image.width, kWidth);
-  const auto at = [&](int x, int y) {
-    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
-    return glm::ivec3(p[0], p[1], p[2]);
-  };
+  const auto at = [&](int x, int y) { return PixelOf(image, x, y); };
   EXPECT_TRUE(Near(at(10, 10), {0, 255, 0}, 0));
   EXPECT_TRUE(Near(at(kWidth - 10, kHeight - 10), {0, 0, 0}, 0));
 }
