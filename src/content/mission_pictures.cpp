@@ -41,8 +41,7 @@ void CollectMeshes(const GameObject* go, bool root, std::vector<MeshInstance>& o
   if (!root && !go->activeSelf()) return;
   for (const auto& c : go->components())
     if (const auto* m = dynamic_cast<const MeshRenderer*>(c.get()); m && m->enabled())
-      out.push_back(
-          {m->mesh, m->material, m->transform()->localToWorld(), m->customMesh, m->isStatic});
+      out.push_back(m->Drawn());
   for (const Transform* child : go->transform()->children())
     CollectMeshes(child->gameObject(), false, out);
 }
@@ -70,14 +69,7 @@ RenderFrame MissionPictureScene(const LevelData& level, glm::ivec2 size) {
   const Light* light = sun->AddComponent<Light>();
   ApplyWorldLook(level, sun);
   CollectMeshes(world, true, frame.instances);
-  frame.light.direction = sun->transform()->forward();
-  frame.light.color = light->color;
-  frame.light.intensity = light->intensity;
-  frame.ambient = RenderSettings::ambientLight;
-  frame.ground_ambient = RenderSettings::groundAmbientLight;
-  frame.fog = RenderSettings::fog;
-  frame.sky = RenderSettings::sky;
-  frame.shadows = RenderSettings::shadows;
+  ApplySceneLook(frame, light);
   // The frame holds the meshes; the world was never shown (nothing of it woke).
   GameObject::DestroyNow(world);
   GameObject::DestroyNow(sun);

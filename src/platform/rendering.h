@@ -17,6 +17,8 @@ class MeshRenderer : public Component {
   ~MeshRenderer() override;
   void OnEnable() override;
   void OnDisable() override;
+  /// What it draws, where it stands now.
+  MeshInstance Drawn() const;
   static void Describe(TypeBuilder<MeshRenderer>& t);
 };
 
@@ -66,5 +68,9 @@ struct RenderSettings {
   static Shadows shadows;
   static void Reset();
 };
+
+/// The scene's look (RenderSettings, the weather aside) and the sun's light, when there is a
+/// sun, into a frame.
+void ApplySceneLook(RenderFrame& frame, const Light* sun);
 
 }  // namespace rl

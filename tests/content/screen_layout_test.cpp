@@ -304,7 +304,9 @@ class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
           << info.path << " at " << Describe(r) << " is cut off by the window";
       reach.push_back({info.path, r});
     }
-    if (controls) EXPECT_FALSE(reach.empty()) << "no control can be reached";
+    if (controls) {
+      EXPECT_FALSE(reach.empty()) << "no control can be reached";
+    }
     for (size_t i = 0; i < reach.size(); ++i)
       for (size_t j = i + 1; j < reach.size(); ++j) {
         const Rect both = ui::Intersect(reach[i].rect, reach[j].rect);

@@ -104,7 +104,9 @@ TEST_F(WorldBuilderTest, EveryLevelsMeshReachesEverySpawnAndTaskPointFromTheStar
         EXPECT_NEAR(onMesh.position.y, hit.point.y, 0.45f) << "at (" << p.x << ", " << p.y << ")";
         if (hit.point.y > 0.5f) ++hills;
       }
-      if (l.environment == "land") EXPECT_GT(hills, 0) << "open land rolls";
+      if (l.environment == "land") {
+        EXPECT_GT(hills, 0) << "open land rolls";
+      }
       GameObject::Destroy(root);
       world_.Frame(1.0 / 60);
       ++built;

@@ -97,7 +97,9 @@ TEST_F(ViewModelTest, TheWeaponIndicatorShowsThePictureOfTheSlotInHandAndNoneFor
   for (int slot : {StoreWeaponSlot(0), StoreWeaponSlot(6), kKnifeSlot, kUnarmedSlot}) {
     Select(slot);
     EXPECT_EQ(image->enabled(), slot != kUnarmedSlot) << slot;
-    if (slot != kUnarmedSlot) EXPECT_EQ(image->sprite, WeaponPictureName(slot));
+    if (slot != kUnarmedSlot) {
+      EXPECT_EQ(image->sprite, WeaponPictureName(slot));
+    }
   }
   Select(StoreWeaponSlot(3));
   EXPECT_TRUE(image->enabled());

@@ -24,6 +24,9 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
 MeshRenderer::~MeshRenderer() { std::erase(EnabledMeshRenderers(), this); }
 void MeshRenderer::OnEnable() { EnabledMeshRenderers().push_back(this); }
 void MeshRenderer::OnDisable() { std::erase(EnabledMeshRenderers(), this); }
+MeshInstance MeshRenderer::Drawn() const {
+  return {mesh, material, transform()->localToWorld(), customMesh, isStatic};
+}
 
 namespace {
 glm::ivec2 g_screen{1280, 720};
@@ -83,6 +86,19 @@ Sky RenderSettings::sky;
 Weather RenderSettings::weather;
 std::optional<glm::vec3> RenderSettings::groundAmbientLight;
 Shadows RenderSettings::shadows;
+
+void ApplySceneLook(RenderFrame& frame, const Light* sun) {
+  if (sun) {
+    frame.light.direction = sun->transform()->forward();
+    frame.light.color = sun->color;
+    frame.light.intensity = sun->intensity;
+  }
+  frame.ambient = RenderSettings::ambientLight;
+  frame.ground_ambient = RenderSettings::groundAmbientLight;
+  frame.fog = RenderSettings::fog;
+  frame.sky = RenderSettings::sky;
+  frame.shadows = RenderSettings::shadows;
+}
 
 void RenderSettings::Reset() {
   ambientLight = {0.35f, 0.37f, 0.42f};

@@ -12,23 +12,12 @@ void SceneRenderer::BuildFrame(RenderFrame& frame) const {
   frame.ClearLists();
   if (Camera* cam = MainCamera()) frame.camera = cam->ToRenderCamera();
   frame.camera.viewport = Camera::screenSize();
-  if (Light* sun = FindFirst<Light>(); sun && sun->enabled()) {
-    frame.light.direction = sun->transform()->forward();
-    frame.light.color = sun->color;
-    frame.light.intensity = sun->intensity;
-  }
-  frame.ambient = RenderSettings::ambientLight;
-  frame.fog = RenderSettings::fog;
-  frame.sky = RenderSettings::sky;
+  const Light* sun = FindFirst<Light>();
+  ApplySceneLook(frame, sun && sun->enabled() ? sun : nullptr);
   frame.weather = RenderSettings::weather;
-  frame.ground_ambient = RenderSettings::groundAmbientLight;
-  frame.shadows = RenderSettings::shadows;
   auto& meshes = EnabledMeshRenderers();
   frame.instances.reserve(meshes.size());
-  for (MeshRenderer* m : meshes)
-    frame.instances.push_back(
-        MeshInstance{m->mesh, m->material, m->transform()->localToWorld(), m->customMesh,
-                     m->isStatic});
+  for (const MeshRenderer* m : meshes) frame.instances.push_back(m->Drawn());
   AddFightLayers(frame);
   if (overlay_) overlay_(frame.overlay);
   if (topOverlay_) topOverlay_(frame.overlay);
