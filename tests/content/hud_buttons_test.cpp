@@ -66,14 +66,6 @@ class HudButtons : public test::GameSceneTest {
     ASSERT_NE(weapons_, nullptr);
   }
 
-  GameObject* Find(const std::string& path) const {
-    const size_t slash = path.find('/');
-    GameObject* root = GameObject::Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    Transform* t = root->transform()->Find(path.substr(slash + 1));
-    return t ? t->gameObject() : nullptr;
-  }
-
   /// A finger down on the centre of the shown object, held one frame, lifted.
   bool Touch(const std::string& path) {
     GameObject* go = Find(path);

@@ -215,7 +215,9 @@ TEST_P(LevelEnemiesTest, IsAlertedAttacksAndDiesAsItsBehaviourSays) {
   const int killsBefore = sc_->enemeis_Counter;
 
   // Alerted.
-  if (row.quietAtFirst) ASSERT_FALSE(row.probe.alerted(*enemy));
+  if (row.quietAtFirst) {
+    ASSERT_FALSE(row.probe.alerted(*enemy));
+  }
   if (row.alertedByHit) {
     StandBefore(*enemy, 6.0f);
     Frames(2);
@@ -244,8 +246,12 @@ TEST_P(LevelEnemiesTest, IsAlertedAttacksAndDiesAsItsBehaviourSays) {
   for (int i = 0; i < 20 && enemy && !row.probe.dead(*enemy); ++i) {
     marker.hit = FightFeedback::Hit::None;
     Strike(*zone, FromItsLeft(*enemy), 30.0f);
-    if (flinch && i == 0) EXPECT_TRUE(flinch->flinching()) << "the first shot";
-    if (!row.probe.dead(*enemy)) EXPECT_EQ(marker.hit, FightFeedback::Hit::Body) << "shot " << i;
+    if (flinch && i == 0) {
+      EXPECT_TRUE(flinch->flinching()) << "the first shot";
+    }
+    if (!row.probe.dead(*enemy)) {
+      EXPECT_EQ(marker.hit, FightFeedback::Hit::Body) << "shot " << i;
+    }
   }
   ASSERT_TRUE(enemy);
   EXPECT_TRUE(row.probe.dead(*enemy));

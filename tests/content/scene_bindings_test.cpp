@@ -73,8 +73,9 @@ TEST_F(SceneBindings, EveryBindingOfEveryScreenAndLevelResolves) {
     SCOPED_TRACE(scene);
     EXPECT_EQ(Load(scene, logged), std::vector<std::string>{});
     EXPECT_TRUE(logged) << "a scene load logs its broken bindings";
-    if (scene.find("Main_Menu") == 0)
+    if (scene.find("Main_Menu") == 0) {
       EXPECT_GT(CountBindings(), 20) << "the menu's screens are built";
+    }
   }
   for (size_t m = 0; m < levels->missions.size(); ++m) {
     for (size_t l = 0; l < levels->missions[m].levels.size(); ++l) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "content/scenes.h"
 #include "engine/audio_source/audio_backend.h"
@@ -44,6 +45,14 @@ class GameSceneTest : public CoreTest {
     for (int i = 0; i < n; ++i) world.Frame(kFrame);
   }
   void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+  /// The object at "Root/child/grandchild", or null.
+  GameObject* Find(const std::string& path) const {
+    const size_t slash = path.find('/');
+    GameObject* root = GameObject::Find(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    Transform* t = root->transform()->Find(path.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
+  }
 
   RecordingAudioBackend heard_;
   std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world);

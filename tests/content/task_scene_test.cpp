@@ -65,13 +65,6 @@ class TaskSceneTest : public test::GameSceneTest {
     data_ = GameLevels()->Find(mission, level);
   }
 
-  GameObject* Find(const std::string& path) const {
-    const size_t slash = path.find('/');
-    GameObject* root = GameObject::Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    Transform* t = root->transform()->Find(path.substr(slash + 1));
-    return t ? t->gameObject() : nullptr;
-  }
   bool Shown(const std::string& path) const {
     GameObject* go = Find(path);
     return go && go->shownInScene();

@@ -71,13 +71,6 @@ class TouchLayoutInLevel : public test::GameSceneTest {
     ASSERT_NE(input_, nullptr);
   }
 
-  GameObject* Find(const std::string& path) const {
-    const size_t slash = path.find('/');
-    GameObject* root = GameObject::Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    Transform* t = root->transform()->Find(path.substr(slash + 1));
-    return t ? t->gameObject() : nullptr;
-  }
   Rect RectOf(const std::string& path) const { return ui::ComputeScreenRect(Find(path)); }
   glm::vec2 Centre(const std::string& path) const { return ui::RectCenter(RectOf(path)); }
 
