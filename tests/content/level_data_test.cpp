@@ -158,8 +158,9 @@ TEST(LevelData, ShippedCampaignUsesEveryEnemyKindAndTaskInTwoLevelsAtLeast) {
       if (l.hostage) levelsWith["hostage"].insert(id);
       if (l.bombDoor) levelsWith["bombDoor"].insert(id);
       if (l.ambush) levelsWith["ambush"].insert(id);
-      if (l.number == 10)
+      if (l.number == 10) {
         EXPECT_GT(l.totalEnemies, previousEnemies) << "the last level of a mission is its biggest";
+      }
       if (l.number == 1) previousEnemies = l.totalEnemies;
     }
   }
@@ -171,10 +172,11 @@ TEST(LevelData, ShippedCampaignUsesEveryEnemyKindAndTaskInTwoLevelsAtLeast) {
   for (const auto& [what, ids] : levelsWith) {
     const int inFirst = static_cast<int>(
         std::count_if(ids.begin(), ids.end(), [](int id) { return id / 100 == 1; }));
-    if (what == "hostage" || what == "bombDoor")
+    if (what == "hostage" || what == "bombDoor") {
       EXPECT_EQ(inFirst, 1) << what;
-    else if (what != "soldier" && what != "ambush")
+    } else if (what != "soldier" && what != "ambush") {
       EXPECT_EQ(inFirst, 0) << what << " waits for a later mission";
+    }
   }
 }
 

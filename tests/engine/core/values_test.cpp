@@ -113,7 +113,9 @@ TEST(Values, NumbersThatDoNotFitTheTypeAreRefused) {
     EXPECT_EQ(ValueTraits<std::uint8_t>::From(parse(c.json), u), c.uint8) << c.json;
     EXPECT_EQ(ValueTraits<float>::From(parse(c.json), f), c.f32) << c.json;
     EXPECT_EQ(ValueTraits<std::int64_t>::From(parse(c.json), wide), c.enumOk) << c.json;
-    if (!c.int32) EXPECT_EQ(i, 7) << c.json << ": a refused value leaves the field alone";
+    if (!c.int32) {
+      EXPECT_EQ(i, 7) << c.json << ": a refused value leaves the field alone";
+    }
   }
   glm::vec3 v{1, 2, 3};
   EXPECT_FALSE(ValueTraits<glm::vec3>::From(parse("[1e999,0,0]"), v));

@@ -64,7 +64,9 @@ TEST(PlanBatches, RoundMeshesTakeTheDetailTheirSizeOnScreenNeeds) {
     PlanBatches({instance}, matrices, camera.position, plan, std::numeric_limits<float>::infinity(),
                 glm::vec3(0, 0, 1), scale);
     ASSERT_EQ(plan.runs.size(), c.drawn ? 1u : 0u);
-    if (c.drawn) EXPECT_EQ(plan.runs[0].detail, c.detail);
+    if (c.drawn) {
+      EXPECT_EQ(plan.runs[0].detail, c.detail);
+    }
   }
   // Without a scale (pictures, tests) everything is drawn at full detail.
   BatchPlan plan;
