@@ -134,7 +134,8 @@ void AddHud(RenderFrame& frame, std::int64_t tick, SpriteId ring) {
   o.push_back(Quad({636, 356, 8, 8}, {1, 1, 1, 0.9f}));  // crosshair
 }
 
-void RunFrames(benchmark::State& state, bool town, bool hud, WeatherKind weather) {
+void RunFrames(benchmark::State& state, bool town, bool hud, WeatherKind weather,
+               bool sky = false) {
   Display& d = GetDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
@@ -144,6 +145,10 @@ void RunFrames(benchmark::State& state, bool town, bool hud, WeatherKind weather
   // frame, a cost of the object model); the HUD is rebuilt every frame.
   RenderFrame frame;
   if (town) AddTown(frame);
+  if (sky) {
+    frame.camera.viewport = {1280, 720};
+    frame.sky.enabled = true;
+  }
   frame.weather = {weather, 1.0f, {}};
   std::int64_t tick = 0;
   double submit_ms = 0.0;
@@ -168,6 +173,11 @@ void RunFrames(benchmark::State& state, bool town, bool hud, WeatherKind weather
 }
 
 void BM_EmptyFrame(benchmark::State& state) { RunFrames(state, false, false, WeatherKind::None); }
+// The 3D view's fixed cost: the sky alone, drawn into the view's target and stretched to the
+// window (RIDGELINE_SCENE_SCALE picks the view's share of the window).
+void BM_SkyOnly(benchmark::State& state) {
+  RunFrames(state, false, false, WeatherKind::None, true);
+}
 void BM_HudOnly(benchmark::State& state) { RunFrames(state, false, true, WeatherKind::None); }
 void BM_Town2000(benchmark::State& state) { RunFrames(state, true, false, WeatherKind::None); }
 void BM_Town2000WithHud(benchmark::State& state) {
@@ -178,6 +188,7 @@ void BM_Town2000WithHudAndRain(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EmptyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SkyOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HudOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Town2000)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Town2000WithHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

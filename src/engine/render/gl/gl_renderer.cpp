@@ -77,6 +77,12 @@ bool GlRenderer::EnsureWorldPasses() {
     return false;
   }
   view_model_ = ViewModelPass::Create(*scene_);
+  if (!(view_target_ = ViewTarget::Create(&reason))) {
+    log::Errorf("renderer: the 3D view cannot be drawn: ", reason);
+    world_passes_failed_ = true;
+    ReleaseWorldPasses();
+    return false;
+  }
   ReportGlErrors("3D view set-up");
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
   log::Infof("3D passes built in ", took.count(), " ms");
@@ -84,7 +90,7 @@ bool GlRenderer::EnsureWorldPasses() {
 }
 
 void GlRenderer::ReleaseWorldPasses() {
-  if (!scene_ && !sky_ && !weather_ && !effects_ && !view_model_) return;
+  if (!scene_ && !sky_ && !weather_ && !effects_ && !view_model_ && !view_target_) return;
   // Nothing of theirs stays bound, so that the driver lets go of it with the names: a texture
   // still bound to a unit, or a program still in use, would outlive its deletion.
   glUseProgram(0);
@@ -104,7 +110,7 @@ void GlRenderer::ReleaseWorldPasses() {
   weather_.reset();
   sky_.reset();
   scene_.reset();
-  ReleaseSceneTarget();
+  view_target_.reset();
   glFinish();  // the frames in flight still hold what they drew with
   // Mesa keeps the last picture read back (a picture's offscreen target) for the next read;
   // a read of one pixel of the window takes its place.
@@ -279,60 +285,27 @@ void GlRenderer::Draw(const RenderFrame& frame, double time, std::int64_t frame_
   if (own_target) {
     // Stretched to the window, filtered; the overlay then draws at full size on top. (A
     // sharpening pass over the window's pixels was tried: 12 ms a frame on two cores.)
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, view.x, view.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen.x, screen.y);
+    view_target_->StretchToWindow(screen);
   }
   overlay_->Draw(frame.overlay, screen, frame_number, stats_);
   ReportGlErrors("frame");
 }
 
-GlRenderer::~GlRenderer() { ReleaseSceneTarget(); }
-
-void GlRenderer::ReleaseSceneTarget() {
-  if (target_.framebuffer) glDeleteFramebuffers(1, &target_.framebuffer);
-  if (target_.color) glDeleteRenderbuffers(1, &target_.color);
-  if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
-  target_ = SceneTarget{};
-}
+GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
-  if (target_refused_) return false;
-  if (target_.framebuffer && target_.size == size) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
-    return true;
-  }
-  ReleaseSceneTarget();
-  glGenFramebuffers(1, &target_.framebuffer);
-  glGenRenderbuffers(1, &target_.color);
-  glGenRenderbuffers(1, &target_.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-  glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ReleaseSceneTarget();
-    // OpenGL 3.3 promises these formats; a driver that breaks that draws the view straight
-    // into the window, whose missing depth buffer then leaves far faces over near ones.
-    log::Errorf("the 3D view's ", size.x, " x ", size.y,
-                " offscreen target is refused by this driver; the view is drawn without depth");
-    scene_scale_ = 1.0f;  // this driver draws the view at full size
-    fixed_scale_ = 1.0f;
-    dynamic_scale_ = false;
-    software_ = false;
-    target_refused_ = true;
-    return false;
-  }
-  target_.size = size;
-  return true;
+  if (target_refused_ || !view_target_) return false;
+  if (view_target_->Bind(size)) return true;
+  // OpenGL 3.3 promises these formats; a driver that breaks that draws the view straight
+  // into the window, whose missing depth buffer then leaves far faces over near ones.
+  log::Errorf("the 3D view's ", size.x, " x ", size.y,
+              " offscreen target is refused by this driver; the view is drawn without depth");
+  scene_scale_ = 1.0f;  // this driver draws the view at full size
+  fixed_scale_ = 1.0f;
+  dynamic_scale_ = false;
+  software_ = false;
+  target_refused_ = true;
+  return false;
 }
 
 SpriteId GlRenderer::RegisterSprite(std::string_view name, const Image& image) {

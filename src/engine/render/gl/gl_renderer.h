@@ -10,6 +10,7 @@
 #include "engine/render/gl/scene_pass.h"
 #include "engine/render/gl/sky_pass.h"
 #include "engine/render/gl/view_model_pass.h"
+#include "engine/render/gl/view_target.h"
 #include "engine/render/gl/weather_pass.h"
 #include "engine/render/sdl/window.h"
 #include "engine/render/sprite_table.h"
@@ -104,7 +105,7 @@ class GlRenderer final : public Renderer {
   /// False (the reason logged once) when they cannot be built: frames then show the overlay.
   bool SetWorldViewWanted(bool wanted);
   /// Whether the 3D passes are built now (the menus run without them).
-  bool world_passes_built() const { return view_model_ != nullptr; }
+  bool world_passes_built() const { return view_target_ != nullptr; }
 
  private:
   explicit GlRenderer(Window& window) : window_(window) {}
@@ -118,14 +119,9 @@ class GlRenderer final : public Renderer {
   // Every 3D pass (scene, sky, weather, effects, the weapon in hand); false if one fails.
   bool EnsureWorldPasses();
   void ReleaseWorldPasses();
-  // The 3D view's target, at the window's size or a share of it (see kSoftwareSceneScale).
-  struct SceneTarget {
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    glm::ivec2 size{0};
-  };
-  // Binds a target of `size` for the 3D view (made or remade as needed); false: draw direct.
+  // Binds the 3D view's target at `size`: the window's, or a share of it (see
+  // kSoftwareSceneScale); made or remade as needed. False: draw straight into the window.
   bool BindSceneTarget(glm::ivec2 size);
-  void ReleaseSceneTarget();
   Window& window_;
   float scene_scale_ = 1.0f;
   float fixed_scale_ = 1.0f;  // the scale held without a dynamic one
@@ -141,7 +137,7 @@ class GlRenderer final : public Renderer {
   int frames_without_world_ = 0;
   bool world_view_wanted_ = true;     // until told: a renderer used alone draws any sky
   bool world_passes_failed_ = false;  // reported once; frames then draw the overlay alone
-  SceneTarget target_;
+  std::unique_ptr<ViewTarget> view_target_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<SkyPass> sky_;
   std::unique_ptr<WeatherPass> weather_;

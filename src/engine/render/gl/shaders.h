@@ -224,6 +224,25 @@ void main() {
 }
 )";
 
+// The 3D view stretched onto the window. Only a texture read of an interpolated coordinate,
+// written as it is: Mesa's CPU rasteriser then runs its fast copy for the whole rectangle.
+inline constexpr const char* kStretchVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_corner, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kStretchFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_view;
+out vec4 o_color;
+void main() { o_color = texture(u_view, v_uv); }
+)";
+
 // Weather: particles wrap inside a box that follows the camera, so the world
 // seems full of them while only a few thousand exist.
 inline constexpr const char* kWeatherVertex = R"(#version 330 core
