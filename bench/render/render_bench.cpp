@@ -146,8 +146,13 @@ void RunFrames(benchmark::State& state, bool town, bool hud, WeatherKind weather
   RenderFrame frame;
   if (town) AddTown(frame);
   if (sky) {
+    // An overcast sky with the sun out: clouds, the disc and its halo all read.
     frame.camera.viewport = {1280, 720};
+    frame.camera.rotation = glm::angleAxis(glm::radians(-10.0f), glm::vec3(1, 0, 0));
     frame.sky.enabled = true;
+    frame.sky.clouds = 0.6f;
+    frame.sky.sun_disc = 1.0f;
+    frame.light.direction = glm::normalize(glm::vec3(0.3f, -0.4f, 1.0f));
   }
   frame.weather = {weather, 1.0f, {}};
   std::int64_t tick = 0;

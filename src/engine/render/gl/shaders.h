@@ -157,42 +157,30 @@ inline constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// Sky: a dome of directions (w = 0, so it sits at infinity around the camera)
-// pushed onto the far plane and drawn after opaque geometry, so only
-// uncovered pixels pay for it. The gradient is computed per vertex; the rings
-// crowd the horizon, where it changes fastest.
+// Sky: one rectangle over the whole view on the far plane, drawn after opaque geometry, so only
+// uncovered pixels pay for it. Each corner carries its world-space view ray; the rays
+// interpolate linearly across the screen, and every pixel works out its own direction. (A dome
+// of 1,500 triangles cost a CPU rasteriser more in setting up and binning its triangles than
+// the few sums per pixel this takes.)
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_direction;  // unit
-uniform mat4 u_view_projection;
+layout(location = 0) in vec2 a_corner;  // -1..1
+uniform mat4 u_inverse_view_rotation_projection;
+out vec3 v_ray;
+void main() {
+  vec4 far_point = u_inverse_view_rotation_projection * vec4(a_corner, 1.0, 1.0);
+  v_ray = far_point.xyz / far_point.w;
+  gl_Position = vec4(a_corner, 1.0, 1.0);
+}
+)";
+
+// The gradient by elevation (its root, so the horizon band is narrow), the sun's disc and
+// halo, and a cloud layer (a tileable noise projected on a flat ceiling, drifting with time).
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 v_ray;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
 uniform vec2 u_cloud_offset;
-out vec3 v_color;
-out vec3 v_direction;
-out vec2 v_cloud_uv;
-out float v_cloud_fade;
-void main() {
-  float h = a_direction.y;
-  v_color = h >= 0.0 ? mix(u_horizon, u_top, sqrt(h)) : mix(u_horizon, u_bottom, sqrt(-h));
-  v_direction = a_direction;
-  // The cloud layer's coordinates, per vertex: the rings crowd the horizon, where the
-  // projection bends fastest, so the interpolated layer keeps its shape.
-  v_cloud_uv = a_direction.xz / (max(h, 0.0) + 0.12) * 0.3 + u_cloud_offset;
-  v_cloud_fade = smoothstep(0.0, 0.15, h);
-  vec4 clip = u_view_projection * vec4(a_direction, 0.0);
-  gl_Position = clip.xyww;
-}
-)";
-
-// The sun's disc and halo and a cloud layer (a tileable noise projected on a
-// flat ceiling, drifting with time) are read per pixel, on the pixels the sky shows;
-// where the layer lies is worked out per vertex.
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 v_color;
-in vec3 v_direction;
-in vec2 v_cloud_uv;
-in float v_cloud_fade;
 uniform vec3 u_to_sun;
 uniform vec3 u_sun_color;
 uniform float u_sun_disc;    // 0: no disc
@@ -202,15 +190,18 @@ uniform vec3 u_cloud_color;
 uniform sampler2D u_cloud_noise;
 out vec4 o_color;
 void main() {
-  vec3 c = v_color;
+  vec3 direction = normalize(v_ray);
+  float h = direction.y;
+  vec3 c = h >= 0.0 ? mix(u_horizon, u_top, sqrt(h)) : mix(u_horizon, u_bottom, sqrt(-h));
   float cover = 0.0;
   if (u_clouds > 0.0) {
-    float n = texture(u_cloud_noise, v_cloud_uv).r;
-    cover = smoothstep(1.0 - u_clouds, 1.25 - u_clouds * 0.9, n) * v_cloud_fade;
+    vec2 cloud_uv = direction.xz / (max(h, 0.0) + 0.12) * 0.3 + u_cloud_offset;
+    float n = texture(u_cloud_noise, cloud_uv).r;
+    cover = smoothstep(1.0 - u_clouds, 1.25 - u_clouds * 0.9, n) * smoothstep(0.0, 0.15, h);
     c = mix(c, u_cloud_color * (0.85 + 0.3 * n), cover);
   }
   if (u_sun_disc > 0.0) {
-    float s = max(dot(normalize(v_direction), u_to_sun), 0.0);
+    float s = max(dot(direction, u_to_sun), 0.0);
     float disc = smoothstep(u_sun_cos - 0.002, u_sun_cos, s);
     // s to the 48th by squaring: a fraction of what pow() costs a CPU rasteriser.
     float s3 = s * s * s;

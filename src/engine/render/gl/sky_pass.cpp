@@ -5,60 +5,18 @@
 #include <cstdint>
 #include <vector>
 
-#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/render/gl/shaders.h"
 #include "engine/render/surface_textures.h"
 
 namespace rl {
-namespace {
-
-constexpr int kSegments = 32;      // around the vertical axis
-constexpr int kRingsPerHalf = 12;  // from the horizon to one pole
-
-struct Dome {
-  std::vector<glm::vec3> directions;
-  std::vector<std::uint16_t> indices;
-};
-
-// Unit directions on rings of elevation. The gradient goes with the square root
-// of the elevation's sine, so rings are spaced evenly in that root: the colour
-// is then nearly linear between neighbouring rings and per-vertex colour is
-// indistinguishable from computing it per pixel.
-Dome BuildDome() {
-  Dome dome;
-  std::vector<float> heights;  // sin(elevation), bottom pole to top pole
-  for (int k = kRingsPerHalf; k >= -kRingsPerHalf; --k) {
-    const float root = static_cast<float>(k) / kRingsPerHalf;
-    heights.push_back(-root * std::abs(root));
-  }
-  for (const float h : heights) {
-    const float across = std::sqrt(std::max(0.0f, 1.0f - h * h));
-    for (int s = 0; s <= kSegments; ++s) {
-      const float phi = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
-      dome.directions.emplace_back(across * std::cos(phi), h, across * std::sin(phi));
-    }
-  }
-  const int row = kSegments + 1;
-  for (int r = 0; r + 1 < static_cast<int>(heights.size()); ++r) {
-    for (int s = 0; s < kSegments; ++s) {
-      const auto a = static_cast<std::uint16_t>(r * row + s);
-      const auto b = static_cast<std::uint16_t>(a + 1);
-      const auto c = static_cast<std::uint16_t>(a + row);
-      const auto d = static_cast<std::uint16_t>(c + 1);
-      dome.indices.insert(dome.indices.end(), {a, b, d, a, d, c});
-    }
-  }
-  return dome;
-}
-
-}  // namespace
 
 std::unique_ptr<SkyPass> SkyPass::Create(std::string* error) {
   std::unique_ptr<SkyPass> pass(new SkyPass());
   pass->program_ = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
   if (!pass->program_) return nullptr;
-  pass->u_view_projection_ = UniformLocation(pass->program_, "u_view_projection");
+  pass->u_inverse_ = UniformLocation(pass->program_, "u_inverse_view_rotation_projection");
   pass->u_top_ = UniformLocation(pass->program_, "u_top");
   pass->u_horizon_ = UniformLocation(pass->program_, "u_horizon");
   pass->u_bottom_ = UniformLocation(pass->program_, "u_bottom");
@@ -94,21 +52,15 @@ std::unique_ptr<SkyPass> SkyPass::Create(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  const Dome dome = BuildDome();
-  pass->index_count_ = static_cast<GLsizei>(dome.indices.size());
+  // Two triangles as a list over the whole view.
+  const float corners[] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
   pass->vao_ = GlVertexArray::Create();
   pass->vertices_ = GlBuffer::Create();
-  pass->indices_ = GlBuffer::Create();
   glBindVertexArray(pass->vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, pass->vertices_.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.directions.size() * sizeof(glm::vec3)),
-               dome.directions.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass->indices_.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(dome.indices.size() * sizeof(std::uint16_t)),
-               dome.indices.data(), GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
   return pass;
 }
@@ -134,7 +86,10 @@ void SkyPass::Draw(const Sky& sky, const glm::vec3& to_sun, const glm::vec3& sun
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, cloud_texture_.id());
   glActiveTexture(GL_TEXTURE0);
-  glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, &matrices.view_projection[0][0]);
+  // Without the camera's position: the sky is at infinity, every ray starts at the eye.
+  const glm::mat4 inverse =
+      glm::inverse(matrices.projection * glm::mat4(glm::mat3(matrices.view)));
+  glUniformMatrix4fv(u_inverse_, 1, GL_FALSE, &inverse[0][0]);
   glUniform3fv(u_top_, 1, &sky.top[0]);
   glUniform3fv(u_horizon_, 1, &sky.horizon[0]);
   glUniform3fv(u_bottom_, 1, &sky.bottom[0]);
@@ -142,13 +97,13 @@ void SkyPass::Draw(const Sky& sky, const glm::vec3& to_sun, const glm::vec3& sun
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);  // seen from inside
   glBindVertexArray(vao_.id());
-  glDrawElements(GL_TRIANGLES, index_count_, GL_UNSIGNED_SHORT, nullptr);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   ++stats.draw_calls;
-  stats.triangles += index_count_ / 3;
+  stats.triangles += 2;
 }
 
 }  // namespace rl

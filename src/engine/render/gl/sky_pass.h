@@ -22,9 +22,8 @@ class SkyPass {
   SkyPass() = default;
   GlProgram program_;
   GlVertexArray vao_;
-  GlBuffer vertices_, indices_;
-  GLsizei index_count_ = 0;
-  GLint u_view_projection_ = -1, u_top_ = -1, u_horizon_ = -1, u_bottom_ = -1;
+  GlBuffer vertices_;
+  GLint u_inverse_ = -1, u_top_ = -1, u_horizon_ = -1, u_bottom_ = -1;
   GLint u_to_sun_ = -1, u_sun_color_ = -1, u_sun_disc_ = -1, u_sun_cos_ = -1;
   GLint u_clouds_ = -1, u_cloud_color_ = -1, u_cloud_offset_ = -1;
   GlTexture cloud_texture_;
