@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/autoplay_bot.h"
+#include "bench/bench_window.h"
 #include "content/scenes.h"
 #include "core/game_controller.h"
 #include "engine/audio/audio_service.h"
@@ -27,8 +28,6 @@
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/sdl/window.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
@@ -40,28 +39,8 @@
 namespace rl {
 namespace {
 
-struct Display {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<GlRenderer> renderer;
-  std::string error;
-};
-
-Display& GetDisplay() {
-  static Display d = [] {
-    Display out;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.vsync = false;
-    options.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
-    out.window = Window::Open(options, &out.error);
-    if (out.window) out.renderer = GlRenderer::Create(*out.window, &out.error);
-    return out;
-  }();
-  return d;
-}
-
 void PlayedLevel(benchmark::State& state, int mission, int level) {
-  Display& d = GetDisplay();
+  BenchDisplay& d = SharedBenchDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
     return;
@@ -120,7 +99,7 @@ double StatusMiB(const char* field) {
 void LongRunThirtyLevels(benchmark::State& state) {
   LimitHeapArenas();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  Display& d = GetDisplay();
+  BenchDisplay& d = SharedBenchDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
     return;

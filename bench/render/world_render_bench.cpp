@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_window.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "content/soldier_template.h"
@@ -32,8 +33,6 @@
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/sdl/window.h"
 #include "engine/scene_render/render_registry.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
@@ -67,27 +66,6 @@ double PeakMiB() {
   return 0.0;
 }
 
-// One window for every benchmark; members die in reverse order.
-struct Display {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<GlRenderer> renderer;
-  std::string error;
-};
-
-Display& GetDisplay() {
-  static Display d = [] {
-    Display out;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.vsync = false;
-    options.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
-    out.window = Window::Open(options, &out.error);
-    if (out.window) out.renderer = GlRenderer::Create(*out.window, &out.error);
-    return out;
-  }();
-  return d;
-}
-
 // The level of an environment with the most soldiers, as {mission, level}.
 StartSelection Busiest(const std::string& environment) {
   StartSelection best{1, 1};
@@ -104,7 +82,7 @@ StartSelection Busiest(const std::string& environment) {
 
 void LevelFrames(benchmark::State& state, const std::string& environment,
                  Without without = Without::Nothing, Scale scale = Scale::Fixed) {
-  Display& d = GetDisplay();
+  BenchDisplay& d = SharedBenchDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
     return;
