@@ -22,6 +22,7 @@
 #include "platform/ui.h"
 #include "store/store_inventory.h"
 #include "tests/core/core_fixture.h"
+#include "tests/flow/sound_fixture.h"  // Clip
 
 namespace rl::test {
 
@@ -36,14 +37,6 @@ class MenuPanelsTest : public CoreTest {
   ~MenuPanelsTest() override {
     DeviceClock::SetSource(nullptr);
     SetAudioBackend(nullptr);
-  }
-
-  static ClipPtr Clip(const std::string& name) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = name;
-    c->sample_rate = 100;
-    c->pcm.assign(100, 0);
-    return c;
   }
 
   /// Loads the scene as the menu builder would (again: a fresh scene) and runs one frame;
