@@ -1,7 +1,8 @@
 #pragma once
 // A headless menu scene: the settings accessor, the sound controller on its music source with a
 // click sound, the wallet, and the settings dialog and the daily reward as the menu builds them,
-// under a canvas. The device clock is the test's own.
+// under a canvas. The device clock is the test's own. OptionsScreenFixture adds the UI's input
+// and opens the options screen from the dialog.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,10 +13,13 @@
 #include "content/ui_parts.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/game_options.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
 #include "flow/sound_controller.h"
 #include "menus/daily_reward.h"
+#include "menus/options_screen.h"
 #include "menus/setting_screen.h"
 #include "platform/device_clock.h"
 #include "platform/prefs.h"
@@ -105,6 +109,33 @@ class MenuPanelsTest : public CoreTest {
   GameObject* rewardRoot = nullptr;
   Setting_Screen* settings = nullptr;
   Daily_Reward* reward = nullptr;
+};
+
+/// The menu scene with the UI's input, for the options screen as the settings dialog opens it.
+class OptionsScreenFixture : public MenuPanelsTest {
+ protected:
+  /// Builds the menu for the touch screen, shows the settings dialog and taps its "Options".
+  void OpenOptions() {
+    options::Touch();
+    Build();
+    settingsRoot->SetActive(true);
+    world.Frame(kFrame);
+    Tap("Setting_Screen/Window/Options");
+    screenRoot = At("Setting_Screen/Options_Screen");
+    ASSERT_NE(screenRoot, nullptr);
+    screen = screenRoot->GetComponent<Options_Screen>();
+  }
+  /// A key pressed and released, a frame each.
+  void Key(KeyCode k) {
+    ui->input().InjectKey(k, true);
+    world.Frame(kFrame);
+    ui->input().InjectKey(k, false);
+    world.Frame(kFrame);
+  }
+
+  std::unique_ptr<ui::UiSystem> ui = ui::InstallUi(world);
+  GameObject* screenRoot = nullptr;
+  Options_Screen* screen = nullptr;
 };
 
 }  // namespace rl::test
