@@ -3,6 +3,7 @@
 // the next level is open. A fixed seed makes it reproducible, a bound keeps it from hanging.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game_process.h"
@@ -17,15 +18,15 @@ int IntValue(const std::string& answer) {
   return at == std::string::npos ? -1 : std::atoi(answer.c_str() + at + 8);
 }
 
-TEST(Autoplay, BotWinsTheFirstLevelAndTheTallyPaysIntoTheWallet) {
-  const TempDataDir dir("autoplay");
-  Game game({"--headless", "--autoplay", "--mission", "1", "--level", "1", "--seed", "7",
-             "--data-dir", dir.path(), "--script", "-"});
-  // Half a second of play at a time, for at most 240 seconds of game time; the bot waits two
-  // seconds on the panel before it presses on, so the panel is seen while it is up.
-  bool won = false;
-  for (int step = 0; step < 480 && !won; ++step) {
+// Half a second of play at a time, at most `steps` times, until the level-complete panel shows
+// its buttons (`won`); fails at once when the game ends early or the bot loses the level.
+// `eachStep`, when given, asks its own questions after each half second's frames.
+void PlayUntilWon(Game& game, int steps, bool& won,
+                  const std::function<void()>& eachStep = nullptr) {
+  won = false;
+  for (int step = 0; step < steps && !won; ++step) {
     game.Send("frames 30");
+    if (eachStep) eachStep();
     game.Send("active Panels/LevelCompletePanel/Box/Buttons");
     const std::string answer = game.ReadLine();
     ASSERT_NE(answer, "<eof>") << "the game ended early";
@@ -33,6 +34,16 @@ TEST(Autoplay, BotWinsTheFirstLevelAndTheTallyPaysIntoTheWallet) {
     game.Send("active Panels/LevelFailedPanel");
     ASSERT_EQ(game.ReadLine().find("true"), std::string::npos) << "the bot lost the level";
   }
+}
+
+TEST(Autoplay, BotWinsTheFirstLevelAndTheTallyPaysIntoTheWallet) {
+  const TempDataDir dir("autoplay");
+  Game game({"--headless", "--autoplay", "--mission", "1", "--level", "1", "--seed", "7",
+             "--data-dir", dir.path(), "--script", "-"});
+  // Half a second of play at a time, for at most 240 seconds of game time; the bot waits two
+  // seconds on the panel before it presses on, so the panel is seen while it is up.
+  bool won = false;
+  ASSERT_NO_FATAL_FAILURE(PlayUntilWon(game, 480, won));
   ASSERT_TRUE(won) << "no win within 240 s of game time";
 
   int sum = 0;
@@ -56,17 +67,11 @@ TEST(Autoplay, BotBlowsTheBombDoorOnTheWayToWinningMission2Level1) {
   Game game({"--headless", "--autoplay", "--mission", "2", "--level", "1", "--seed", "7",
              "--data-dir", dir.path(), "--script", "-"});
   bool won = false, doorShown = false;
-  for (int step = 0; step < 480 && !won; ++step) {
-    game.Send("frames 30");
+  ASSERT_NO_FATAL_FAILURE(PlayUntilWon(game, 480, won, [&] {
     game.Send("active BombTrigger");
-    const std::string door = game.ReadLine();
-    ASSERT_NE(door, "<eof>") << "the game ended early";
-    doorShown = doorShown || door.find("true") != std::string::npos;
-    game.Send("active Panels/LevelCompletePanel/Box/Buttons");
-    won = game.ReadLine().find("true") != std::string::npos;
-    game.Send("active Panels/LevelFailedPanel");
-    ASSERT_EQ(game.ReadLine().find("true"), std::string::npos) << "the bot lost the level";
-  }
+    const bool shown = game.ReadLine().find("true") != std::string::npos;  // read it every time
+    doorShown = doorShown || shown;
+  }));
   ASSERT_TRUE(won) << "no win within 240 s of game time";
   EXPECT_TRUE(doorShown);
   game.Send("get @Scene_Controller Scene_Controller bombTrigger");
@@ -110,15 +115,7 @@ TEST(Autoplay, BotWinsALevelOfEachMissionWithItsNewEnemiesAndTasks) {
     Game game({"--headless", "--autoplay", "--mission", l.mission, "--level", l.level, "--seed",
                "7", "--data-dir", dir.path(), "--script", "-"});
     bool won = false;
-    for (int step = 0; step < 600 && !won; ++step) {
-      game.Send("frames 30");
-      game.Send("active Panels/LevelCompletePanel/Box/Buttons");
-      const std::string answer = game.ReadLine();
-      ASSERT_NE(answer, "<eof>") << "the game ended early";
-      won = answer.find("true") != std::string::npos;
-      game.Send("active Panels/LevelFailedPanel");
-      ASSERT_EQ(game.ReadLine().find("true"), std::string::npos) << "the bot lost the level";
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayUntilWon(game, 600, won));
     ASSERT_TRUE(won) << "no win within 300 s of game time";
     game.Send("get @Scene_Controller Scene_Controller total_Count");
     const int total = IntValue(game.ReadLine());
