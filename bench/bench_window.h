@@ -19,8 +19,7 @@ enum class BenchWindowShown {
 /// Opens the window, then its renderer; false, with `error` saying why, when either fails.
 /// Keep the renderer where it dies before the window that holds its context.
 inline bool OpenBenchWindow(std::unique_ptr<Window>& window, std::unique_ptr<GlRenderer>& renderer,
-                            std::string& error,
-                            BenchWindowShown shown = BenchWindowShown::UnderX) {
+                            std::string& error, BenchWindowShown shown = BenchWindowShown::UnderX) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   WindowOptions options;
   options.vsync = false;
