@@ -138,20 +138,8 @@ void LevelFrames(benchmark::State& state, const std::string& environment,
     if (without == Without::Textures)
       for (MeshRenderer* m : EnabledMeshRenderers()) m->material.surface = Surface::None;
     d.renderer->SetDynamicSceneScale(scale == Scale::Dynamic);
-    if (scale == Scale::Dynamic) {
-      // As in play: the scale settles on the frame time first (a few seconds of frames).
-      for (int i = 0; i < 240; ++i) {
-        const auto t = std::chrono::steady_clock::now();
-        world.Frame(1.0 / 60);
-        d.window->Present();
-        d.renderer->Finish();
-        d.renderer->ReportFrameTime(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count(),
-            1000.0 / 60.0);
-      }
-    }
-    const double cpu_start = CpuSeconds();
-    for (auto _ : state) {
+    // One frame drawn and finished, its time reported to the renderer as play reports it.
+    const auto frame = [&] {
       const auto t = std::chrono::steady_clock::now();
       world.Frame(1.0 / 60);
       d.window->Present();
@@ -159,7 +147,12 @@ void LevelFrames(benchmark::State& state, const std::string& environment,
       d.renderer->ReportFrameTime(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count(),
           1000.0 / 60.0);
-    }
+    };
+    // As in play: the scale settles on the frame time first (a few seconds of frames).
+    if (scale == Scale::Dynamic)
+      for (int i = 0; i < 240; ++i) frame();
+    const double cpu_start = CpuSeconds();
+    for (auto _ : state) frame();
     state.counters["scene_scale"] = d.renderer->scene_scale();
     d.renderer->SetDynamicSceneScale(false);
     state.counters["cpu_ms"] = (CpuSeconds() - cpu_start) * 1000.0 /
