@@ -6,6 +6,7 @@
 // Chinese from the fallback font). "WithSubtitle" keeps a two-line subtitle on its plate.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
