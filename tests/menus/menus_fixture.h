@@ -114,7 +114,8 @@ class MenuPanelsTest : public CoreTest {
 /// The menu scene with the UI's input, for the options screen as the settings dialog opens it.
 class OptionsScreenFixture : public MenuPanelsTest {
  protected:
-  /// Builds the menu for the touch screen, shows the settings dialog and taps its "Options".
+  /// Counts the test's stored options as a change, builds the menu, shows the settings dialog
+  /// and taps its "Options".
   void OpenOptions() {
     options::Touch();
     Build();
