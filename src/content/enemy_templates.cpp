@@ -174,16 +174,9 @@ void AddRagdoll(const FigureBuild& figure) {
 GameObject* BuildSoldierVariant(SoldierVariant variant, const SoldierParams& params,
                                 Transform* parent) {
   SceneBatch batch;
-  FigureOptions options;
-  options.name = params.name;
-  options.look = params.look;
-  FigureBuild figure = BuildFigure(FigureKind::Soldier, parent, options);
+  const FigureBuild figure = BuildSoldierFigure(params, parent);
   GameObject* root = figure.root;
-  DressSoldier(root, params.look ? *params.look : DefaultLook(FigureKind::Soldier), params.kind);
   AddHitReactions(root);
-  root->set_tag("Enemy");
-  root->transform()->set_position(params.position);
-  root->transform()->set_eulerAngles({0.0f, params.yawDegrees, 0.0f});
   AddAgent(root, params.basic_speed);
   if (variant == SoldierVariant::Human1) {
     SetSoldierNumbers(root->AddComponent<Enemy_AI_Human1>(), params);

@@ -116,8 +116,7 @@ GameObject* AddMuzzleFlash(const FigureBuild& figure) {
   return flash;
 }
 
-GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
-  SceneBatch batch;
+FigureBuild BuildSoldierFigure(const SoldierParams& params, Transform* parent) {
   FigureOptions options;
   options.name = params.name;
   options.look = params.look;
@@ -127,6 +126,13 @@ GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
   root->set_tag("Enemy");
   root->transform()->set_position(params.position);
   root->transform()->set_eulerAngles({0.0f, params.yawDegrees, 0.0f});
+  return figure;
+}
+
+GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
+  SceneBatch batch;
+  const FigureBuild figure = BuildSoldierFigure(params, parent);
+  GameObject* root = figure.root;
 
   auto* agent = root->AddComponent<NavMeshAgent>();
   agent->radius = 0.5f;

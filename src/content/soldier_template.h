@@ -64,6 +64,11 @@ void AddHitReactions(GameObject* root);
 /// Adds the self-hiding muzzle flash (hidden) in front of a soldier figure's muzzle.
 GameObject* AddMuzzleFlash(const FigureBuild& figure);
 
+/// The soldier figure of `params` under parent (a scene root when null), dressed in its look and
+/// kit, tagged "Enemy" and placed at its position and heading: what every soldier template
+/// starts from before it adds the soldier's behaviour. Call inside the scene's building batch.
+FigureBuild BuildSoldierFigure(const SoldierParams& params, Transform* parent);
+
 /// Builds one soldier under parent (a scene root when null) in the scene being built. Its
 /// components wait to awake until the building batch closes; a soldier built hidden (a wave's
 /// enemy) starts when it is shown.
