@@ -24,15 +24,6 @@ namespace rl {
 
 namespace {
 
-NavMeshAgent* AddAgent(GameObject* root, float speed) {
-  auto* agent = root->AddComponent<NavMeshAgent>();
-  agent->radius = 0.5f;
-  agent->height = 2.0f;
-  agent->angularSpeed = 360.0f;
-  agent->speed = speed;
-  return agent;
-}
-
 template <class E>
 void SetSoldierNumbers(E* e, const SoldierParams& p) {
   e->ref_Alert_Range = p.enemy_alert_Dist;
@@ -129,7 +120,7 @@ GameObject* BuildBehaviourEnemy(const BehaviourEnemyParams& params, Transform* p
   // The root's animator poses the figure below it; the figure's own stays still.
   if (figure.animator) figure.animator->set_enabled(false);
   root->AddComponent<Animator>()->set_controller(FigureController(FigureKind::Soldier));
-  AddAgent(root, 3.5f);
+  AddSoldierAgent(root, 3.5f);
   auto* e = root->AddComponent<Enemy_Behaviour>();
   e->ref_enemy_Child = figure.root;
   for (size_t i = 0; i < params.waypoints.size(); ++i) {
@@ -177,7 +168,7 @@ GameObject* BuildSoldierVariant(SoldierVariant variant, const SoldierParams& par
   const FigureBuild figure = BuildSoldierFigure(params, parent);
   GameObject* root = figure.root;
   AddHitReactions(root);
-  AddAgent(root, params.basic_speed);
+  AddSoldierAgent(root, params.basic_speed);
   if (variant == SoldierVariant::Human1) {
     SetSoldierNumbers(root->AddComponent<Enemy_AI_Human1>(), params);
     return root;

@@ -116,6 +116,15 @@ GameObject* AddMuzzleFlash(const FigureBuild& figure) {
   return flash;
 }
 
+NavMeshAgent* AddSoldierAgent(GameObject* root, float speed) {
+  auto* agent = root->AddComponent<NavMeshAgent>();
+  agent->radius = 0.5f;
+  agent->height = 2.0f;
+  agent->angularSpeed = 360.0f;
+  agent->speed = speed;
+  return agent;
+}
+
 FigureBuild BuildSoldierFigure(const SoldierParams& params, Transform* parent) {
   FigureOptions options;
   options.name = params.name;
@@ -134,11 +143,7 @@ GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
   const FigureBuild figure = BuildSoldierFigure(params, parent);
   GameObject* root = figure.root;
 
-  auto* agent = root->AddComponent<NavMeshAgent>();
-  agent->radius = 0.5f;
-  agent->height = 2.0f;
-  agent->angularSpeed = 360.0f;
-  agent->speed = params.basic_speed;
+  AddSoldierAgent(root, params.basic_speed);
 
   auto* audio = root->AddComponent<AudioSource>();
   audio->playOnAwake = false;

@@ -26,6 +26,7 @@
 namespace rl {
 
 class GameObject;
+class NavMeshAgent;
 class Transform;
 
 /// What the level data sets on one soldier (names as the enemy reads them).
@@ -63,6 +64,10 @@ void AddHitReactions(GameObject* root);
 
 /// Adds the self-hiding muzzle flash (hidden) in front of a soldier figure's muzzle.
 GameObject* AddMuzzleFlash(const FigureBuild& figure);
+
+/// Adds the navigation agent a soldier walks with (0.5 m wide, 2 m tall, turning 360 degrees a
+/// second) at `speed` metres a second.
+NavMeshAgent* AddSoldierAgent(GameObject* root, float speed);
 
 /// The soldier figure of `params` under parent (a scene root when null), dressed in its look and
 /// kit, tagged "Enemy" and placed at its position and heading: what every soldier template
