@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
+#include "bench/bench_window.h"
 #include "content/gameplay_scene.h"
 #include "content/scenes.h"
 #include "content/soldier_look.h"
@@ -23,8 +23,6 @@
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/sdl/window.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "kit/fps/explosive_object.h"
@@ -57,15 +55,7 @@ struct Fight {
   FPSPlayer* player = nullptr;
   double nextGrenade = 0.0;
 
-  bool Open() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.vsync = false;
-    options.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
-    window = Window::Open(options, &error);
-    if (window) renderer = GlRenderer::Create(*window, &error);
-    return renderer != nullptr;
-  }
+  bool Open() { return OpenBenchWindow(window, renderer, error); }
 
   bool Start() {
     Prefs::SetStore(prefs.get());

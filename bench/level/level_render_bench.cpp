@@ -17,9 +17,11 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/autoplay_bot.h"
+#include "bench/bench_window.h"
 #include "content/scenes.h"
 #include "core/game_controller.h"
 #include "engine/audio/audio_service.h"
@@ -27,8 +29,6 @@
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/sdl/window.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
@@ -40,64 +40,76 @@
 namespace rl {
 namespace {
 
-struct Display {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<GlRenderer> renderer;
-  std::string error;
+// The game as the player plays it on the shared display, the bot at the controls: settings in
+// memory, physics, navigation, the sounds where asked for, the scene and the UI at 1280x720, and
+// the scenes. Members die in reverse order, the settings store last.
+struct PlayedGame {
+  struct MemoryPrefs {
+    std::unique_ptr<PrefStore> store = OpenMemoryPrefStore();
+    MemoryPrefs() { Prefs::SetStore(store.get()); }
+    ~MemoryPrefs() { Prefs::SetStore(nullptr); }
+  };
+
+  enum class Sounds { Off, On };
+
+  BenchDisplay& display;
+  MemoryPrefs prefs;
+  World world;
+  std::unique_ptr<PhysicsService> physics;
+  std::unique_ptr<NavigationService> navigation;
+  std::unique_ptr<audio::AudioService> audio;
+  SceneRenderer scene;
+  std::unique_ptr<ui::UiSystem> ui;
+  std::optional<AutoplayDirector> bot;
+
+  PlayedGame(BenchDisplay& d, Sounds sounds) : display(d), scene(d.renderer.get()) {
+    world.MakeCurrent();
+    world.Seed(3);
+    physics = InstallPhysics(world);
+    navigation = InstallNavigation(world);
+    if (sounds == Sounds::On) audio = audio::InstallAudio(world);
+    ui = ui::InstallUi(world, &scene, d.renderer.get());
+    Camera::set_screenSize({1280, 720});
+    ui::SetScreenSize(1280, 720);
+    world.AddService(&scene);
+    bot.emplace(world);
+    RegisterScenes(world);
+  }
+  ~PlayedGame() { world.RemoveService(&scene); }
+
+  /// Loads the level as the game loads it; false, with `error`, when it does not exist.
+  bool Load(StartSelection level, std::string& error) {
+    int sceneIndex = 0;
+    if (!PrepareLevelStart(world, level, sceneIndex, error)) return false;
+    world.LoadSceneNow(sceneIndex);
+    return true;
+  }
+
+  /// Plays `frames` frames of 1/60 s, each drawn, presented and finished.
+  void Draw(int frames) {
+    for (int f = 0; f < frames; ++f) {
+      world.Frame(1.0 / 60);
+      display.window->Present();
+      display.renderer->Finish();
+    }
+  }
 };
 
-Display& GetDisplay() {
-  static Display d = [] {
-    Display out;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.vsync = false;
-    options.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
-    out.window = Window::Open(options, &out.error);
-    if (out.window) out.renderer = GlRenderer::Create(*out.window, &out.error);
-    return out;
-  }();
-  return d;
-}
-
 void PlayedLevel(benchmark::State& state, int mission, int level) {
-  Display& d = GetDisplay();
+  BenchDisplay& d = SharedBenchDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
     return;
   }
   log::Capture quiet;
-  std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
-  Prefs::SetStore(prefs.get());
-  {
-    World world;
-    world.MakeCurrent();
-    world.Seed(3);
-    auto physics = InstallPhysics(world);
-    auto navigation = InstallNavigation(world);
-    SceneRenderer scene(d.renderer.get());
-    auto ui = ui::InstallUi(world, &scene, d.renderer.get());
-    Camera::set_screenSize({1280, 720});
-    ui::SetScreenSize(1280, 720);
-    world.AddService(&scene);
-    AutoplayDirector bot(world);
-    RegisterScenes(world);
-    int first = 0;
-    std::string error;
-    PrepareLevelStart(world, {mission, level}, first, error);
-    world.LoadSceneNow(first);
-    for (int i = 0; i < 300; ++i) world.Frame(1.0 / 60);  // started, the first wave in the fight
-    for (auto _ : state) {
-      world.Frame(1.0 / 60);
-      d.window->Present();
-      d.renderer->Finish();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["instances_drawn"] = d.renderer->stats().instances_drawn;
-    world.RemoveService(&scene);
-  }
-  Prefs::SetStore(nullptr);
+  PlayedGame game(d, PlayedGame::Sounds::Off);
+  std::string error;
+  game.Load({mission, level}, error);
+  for (int i = 0; i < 300; ++i) game.world.Frame(1.0 / 60);  // started, the first wave in the fight
+  for (auto _ : state) game.Draw(1);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["instances_drawn"] = d.renderer->stats().instances_drawn;
 }
 
 void BM_Mission1Level2(benchmark::State& state) { PlayedLevel(state, 1, 2); }
@@ -120,7 +132,7 @@ double StatusMiB(const char* field) {
 void LongRunThirtyLevels(benchmark::State& state) {
   LimitHeapArenas();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  Display& d = GetDisplay();
+  BenchDisplay& d = SharedBenchDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
     return;
@@ -129,56 +141,26 @@ void LongRunThirtyLevels(benchmark::State& state) {
   double first = 0.0, last = 0.0, highest = 0.0, again = 0.0;
   for (auto _ : state) {
     log::Capture quiet;
-    std::unique_ptr<PrefStore> prefs = OpenMemoryPrefStore();
-    Prefs::SetStore(prefs.get());
-    {
-      World world;
-      world.MakeCurrent();
-      world.Seed(3);
-      auto physics = InstallPhysics(world);
-      auto navigation = InstallNavigation(world);
-      auto audio = audio::InstallAudio(world);
-      SceneRenderer scene(d.renderer.get());
-      auto ui = ui::InstallUi(world, &scene, d.renderer.get());
-      Camera::set_screenSize({1280, 720});
-      ui::SetScreenSize(1280, 720);
-      world.AddService(&scene);
-      AutoplayDirector bot(world);
-      RegisterScenes(world);
-      for (int i = 0; i < 30; ++i) {
-        int sceneIndex = 0;
-        std::string error;
-        if (!PrepareLevelStart(world, {1 + i / 10, 1 + i % 10}, sceneIndex, error)) {
-          state.SkipWithError(error.c_str());
-          return;
-        }
-        world.LoadSceneNow(sceneIndex);
-        for (int f = 0; f < frames; ++f) {
-          world.Frame(1.0 / 60);
-          d.window->Present();
-          d.renderer->Finish();
-        }
-        const double now = StatusMiB("VmRSS");
-        if (i == 0) first = now;
-        last = now;
-        highest = std::max(highest, now);
-        std::cerr << "level " << 1 + i / 10 << "-" << 1 + i % 10 << ": " << now << " MiB\n";
-      }
-      // The first level once more: against its first visit, what thirty levels left behind.
-      int sceneIndex = 0;
+    PlayedGame game(d, PlayedGame::Sounds::On);
+    for (int i = 0; i < 30; ++i) {
       std::string error;
-      PrepareLevelStart(world, {1, 1}, sceneIndex, error);
-      world.LoadSceneNow(sceneIndex);
-      for (int f = 0; f < frames; ++f) {
-        world.Frame(1.0 / 60);
-        d.window->Present();
-        d.renderer->Finish();
+      if (!game.Load({1 + i / 10, 1 + i % 10}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
       }
-      again = StatusMiB("VmRSS");
-      std::cerr << "level 1-1 again: " << again << " MiB\n";
-      world.RemoveService(&scene);
+      game.Draw(frames);
+      const double now = StatusMiB("VmRSS");
+      if (i == 0) first = now;
+      last = now;
+      highest = std::max(highest, now);
+      std::cerr << "level " << 1 + i / 10 << "-" << 1 + i % 10 << ": " << now << " MiB\n";
     }
-    Prefs::SetStore(nullptr);
+    // The first level once more: against its first visit, what thirty levels left behind.
+    std::string error;
+    game.Load({1, 1}, error);
+    game.Draw(frames);
+    again = StatusMiB("VmRSS");
+    std::cerr << "level 1-1 again: " << again << " MiB\n";
   }
   state.counters["rss_first_level_MiB"] = first;
   state.counters["rss_last_level_MiB"] = last;

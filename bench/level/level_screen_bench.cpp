@@ -10,13 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_window.h"
 #include "content/scenes.h"
 #include "core/game_controller.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/sdl/window.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
@@ -43,18 +42,10 @@ struct DrawnLevel {
   std::string error;
 
   explicit DrawnLevel(const char* language) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Prefs::SetStore(prefs.get());
     Prefs::SetString("setlanguage", language);
     world.MakeCurrent();
-    WindowOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.vsync = false;
-    options.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
-    window = Window::Open(options, &error);
-    if (window) renderer = GlRenderer::Create(*window, &error);
-    if (!renderer) return;
+    if (!OpenBenchWindow(window, renderer, error)) return;
     Camera::set_screenSize({1280, 720});
     ui::SetScreenSize(1280, 720);
     physics = InstallPhysics(world);

@@ -34,13 +34,7 @@ SCRIPT
 { cat "$dir/play.txt"; echo "frames 600"; } > "$dir/playlong.txt"
 grep -v "^prefs" "$dir/play.txt" > "$dir/plain.txt"
 { cat "$dir/plain.txt"; echo "frames 600"; } > "$dir/plainlong.txt"
-run() {
-  start=$(date +%s.%N)
-  LP_NUM_THREADS=2 taskset -c "$cores" xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$bin" --data-dir "$dir/data" --mission 1 --level 1 --script "$1" --keep-going > /dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc
-}
+. "$(dirname "$0")/timed_run.sh"
 short=$(run "$dir/open.txt")
 long=$(run "$dir/editor.txt")
 echo "touch-layout editor over the paused level: $(echo "600 / ($long - $short)" | bc) frames/s"

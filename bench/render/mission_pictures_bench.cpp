@@ -6,17 +6,15 @@
 // Run:  bench_mission_pictures                                  SDL offscreen driver (EGL)
 //       LP_NUM_THREADS=2 taskset -c 0,1 bench_mission_pictures  as on a 2-core machine
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_window.h"
 #include "content/level_data.h"
 #include "content/mission_pictures.h"
 #include "engine/core/world.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/sdl/window.h"
 
 namespace rl {
 namespace {
@@ -27,16 +25,12 @@ double Ms(Clock::time_point since) {
 }
 
 void BM_MissionPictures(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowOptions options;
-  options.vsync = false;
-  options.hidden = true;
-  std::string error;
-  auto window = Window::Open(options, &error);
+  std::unique_ptr<Window> window;
   std::unique_ptr<GlRenderer> renderer;
-  if (window) renderer = GlRenderer::Create(*window, &error);
+  std::string error;
+  const bool drawn = OpenBenchWindow(window, renderer, error, BenchWindowShown::Never);
   const LevelCatalogue* levels = GameLevels();
-  if (!renderer || !levels) {
+  if (!drawn || !levels) {
     state.SkipWithError(("no GL window or no level data: " + error).c_str());
     return;
   }

@@ -9,15 +9,13 @@
 //                                                     under Xvfb (GLX, with the copy to X)
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/sdl/window.h"
+#include "bench/bench_window.h"
 #include "platform/render.h"
 
 namespace rl {
@@ -35,14 +33,7 @@ struct Display {
 Display& GetDisplay() {
   static Display d = [] {
     Display out;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // an explicit choice in the environment wins
-    WindowOptions options;
-    options.vsync = false;
-    // Under X the window is shown, so that Present pays for the copy to the server.
-    options.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
-    out.window = Window::Open(options, &out.error);
-    if (out.window) out.renderer = GlRenderer::Create(*out.window, &out.error);
-    if (out.renderer) {
+    if (OpenBenchWindow(out.window, out.renderer, out.error)) {
       Image ring{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255)};
       for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {

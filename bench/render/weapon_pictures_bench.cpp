@@ -5,29 +5,22 @@
 // Run:  bench_weapon_pictures                                  SDL offscreen driver (EGL)
 //       LP_NUM_THREADS=2 taskset -c 0,1 bench_weapon_pictures  as on a 2-core machine
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/sdl/window.h"
+#include "bench/bench_window.h"
 #include "kit/fps/weapon_pictures.h"
 
 namespace rl {
 namespace {
 
 void BM_WeaponPictures(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowOptions options;
-  options.vsync = false;
-  options.hidden = true;
-  std::string error;
-  auto window = Window::Open(options, &error);
+  std::unique_ptr<Window> window;
   std::unique_ptr<GlRenderer> renderer;
-  if (window) renderer = GlRenderer::Create(*window, &error);
-  if (!renderer) {
+  std::string error;
+  if (!OpenBenchWindow(window, renderer, error, BenchWindowShown::Never)) {
     state.SkipWithError(("no GL window: " + error).c_str());
     return;
   }

@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_window.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "content/soldier_template.h"
@@ -32,8 +33,6 @@
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/sdl/window.h"
 #include "engine/scene_render/render_registry.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
@@ -67,27 +66,6 @@ double PeakMiB() {
   return 0.0;
 }
 
-// One window for every benchmark; members die in reverse order.
-struct Display {
-  std::unique_ptr<Window> window;
-  std::unique_ptr<GlRenderer> renderer;
-  std::string error;
-};
-
-Display& GetDisplay() {
-  static Display d = [] {
-    Display out;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.vsync = false;
-    options.hidden = std::string(std::getenv("SDL_VIDEODRIVER")) == "offscreen";
-    out.window = Window::Open(options, &out.error);
-    if (out.window) out.renderer = GlRenderer::Create(*out.window, &out.error);
-    return out;
-  }();
-  return d;
-}
-
 // The level of an environment with the most soldiers, as {mission, level}.
 StartSelection Busiest(const std::string& environment) {
   StartSelection best{1, 1};
@@ -104,7 +82,7 @@ StartSelection Busiest(const std::string& environment) {
 
 void LevelFrames(benchmark::State& state, const std::string& environment,
                  Without without = Without::Nothing, Scale scale = Scale::Fixed) {
-  Display& d = GetDisplay();
+  BenchDisplay& d = SharedBenchDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
     return;
@@ -160,20 +138,8 @@ void LevelFrames(benchmark::State& state, const std::string& environment,
     if (without == Without::Textures)
       for (MeshRenderer* m : EnabledMeshRenderers()) m->material.surface = Surface::None;
     d.renderer->SetDynamicSceneScale(scale == Scale::Dynamic);
-    if (scale == Scale::Dynamic) {
-      // As in play: the scale settles on the frame time first (a few seconds of frames).
-      for (int i = 0; i < 240; ++i) {
-        const auto t = std::chrono::steady_clock::now();
-        world.Frame(1.0 / 60);
-        d.window->Present();
-        d.renderer->Finish();
-        d.renderer->ReportFrameTime(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count(),
-            1000.0 / 60.0);
-      }
-    }
-    const double cpu_start = CpuSeconds();
-    for (auto _ : state) {
+    // One frame drawn and finished, its time reported to the renderer as play reports it.
+    const auto frame = [&] {
       const auto t = std::chrono::steady_clock::now();
       world.Frame(1.0 / 60);
       d.window->Present();
@@ -181,7 +147,12 @@ void LevelFrames(benchmark::State& state, const std::string& environment,
       d.renderer->ReportFrameTime(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count(),
           1000.0 / 60.0);
-    }
+    };
+    // As in play: the scale settles on the frame time first (a few seconds of frames).
+    if (scale == Scale::Dynamic)
+      for (int i = 0; i < 240; ++i) frame();
+    const double cpu_start = CpuSeconds();
+    for (auto _ : state) frame();
     state.counters["scene_scale"] = d.renderer->scene_scale();
     d.renderer->SetDynamicSceneScale(false);
     state.counters["cpu_ms"] = (CpuSeconds() - cpu_start) * 1000.0 /

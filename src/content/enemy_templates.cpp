@@ -24,15 +24,6 @@ namespace rl {
 
 namespace {
 
-NavMeshAgent* AddAgent(GameObject* root, float speed) {
-  auto* agent = root->AddComponent<NavMeshAgent>();
-  agent->radius = 0.5f;
-  agent->height = 2.0f;
-  agent->angularSpeed = 360.0f;
-  agent->speed = speed;
-  return agent;
-}
-
 template <class E>
 void SetSoldierNumbers(E* e, const SoldierParams& p) {
   e->ref_Alert_Range = p.enemy_alert_Dist;
@@ -129,7 +120,7 @@ GameObject* BuildBehaviourEnemy(const BehaviourEnemyParams& params, Transform* p
   // The root's animator poses the figure below it; the figure's own stays still.
   if (figure.animator) figure.animator->set_enabled(false);
   root->AddComponent<Animator>()->set_controller(FigureController(FigureKind::Soldier));
-  AddAgent(root, 3.5f);
+  AddSoldierAgent(root, 3.5f);
   auto* e = root->AddComponent<Enemy_Behaviour>();
   e->ref_enemy_Child = figure.root;
   for (size_t i = 0; i < params.waypoints.size(); ++i) {
@@ -174,17 +165,10 @@ void AddRagdoll(const FigureBuild& figure) {
 GameObject* BuildSoldierVariant(SoldierVariant variant, const SoldierParams& params,
                                 Transform* parent) {
   SceneBatch batch;
-  FigureOptions options;
-  options.name = params.name;
-  options.look = params.look;
-  FigureBuild figure = BuildFigure(FigureKind::Soldier, parent, options);
+  const FigureBuild figure = BuildSoldierFigure(params, parent);
   GameObject* root = figure.root;
-  DressSoldier(root, params.look ? *params.look : DefaultLook(FigureKind::Soldier), params.kind);
   AddHitReactions(root);
-  root->set_tag("Enemy");
-  root->transform()->set_position(params.position);
-  root->transform()->set_eulerAngles({0.0f, params.yawDegrees, 0.0f});
-  AddAgent(root, params.basic_speed);
+  AddSoldierAgent(root, params.basic_speed);
   if (variant == SoldierVariant::Human1) {
     SetSoldierNumbers(root->AddComponent<Enemy_AI_Human1>(), params);
     return root;

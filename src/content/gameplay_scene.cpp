@@ -75,14 +75,7 @@ void PlayedWaves(GameObject* levelObject, const LevelData& data, LevelMeta* meta
       p.name = "Enemy" + std::to_string(w + 1) + "_" + std::to_string(e + 1);
       p.position = OnGround(at);
       p.yawDegrees = glm::degrees(std::atan2(data.playerStart.x - at.x, data.playerStart.y - at.y));
-      p.enemy_alert_Dist = data.enemy.enemy_alert_Dist;
-      p.player_damage_Dist = data.enemy.player_damage_Dist;
-      p.petroling_area = data.enemy.petroling_area;
-      p.firing_dist = data.enemy.firing_dist;
-      p.anger_Threshold = data.enemy.anger_Threshold;
-      p.basic_speed = data.enemy.basic_speed;
-      p.player_chase_speed = data.enemy.player_chase_speed;
-      p.fake_chase_speed = data.enemy.fake_chase_speed;
+      static_cast<EnemyTuning&>(p) = data.enemy;  // the level's numbers for every soldier
       // A leader and some heavies among the riflemen, in the variation's uniform.
       WearUniform(p, data.variation, WaveSoldierKind(e));
       const EnemyKind kind =

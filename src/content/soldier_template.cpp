@@ -116,8 +116,16 @@ GameObject* AddMuzzleFlash(const FigureBuild& figure) {
   return flash;
 }
 
-GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
-  SceneBatch batch;
+NavMeshAgent* AddSoldierAgent(GameObject* root, float speed) {
+  auto* agent = root->AddComponent<NavMeshAgent>();
+  agent->radius = 0.5f;
+  agent->height = 2.0f;
+  agent->angularSpeed = 360.0f;
+  agent->speed = speed;
+  return agent;
+}
+
+FigureBuild BuildSoldierFigure(const SoldierParams& params, Transform* parent) {
   FigureOptions options;
   options.name = params.name;
   options.look = params.look;
@@ -127,12 +135,15 @@ GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
   root->set_tag("Enemy");
   root->transform()->set_position(params.position);
   root->transform()->set_eulerAngles({0.0f, params.yawDegrees, 0.0f});
+  return figure;
+}
 
-  auto* agent = root->AddComponent<NavMeshAgent>();
-  agent->radius = 0.5f;
-  agent->height = 2.0f;
-  agent->angularSpeed = 360.0f;
-  agent->speed = params.basic_speed;
+GameObject* BuildSoldier(const SoldierParams& params, Transform* parent) {
+  SceneBatch batch;
+  const FigureBuild figure = BuildSoldierFigure(params, parent);
+  GameObject* root = figure.root;
+
+  AddSoldierAgent(root, params.basic_speed);
 
   auto* audio = root->AddComponent<AudioSource>();
   audio->playOnAwake = false;

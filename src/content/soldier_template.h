@@ -19,6 +19,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/enemy_tuning.h"
 #include "content/soldier_look.h"
 #include "enemies/enemy_ai_human.h"
 #include "platform/figures.h"
@@ -26,23 +27,17 @@
 namespace rl {
 
 class GameObject;
+class NavMeshAgent;
 class Transform;
 
-/// What the level data sets on one soldier (names as the enemy reads them).
-struct SoldierParams {
+/// What the level data sets on one soldier (names as the enemy reads them): the level's
+/// numbers for every soldier (EnemyTuning), and its own.
+struct SoldierParams : EnemyTuning {
   std::string name = "Soldier";
   /// Where its feet stand, in the world, and which way it faces (degrees about +Y).
   glm::vec3 position{0.0f};
   float yawDegrees = 0.0f;
 
-  float enemy_alert_Dist = 20.0f;
-  float player_damage_Dist = 25.0f;
-  float petroling_area = 6.0f;
-  float firing_dist = 14.0f;
-  float anger_Threshold = 70.0f;
-  float basic_speed = 1.5f;
-  float player_chase_speed = 3.5f;
-  float fake_chase_speed = 4.0f;
   float default_stop_count = 4.0f;
 
   /// Where it starts: idle and happy patrol; aggressive fights from its first frame.
@@ -63,6 +58,15 @@ void AddHitReactions(GameObject* root);
 
 /// Adds the self-hiding muzzle flash (hidden) in front of a soldier figure's muzzle.
 GameObject* AddMuzzleFlash(const FigureBuild& figure);
+
+/// Adds the navigation agent a soldier walks with (0.5 m wide, 2 m tall, turning 360 degrees a
+/// second) at `speed` metres a second.
+NavMeshAgent* AddSoldierAgent(GameObject* root, float speed);
+
+/// The soldier figure of `params` under parent (a scene root when null), dressed in its look and
+/// kit, tagged "Enemy" and placed at its position and heading: what every soldier template
+/// starts from before it adds the soldier's behaviour. Call inside the scene's building batch.
+FigureBuild BuildSoldierFigure(const SoldierParams& params, Transform* parent);
 
 /// Builds one soldier under parent (a scene root when null) in the scene being built. Its
 /// components wait to awake until the building batch closes; a soldier built hidden (a wave's

@@ -6,7 +6,6 @@
 #include "platform/physics_components.h"
 #include "platform/main_camera.h"
 #include "platform/rendering.h"
-#include "platform/ui.h"
 #include "tasks/current_helping_hand.h"
 #include "tasks/task_checks.h"
 #include "tasks/ui_helping_hand.h"
@@ -15,10 +14,9 @@ namespace rl {
 
 namespace {
 
+// The hostage's "help" prompt on the task canvas, when the scene has one.
 void ShowPrompt(bool on) {
-  UI_helpingHand* hand = CurrentHelpingHand();
-  if (ui::Image* prompt = hand ? hand->helpingHand.get() : nullptr)
-    prompt->gameObject()->SetActive(on);
+  if (UI_helpingHand* hand = CurrentHelpingHand()) hand->ShowHelpPrompt(on);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // the next level is open. A fixed seed makes it reproducible, a bound keeps it from hanging.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "game_process.h"
@@ -11,22 +11,22 @@
 namespace {
 
 using rl::test::Game;
+using rl::test::TempDataDir;
 
 int IntValue(const std::string& answer) {
   const size_t at = answer.rfind("\"value\":");
   return at == std::string::npos ? -1 : std::atoi(answer.c_str() + at + 8);
 }
 
-TEST(Autoplay, BotWinsTheFirstLevelAndTheTallyPaysIntoTheWallet) {
-  char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  Game game({"--headless", "--autoplay", "--mission", "1", "--level", "1", "--seed", "7",
-             "--data-dir", dir, "--script", "-"});
-  // Half a second of play at a time, for at most 240 seconds of game time; the bot waits two
-  // seconds on the panel before it presses on, so the panel is seen while it is up.
-  bool won = false;
-  for (int step = 0; step < 480 && !won; ++step) {
+// Half a second of play at a time, at most `steps` times, until the level-complete panel shows
+// its buttons (`won`); fails at once when the game ends early or the bot loses the level.
+// `eachStep`, when given, asks its own questions after each half second's frames.
+void PlayUntilWon(Game& game, int steps, bool& won,
+                  const std::function<void()>& eachStep = nullptr) {
+  won = false;
+  for (int step = 0; step < steps && !won; ++step) {
     game.Send("frames 30");
+    if (eachStep) eachStep();
     game.Send("active Panels/LevelCompletePanel/Box/Buttons");
     const std::string answer = game.ReadLine();
     ASSERT_NE(answer, "<eof>") << "the game ended early";
@@ -34,6 +34,16 @@ TEST(Autoplay, BotWinsTheFirstLevelAndTheTallyPaysIntoTheWallet) {
     game.Send("active Panels/LevelFailedPanel");
     ASSERT_EQ(game.ReadLine().find("true"), std::string::npos) << "the bot lost the level";
   }
+}
+
+TEST(Autoplay, BotWinsTheFirstLevelAndTheTallyPaysIntoTheWallet) {
+  const TempDataDir dir("autoplay");
+  Game game({"--headless", "--autoplay", "--mission", "1", "--level", "1", "--seed", "7",
+             "--data-dir", dir.path(), "--script", "-"});
+  // Half a second of play at a time, for at most 240 seconds of game time; the bot waits two
+  // seconds on the panel before it presses on, so the panel is seen while it is up.
+  bool won = false;
+  ASSERT_NO_FATAL_FAILURE(PlayUntilWon(game, 480, won));
   ASSERT_TRUE(won) << "no win within 240 s of game time";
 
   int sum = 0;
@@ -47,43 +57,33 @@ TEST(Autoplay, BotWinsTheFirstLevelAndTheTallyPaysIntoTheWallet) {
   game.Send("prefs get Mission1Levels");
   EXPECT_EQ(IntValue(game.ReadLine()), 2);
   EXPECT_EQ(game.Finish(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 // Mission 2 opens with the bomb door: once the first wave is down the bot walks to it, taps the
 // prompt, holds the plant button until the charge is set, and the door's task object is gone
 // (blown) before the bot wins the level.
 TEST(Autoplay, BotBlowsTheBombDoorOnTheWayToWinningMission2Level1) {
-  char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
+  const TempDataDir dir("autoplay");
   Game game({"--headless", "--autoplay", "--mission", "2", "--level", "1", "--seed", "7",
-             "--data-dir", dir, "--script", "-"});
+             "--data-dir", dir.path(), "--script", "-"});
   bool won = false, doorShown = false;
-  for (int step = 0; step < 480 && !won; ++step) {
-    game.Send("frames 30");
+  ASSERT_NO_FATAL_FAILURE(PlayUntilWon(game, 480, won, [&] {
     game.Send("active BombTrigger");
-    const std::string door = game.ReadLine();
-    ASSERT_NE(door, "<eof>") << "the game ended early";
-    doorShown = doorShown || door.find("true") != std::string::npos;
-    game.Send("active Panels/LevelCompletePanel/Box/Buttons");
-    won = game.ReadLine().find("true") != std::string::npos;
-    game.Send("active Panels/LevelFailedPanel");
-    ASSERT_EQ(game.ReadLine().find("true"), std::string::npos) << "the bot lost the level";
-  }
+    const bool shown = game.ReadLine().find("true") != std::string::npos;  // read it every time
+    doorShown = doorShown || shown;
+  }));
   ASSERT_TRUE(won) << "no win within 240 s of game time";
   EXPECT_TRUE(doorShown);
   game.Send("get @Scene_Controller Scene_Controller bombTrigger");
   EXPECT_NE(game.ReadLine().find("null"), std::string::npos) << "the door was not blown";
   EXPECT_EQ(game.Finish(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 // Without --mission the bot starts on the main menu and goes through it as a player does:
 // play, the first mission, its newest open level, on through the store into that level.
 TEST(Autoplay, BotGoesThroughTheMenuIntoTheNewestOpenLevel) {
-  char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  Game game({"--headless", "--autoplay", "--seed", "7", "--data-dir", dir, "--script", "-"});
+  const TempDataDir dir("autoplay");
+  Game game({"--headless", "--autoplay", "--seed", "7", "--data-dir", dir.path(), "--script", "-"});
   game.Send("prefs set Mission1Levels int 3");
   bool inLevel = false;
   for (int step = 0; step < 120 && !inLevel; ++step) {
@@ -99,7 +99,6 @@ TEST(Autoplay, BotGoesThroughTheMenuIntoTheNewestOpenLevel) {
   game.Send("get @Game_Controller Game_Controller selected_Level");
   EXPECT_EQ(IntValue(game.ReadLine()), 3);
   EXPECT_EQ(game.Finish(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 // One level of each mission that brings something new, won headless by the bot: mission 1's
@@ -112,20 +111,11 @@ TEST(Autoplay, BotWinsALevelOfEachMissionWithItsNewEnemiesAndTasks) {
   } levels[] = {{"1", "1"}, {"2", "6"}, {"3", "2"}};
   for (const auto& l : levels) {
     SCOPED_TRACE(std::string("mission ") + l.mission + " level " + l.level);
-    char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const TempDataDir dir("autoplay");
     Game game({"--headless", "--autoplay", "--mission", l.mission, "--level", l.level, "--seed",
-               "7", "--data-dir", dir, "--script", "-"});
+               "7", "--data-dir", dir.path(), "--script", "-"});
     bool won = false;
-    for (int step = 0; step < 600 && !won; ++step) {
-      game.Send("frames 30");
-      game.Send("active Panels/LevelCompletePanel/Box/Buttons");
-      const std::string answer = game.ReadLine();
-      ASSERT_NE(answer, "<eof>") << "the game ended early";
-      won = answer.find("true") != std::string::npos;
-      game.Send("active Panels/LevelFailedPanel");
-      ASSERT_EQ(game.ReadLine().find("true"), std::string::npos) << "the bot lost the level";
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayUntilWon(game, 600, won));
     ASSERT_TRUE(won) << "no win within 300 s of game time";
     game.Send("get @Scene_Controller Scene_Controller total_Count");
     const int total = IntValue(game.ReadLine());
@@ -133,16 +123,14 @@ TEST(Autoplay, BotWinsALevelOfEachMissionWithItsNewEnemiesAndTasks) {
     game.Send("get @Scene_Controller Scene_Controller enemeis_Counter");
     EXPECT_EQ(IntValue(game.ReadLine()), total) << "every enemy of the waves was killed";
     EXPECT_EQ(game.Finish(), 0);
-    std::filesystem::remove_all(dir);
   }
 }
 
 // The campaign goes on to the next mission once a mission's last level is won: from a save
 // where mission 1 stands at level 10, the bot wins it and goes into mission 2's first level.
 TEST(Autoplay, BotGoesOnToTheNextMissionAfterTheLastLevel) {
-  char tmpl[] = "/tmp/ridgeline-autoplay-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  Game game({"--headless", "--autoplay", "--seed", "7", "--data-dir", dir, "--script", "-"});
+  const TempDataDir dir("autoplay");
+  Game game({"--headless", "--autoplay", "--seed", "7", "--data-dir", dir.path(), "--script", "-"});
   game.Send("prefs set Mission1Levels int 10");
   game.Send("prefs set UnlockedMissions int 2");
   bool inMission2 = false;
@@ -163,7 +151,6 @@ TEST(Autoplay, BotGoesOnToTheNextMissionAfterTheLastLevel) {
   game.Send("prefs get Gold");
   EXPECT_GT(IntValue(game.ReadLine()), 0) << "the last level paid";
   EXPECT_EQ(game.Finish(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

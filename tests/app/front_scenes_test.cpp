@@ -3,7 +3,6 @@
 // for consent first and a script can answer it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,16 +11,12 @@
 namespace {
 
 using rl::test::Game;
-
-std::string TempDir() {
-  char tmpl[] = "/tmp/ridgeline-front-XXXXXX";
-  return mkdtemp(tmpl);
-}
+using rl::test::TempDataDir;
 
 TEST(FrontScenes, MissionAndLevelStartStraightInTheLevelWithAdsRunning) {
-  const std::string dir = TempDir();
-  Game game({"--headless", "--mission", "1", "--level", "1", "--seed", "3", "--data-dir", dir,
-             "--script", "-"});
+  const TempDataDir dir("front");
+  Game game({"--headless", "--mission", "1", "--level", "1", "--seed", "3", "--data-dir",
+             dir.path(), "--script", "-"});
   game.Send("scene");
   EXPECT_EQ(game.ReadLine(), R"({"scene":"GameePlay","index":3})");
   game.Send("frames 5");
@@ -30,12 +25,11 @@ TEST(FrontScenes, MissionAndLevelStartStraightInTheLevelWithAdsRunning) {
   game.Send("prefs get TermsShown");
   EXPECT_EQ(game.ReadLine(), R"({"prefs":"TermsShown","value":null})") << "nobody was asked";
   EXPECT_EQ(game.Finish(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(FrontScenes, APlainRunWaitsForTheScriptsAnswerThenShowsTheSplash) {
-  const std::string dir = TempDir();
-  Game game({"--headless", "--seed", "3", "--data-dir", dir, "--script", "-"});
+  const TempDataDir dir("front");
+  Game game({"--headless", "--seed", "3", "--data-dir", dir.path(), "--script", "-"});
   game.Send("frames 600");
   game.Send("scene");
   EXPECT_EQ(game.ReadLine(), R"({"scene":"Startup","index":0})");
@@ -46,14 +40,13 @@ TEST(FrontScenes, APlainRunWaitsForTheScriptsAnswerThenShowsTheSplash) {
   game.Send("prefs get userConsent");
   EXPECT_NE(game.ReadLine().find("\"value\":1"), std::string::npos);
   EXPECT_EQ(game.Finish(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(FrontScenes, TheLevelFailedVideoGoesThroughTheAdLayerAndPaysOnceWatched) {
   for (bool dev : {false, true}) {
-    const std::string dir = TempDir();
+    const TempDataDir dir("front");
     std::vector<std::string> args{"--headless", "--mission", "1",        "--seed", "4",
-                                  "--data-dir", dir,         "--script", "-"};
+                                  "--data-dir", dir.path(),  "--script", "-"};
     if (dev) args.push_back("--dev");
     Game game(args);
     game.Send("frames 60");
@@ -77,7 +70,6 @@ TEST(FrontScenes, TheLevelFailedVideoGoesThroughTheAdLayerAndPaysOnceWatched) {
       EXPECT_EQ(game.ReadLine(), R"({"prefs":"Gold","value":500})");
     }
     EXPECT_EQ(game.Finish(), 0);
-    std::filesystem::remove_all(dir);
   }
 }
 

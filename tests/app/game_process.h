@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,27 @@ class Game {
   FILE* to_ = nullptr;
   FILE* from_ = nullptr;
   bool waited_ = false;
+};
+
+/// A fresh data folder for one run of the game, "/tmp/ridgeline-STEM-XXXXXX", removed with
+/// everything in it when it goes out of scope (declare it before the Game that uses it).
+class TempDataDir {
+ public:
+  explicit TempDataDir(const std::string& stem) {
+    std::string name = "/tmp/ridgeline-" + stem + "-XXXXXX";
+    if (mkdtemp(name.data())) path_ = name;
+    EXPECT_FALSE(path_.empty()) << "no temporary folder for " << stem;
+  }
+  ~TempDataDir() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  TempDataDir(const TempDataDir&) = delete;
+  TempDataDir& operator=(const TempDataDir&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 }  // namespace rl::test

@@ -19,17 +19,13 @@ namespace {
 using rl::test::Game;
 
 struct Process : ::testing::Test {
-  void SetUp() override {
-    char tmpl[] = "/tmp/ridgeline-process-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   std::vector<std::string> Headless(std::vector<std::string> extra = {}) {
     std::vector<std::string> a{"--headless", "--data-dir", dir, "--seed", "1", "--script", "-"};
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
   }
-  std::string dir;
+  rl::test::TempDataDir data{"process"};
+  const std::string dir = data.path();
 };
 
 TEST_F(Process, AnswersEachLineBeforeTheNextIsSent) {

@@ -22,17 +22,13 @@
 #include "platform/figures.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"
+#include "tests/engine/render/gl_test_window.h"
 
 namespace rl::test {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 constexpr double kFrame = 1.0 / 60.0;
-
-std::string EnvOr(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : fallback;
-}
 
 struct Box {
   int x0, y0, x1, y1;  // pixels, end exclusive
@@ -72,20 +68,10 @@ int Area(Box b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
 class FightScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string driver = EnvOr("RL_RENDER_TEST_DRIVER", "offscreen");
-    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    options.hidden = driver == "offscreen";
     std::string error;
-    window_ = Window::Open(options, &error);
-    if (window_) renderer_ = GlRenderer::Create(*window_, &error);
-    if (!renderer_) {
-      if (EnvOr("RL_RENDER_TEST_REQUIRE", "0") == "1")
-        FAIL() << "no GL window on driver '" << driver << "': " << error;
-      GTEST_SKIP() << "no GL window on SDL driver '" << driver << "' (" << error << ")";
+    if (!OpenTestGlWindow(kWidth, kHeight, window_, renderer_, error)) {
+      NoGlWindow(error);
+      return;
     }
     Prefs::SetStore(prefs_.get());
     KitHooks::Reset();

@@ -315,5 +315,72 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"guard", GuardProbe(), false, true, false, 1.0, Shows::FlinchAndFall}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.kind); });
 
+// The soldiers of a played level's waves carry that level's soldier numbers (they differ from
+// level to level in the data): every number on a plain soldier, the ones they share on the two
+// variants.
+class WaveSoldierNumbers : public test::GameSceneTest {
+ protected:
+  WaveSoldierNumbers() : GameSceneTest(11) {}
+
+  template <class E>
+  static void ExpectShared(const E& e, const EnemyTuning& want) {
+    EXPECT_EQ(e.ref_Alert_Range, want.enemy_alert_Dist);
+    EXPECT_EQ(e.attacking_Dist, want.firing_dist);
+    EXPECT_EQ(e.anger_Threshold, want.anger_Threshold);
+    EXPECT_EQ(e.basic_speed, want.basic_speed);
+    EXPECT_EQ(e.player_chase_speed, want.player_chase_speed);
+    EXPECT_EQ(e.fake_chase_speed, want.fake_chase_speed);
+  }
+};
+
+TEST_F(WaveSoldierNumbers, EveryWaveSoldierCarriesItsLevelsNumbers) {
+  int plain = 0, variants = 0;
+  for (const MissionData& mission : GameLevels()->missions) {
+    const LevelData& level = mission.levels.front();
+    SCOPED_TRACE("level " + std::to_string(mission.number) + "-" + std::to_string(level.number));
+    Game_Controller* gc = Game_Controller::Instance();
+    gc->selected_Mission = mission.number;
+    gc->selected_Level = level.number;
+    world.LoadSceneNow(world.SceneIndex("GameePlay"));
+    Frames(2);
+    Scene_Controller* sc = gc->ref_Scene_Controller.get();
+    ASSERT_NE(sc, nullptr);
+    // Started with the start button: the level's record is the current one.
+    GameObject* skip = Find("HUD/Skip");
+    ASSERT_NE(skip, nullptr);
+    skip->GetComponent<ui::Button>()->Click();
+    Seconds(0.5);
+    const LevelMeta* meta = sc->ref_currentLevelMeta.get();
+    ASSERT_NE(meta, nullptr);
+    const EnemyTuning& want = level.enemy;
+    for (const Level_Details& wave : meta->ref_desire_Level)
+      for (const auto& enemy : wave.enemiesList) {
+        ASSERT_TRUE(enemy);
+        SCOPED_TRACE(enemy->name());
+        if (const auto* e = enemy->GetComponent<Enemy_AI_Human>()) {
+          ++plain;
+          EXPECT_EQ(e->enemy_alert_Dist, want.enemy_alert_Dist);
+          EXPECT_EQ(e->player_damage_Dist, want.player_damage_Dist);
+          EXPECT_EQ(e->petroling_area, want.petroling_area);
+          EXPECT_EQ(e->firing_dist, want.firing_dist);
+          EXPECT_EQ(e->anger_Threshold, want.anger_Threshold);
+          EXPECT_EQ(e->basic_speed, want.basic_speed);
+          EXPECT_EQ(e->player_chase_speed, want.player_chase_speed);
+          EXPECT_EQ(e->fake_chase_speed, want.fake_chase_speed);
+        } else if (const auto* e1 = enemy->GetComponent<Enemy_AI_Human1>()) {
+          ++variants;
+          ExpectShared(*e1, want);
+        } else if (const auto* e2 = enemy->GetComponent<Enemy_AI_Human2>()) {
+          ++variants;
+          ExpectShared(*e2, want);
+          EXPECT_EQ(e2->player_damage_Dist, want.player_damage_Dist);
+          EXPECT_EQ(e2->range_area, want.petroling_area);
+        }
+      }
+  }
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(variants, 0) << "no variant soldier in the missions' first levels";
+}
+
 }  // namespace
 }  // namespace rl

@@ -20,14 +20,12 @@
 #include "engine/scene_render/render_registry.h"
 #include "platform/render.h"
 #include "platform/rendering.h"
+#include "tests/engine/render/gl_test_window.h"
 
 namespace rl {
 namespace {
 
-std::string EnvOr(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : fallback;
-}
+using test::EnvOr;
 
 const LevelCatalogue& Levels() {
   const LevelCatalogue* levels = GameLevels();
@@ -84,18 +82,13 @@ TEST(MissionPictures, HeadlessRegistersPlaceholdersOfTheSameNamesAndSize) {
 TEST(MissionPictures, EveryMissionHasItsOwnFilledPicture) {
   World aside;
   aside.MakeCurrent();
-  const std::string driver = EnvOr("RL_RENDER_TEST_DRIVER", "offscreen");
-  setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-  WindowOptions options;
-  options.width = 320;
-  options.height = 240;
-  options.vsync = false;
-  options.hidden = driver == "offscreen";
-  std::string error;
-  auto window = Window::Open(options, &error);
+  std::unique_ptr<Window> window;
   std::unique_ptr<GlRenderer> renderer;
-  if (window) renderer = GlRenderer::Create(*window, &error);
-  if (!renderer) GTEST_SKIP() << "no GL window on SDL driver '" << driver << "' (" << error << ")";
+  std::string error;
+  if (!test::OpenTestGlWindow(320, 240, window, renderer, error)) {
+    test::NoGlWindow(error);
+    return;
+  }
   ASSERT_EQ(RegisterMissionPictures(*renderer, Levels()),
             static_cast<int>(Levels().missions.size()) + 1);
   EXPECT_EQ(renderer->SpriteSize(renderer->FindSprite(kBackdropPictureName)), kBackdropPictureSize);

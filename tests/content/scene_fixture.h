@@ -53,6 +53,11 @@ class GameSceneTest : public CoreTest {
     Transform* t = root->transform()->Find(path.substr(slash + 1));
     return t ? t->gameObject() : nullptr;
   }
+  /// The object at `path` is there and shown in the scene.
+  bool Shown(const std::string& path) const {
+    GameObject* go = Find(path);
+    return go && go->shownInScene();
+  }
 
   RecordingAudioBackend heard_;
   std::unique_ptr<PhysicsService> physics_ = InstallPhysics(world);

@@ -54,10 +54,6 @@ class SceneServicesTest : public test::GameSceneTest {
     Game_Controller::Instance()->selected_Level = level;
     Load("GameePlay");
   }
-  bool Shown(const std::string& path) const {
-    GameObject* go = Find(path);
-    return go && go->shownInScene();
-  }
   /// Presses the shown button at `path` and lets its routine run.
   bool Tap(const std::string& path) {
     GameObject* go = Find(path);

@@ -65,10 +65,6 @@ class TaskSceneTest : public test::GameSceneTest {
     data_ = GameLevels()->Find(mission, level);
   }
 
-  bool Shown(const std::string& path) const {
-    GameObject* go = Find(path);
-    return go && go->shownInScene();
-  }
   bool Tap(const std::string& path) {
     GameObject* go = Find(path);
     auto* button = go ? go->GetComponent<ui::Button>() : nullptr;

@@ -36,14 +36,12 @@
 #include "platform/physics_components.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"
+#include "tests/engine/render/gl_test_window.h"
 
 namespace rl {
 namespace {
 
-std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return v ? v : fallback;
-}
+using test::EnvOr;
 
 struct Display {
   std::unique_ptr<Window> window;
@@ -54,12 +52,7 @@ struct Display {
 Display& GetDisplay() {
   static Display d = [] {
     Display out;
-    setenv("SDL_VIDEODRIVER", EnvOr("RL_RENDER_TEST_DRIVER", "offscreen").c_str(), 1);
-    WindowOptions options;
-    options.vsync = false;
-    options.hidden = EnvOr("RL_RENDER_TEST_DRIVER", "offscreen") == "offscreen";
-    out.window = Window::Open(options, &out.error);
-    if (out.window) out.renderer = GlRenderer::Create(*out.window, &out.error);
+    test::OpenTestGlWindow(1280, 720, out.window, out.renderer, out.error);
     return out;
   }();
   return d;
@@ -226,8 +219,8 @@ Shot Render(const Look& look, std::string& error) {
 TEST(WorldLook, EachOfTheSixteenLooksShowsItsPlaceSkyAndShadow) {
   Display& d = GetDisplay();
   if (!d.renderer) {
-    if (EnvOr("RL_RENDER_TEST_REQUIRE", "0") == "1") FAIL() << d.error;
-    GTEST_SKIP() << "no GL window (" << d.error << ")";
+    test::NoGlWindow(d.error);
+    return;
   }
   log::Capture quiet;
   const std::vector<Look> looks = Sixteen();

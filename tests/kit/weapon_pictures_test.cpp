@@ -15,14 +15,10 @@
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_pictures.h"
 #include "kit/fps/weapon_view_model.h"
+#include "tests/engine/render/gl_test_window.h"
 
 namespace rl::test {
 namespace {
-
-std::string EnvOr(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : fallback;
-}
 
 int Opaque(const Image& im) {
   int n = 0;
@@ -75,20 +71,10 @@ TEST(WeaponPictures, HeadlessRegistersPlaceholdersOfTheSameNamesAndSize) {
 class WeaponPicturesGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string driver = EnvOr("RL_RENDER_TEST_DRIVER", "offscreen");
-    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-    WindowOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.vsync = false;
-    options.hidden = driver == "offscreen";
     std::string error;
-    window_ = Window::Open(options, &error);
-    if (window_) renderer_ = GlRenderer::Create(*window_, &error);
-    if (!renderer_) {
-      if (EnvOr("RL_RENDER_TEST_REQUIRE", "0") == "1")
-        FAIL() << "no GL window on driver '" << driver << "': " << error;
-      GTEST_SKIP() << "no GL window on SDL driver '" << driver << "' (" << error << ")";
+    if (!OpenTestGlWindow(320, 240, window_, renderer_, error)) {
+      NoGlWindow(error);
+      return;
     }
   }
   std::unique_ptr<Window> window_;

@@ -23,6 +23,14 @@ class FlowControllerTest : public LevelTest {
     InputState::Current().InjectKey(KeyCode::Escape, false);
     InputState::Current().BeginFrame();
   }
+  /// The level-failed panel (status panel 2) given its component and its gold text.
+  LevelFailedPanel* AddFailedPanel() {
+    World::Batch batch(world);
+    GameObject* panel = flow->ref_gameStatusPanel[2].get();
+    auto* failed = panel->AddComponent<LevelFailedPanel>();
+    failed->Gold_text = Child(panel, "Gold")->AddComponent<ui::Text>();
+    return failed;
+  }
 };
 
 TEST_F(FlowControllerTest, PauseActsAfterTheWaitAndResumeWaitsForTimeToRun) {
@@ -202,12 +210,7 @@ TEST_F(FlowControllerTest, FailedPanelPausesAndPaysForEachVideo) {
   // Inside the authoring environment each video pays at once (the ad layer is tested with ads).
   Application::set_devMode(true);
   Build();
-  LevelFailedPanel* failed = nullptr;
-  {
-    World::Batch batch(world);
-    failed = flow->ref_gameStatusPanel[2]->AddComponent<LevelFailedPanel>();
-    failed->Gold_text = Child(flow->ref_gameStatusPanel[2].get(), "Gold")->AddComponent<ui::Text>();
-  }
+  LevelFailedPanel* failed = AddFailedPanel();
   Prefs::SetInt(pref_keys::kGold, 40);
   flow->GameFailed();
   Seconds(0.3);
@@ -224,12 +227,7 @@ TEST_F(FlowControllerTest, FailedPanelPausesAndPaysForEachVideo) {
 TEST_F(FlowControllerTest, FailedPanelShowsAStoredDebtAsNoGoldAndPaysUpToTheLimit) {
   Application::set_devMode(true);
   Build();
-  LevelFailedPanel* failed = nullptr;
-  {
-    World::Batch batch(world);
-    failed = flow->ref_gameStatusPanel[2]->AddComponent<LevelFailedPanel>();
-    failed->Gold_text = Child(flow->ref_gameStatusPanel[2].get(), "Gold")->AddComponent<ui::Text>();
-  }
+  LevelFailedPanel* failed = AddFailedPanel();
   struct Case {
     int stored;
     const char *shown, *afterVideo;

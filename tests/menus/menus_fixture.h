@@ -1,7 +1,8 @@
 #pragma once
 // A headless menu scene: the settings accessor, the sound controller on its music source with a
 // click sound, the wallet, and the settings dialog and the daily reward as the menu builds them,
-// under a canvas. The device clock is the test's own.
+// under a canvas. The device clock is the test's own. OptionsScreenFixture adds the UI's input
+// and opens the options screen from the dialog.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,16 +13,20 @@
 #include "content/ui_parts.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
+#include "core/game_options.h"
 #include "engine/audio_source/recording_audio_backend.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
 #include "flow/sound_controller.h"
 #include "menus/daily_reward.h"
+#include "menus/options_screen.h"
 #include "menus/setting_screen.h"
 #include "platform/device_clock.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "store/store_inventory.h"
 #include "tests/core/core_fixture.h"
+#include "tests/flow/sound_fixture.h"  // Clip
 
 namespace rl::test {
 
@@ -36,14 +41,6 @@ class MenuPanelsTest : public CoreTest {
   ~MenuPanelsTest() override {
     DeviceClock::SetSource(nullptr);
     SetAudioBackend(nullptr);
-  }
-
-  static ClipPtr Clip(const std::string& name) {
-    auto c = std::make_shared<AudioClip>();
-    c->name = name;
-    c->sample_rate = 100;
-    c->pcm.assign(100, 0);
-    return c;
   }
 
   /// Loads the scene as the menu builder would (again: a fresh scene) and runs one frame;
@@ -112,6 +109,34 @@ class MenuPanelsTest : public CoreTest {
   GameObject* rewardRoot = nullptr;
   Setting_Screen* settings = nullptr;
   Daily_Reward* reward = nullptr;
+};
+
+/// The menu scene with the UI's input, for the options screen as the settings dialog opens it.
+class OptionsScreenFixture : public MenuPanelsTest {
+ protected:
+  /// Counts the test's stored options as a change, builds the menu, shows the settings dialog
+  /// and taps its "Options".
+  void OpenOptions() {
+    options::Touch();
+    Build();
+    settingsRoot->SetActive(true);
+    world.Frame(kFrame);
+    Tap("Setting_Screen/Window/Options");
+    screenRoot = At("Setting_Screen/Options_Screen");
+    ASSERT_NE(screenRoot, nullptr);
+    screen = screenRoot->GetComponent<Options_Screen>();
+  }
+  /// A key pressed and released, a frame each.
+  void Key(KeyCode k) {
+    ui->input().InjectKey(k, true);
+    world.Frame(kFrame);
+    ui->input().InjectKey(k, false);
+    world.Frame(kFrame);
+  }
+
+  std::unique_ptr<ui::UiSystem> ui = ui::InstallUi(world);
+  GameObject* screenRoot = nullptr;
+  Options_Screen* screen = nullptr;
 };
 
 }  // namespace rl::test

@@ -11,24 +11,11 @@
 namespace rl::test {
 namespace {
 
-class OptionsScreenTest : public MenuPanelsTest {
+class OptionsScreenTest : public OptionsScreenFixture {
  protected:
   void Open() {
-    options::Touch();
-    Build();
-    settingsRoot->SetActive(true);
-    world.Frame(kFrame);
-    Tap("Setting_Screen/Window/Options");
-    screenRoot = At("Setting_Screen/Options_Screen");
-    ASSERT_NE(screenRoot, nullptr);
-    screen = screenRoot->GetComponent<Options_Screen>();
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
     ASSERT_TRUE(screenRoot->shownInScene());
-  }
-  void Key(KeyCode k) {
-    ui->input().InjectKey(k, true);
-    world.Frame(kFrame);
-    ui->input().InjectKey(k, false);
-    world.Frame(kFrame);
   }
   void Pad(GamepadButton b) {
     ui->input().InjectGamepadButton(b, true);
@@ -37,10 +24,6 @@ class OptionsScreenTest : public MenuPanelsTest {
     world.Frame(kFrame);
   }
   const std::string& FocusedKey() const { return screen->rows[screen->focused()].key; }
-
-  std::unique_ptr<ui::UiSystem> ui = ui::InstallUi(world);
-  GameObject* screenRoot = nullptr;
-  Options_Screen* screen = nullptr;
 };
 
 TEST_F(OptionsScreenTest, TheKeyboardAloneMovesTheFocusChangesValuesAndLeaves) {

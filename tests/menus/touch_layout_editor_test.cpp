@@ -15,30 +15,17 @@ namespace {
 
 constexpr int kTouchPage = 6;
 
-class TouchLayoutEditorTest : public MenuPanelsTest {
+class TouchLayoutEditorTest : public OptionsScreenFixture {
  protected:
   void Open() {
     ui::SetScreenSize(1280, 720);
-    options::Touch();
-    Build();
-    settingsRoot->SetActive(true);
-    world.Frame(kFrame);
-    Tap("Setting_Screen/Window/Options");
-    screenRoot = At("Setting_Screen/Options_Screen");
-    ASSERT_NE(screenRoot, nullptr);
-    screen = screenRoot->GetComponent<Options_Screen>();
+    ASSERT_NO_FATAL_FAILURE(OpenOptions());
     screen->ShowPage(kTouchPage);
     Key(KeyCode::DownArrow);  // from the left-handed switch to "Edit the touch layout"
     Key(KeyCode::Return);
     editor = screen->touchEditor.get();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isOpen());
-  }
-  void Key(KeyCode k) {
-    ui->input().InjectKey(k, true);
-    world.Frame(kFrame);
-    ui->input().InjectKey(k, false);
-    world.Frame(kFrame);
   }
   void Finger(int id, TouchAction a, glm::vec2 at) {
     ui->input().InjectTouch(id, a, at);
@@ -81,9 +68,6 @@ class TouchLayoutEditorTest : public MenuPanelsTest {
   }
   static bool Stored(const std::string& key) { return Prefs::GetRaw(key).has_value(); }
 
-  std::unique_ptr<ui::UiSystem> ui = ui::InstallUi(world);
-  GameObject* screenRoot = nullptr;
-  Options_Screen* screen = nullptr;
   TouchLayoutEditor* editor = nullptr;
   bool mouseHeld_ = false;
 };

@@ -188,7 +188,7 @@ TEST_F(LevelStart, APauseDuringTheCoverKeepsItUp) {
 TEST_F(LevelStart, TheSkipSoundIsTheEighthVoiceOver) {
   BuildStart();
   std::vector<ClipPtr> lines;
-  for (int i = 0; i < 8; ++i) lines.push_back(NamedClip("vo" + std::to_string(i)));
+  for (int i = 0; i < 8; ++i) lines.push_back(Clip("vo" + std::to_string(i)));
   sounds->VoiceOvers = lines;
   sounds->ref_audio = sounds->gameObject()->GetComponent<AudioSource>();
   video->play_skipSound();

@@ -33,16 +33,9 @@
 #include "tasks/hostage_rescue.h"
 #include "tasks/ui_helping_hand.h"
 #include "tests/core/core_fixture.h"
+#include "tests/flow/sound_fixture.h"  // Clip
 
 namespace rl::test {
-
-inline ClipPtr NamedClip(const std::string& name) {
-  auto c = std::make_shared<AudioClip>();
-  c->name = name;
-  c->sample_rate = 100;
-  c->pcm.assign(100, 0);
-  return c;
-}
 
 class TaskTest : public CoreTest {
  protected:
@@ -91,7 +84,7 @@ class TaskTest : public CoreTest {
     sounds = soundsObj->AddComponent<Sound_Controller>();
     GameObject* vip = Child(soundsObj, "VIP");
     sounds->ref_AudioSource_VIP = vip->AddComponent<AudioSource>();
-    sounds->ref_vip_voices = {NamedClip("vip0"), NamedClip("vip1")};
+    sounds->ref_vip_voices = {Clip("vip0"), Clip("vip1")};
 
     player = GameObject::Create("Player");
     player->set_tag("Player");

@@ -179,21 +179,26 @@ std::unique_ptr<PhysicsService> InstallPhysics(World& world) {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
+namespace {
+
+// The record a map of owned records keeps for `key`, or null.
+template <class Records, class Key>
+auto* RecordOf(Records& records, const Key& key) {
+  auto it = records.find(&key);
+  return it == records.end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
 PhysicsService::ColliderRec* PhysicsService::Find(const Collider& c) {
-  auto it = colliders_.find(&c);
-  return it == colliders_.end() ? nullptr : it->second.get();
+  return RecordOf(colliders_, c);
 }
 const PhysicsService::ColliderRec* PhysicsService::Find(const Collider& c) const {
-  auto it = colliders_.find(&c);
-  return it == colliders_.end() ? nullptr : it->second.get();
+  return RecordOf(colliders_, c);
 }
-PhysicsService::BodyRec* PhysicsService::Find(const Rigidbody& rb) {
-  auto it = bodies_.find(&rb);
-  return it == bodies_.end() ? nullptr : it->second.get();
-}
+PhysicsService::BodyRec* PhysicsService::Find(const Rigidbody& rb) { return RecordOf(bodies_, rb); }
 const PhysicsService::BodyRec* PhysicsService::Find(const Rigidbody& rb) const {
-  auto it = bodies_.find(&rb);
-  return it == bodies_.end() ? nullptr : it->second.get();
+  return RecordOf(bodies_, rb);
 }
 
 Rigidbody* PhysicsService::AttachedBody(const Collider& c) const {

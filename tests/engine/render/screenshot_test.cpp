@@ -30,6 +30,7 @@
 #include "engine/render/weather_look.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "tests/engine/render/gl_test_window.h"
 
 extern char** environ;
 
@@ -44,10 +45,7 @@ const Rect kHalfRadialRect{400, 140, 80, 80};
 const Rect kQuarterRadialRect{520, 140, 80, 80};
 const glm::vec3 kSkyTop(0.1f, 0.2f, 0.9f), kSkyBottom(0.6f, 0.1f, 0.1f);
 
-std::string EnvOr(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : fallback;
-}
+using test::EnvOr;
 
 // A loaded PNG with pixel access by window coordinates.
 struct Picture {
@@ -145,19 +143,10 @@ RenderFrame BuildScene(SpriteId bar_sprite) {
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string driver = EnvOr("RL_RENDER_TEST_DRIVER", "offscreen");
-    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
     std::string error;
-    window_ = Window::Open(options, &error);
-    if (window_) renderer_ = GlRenderer::Create(*window_, &error);
-    if (renderer_) return;
-    if (EnvOr("RL_RENDER_TEST_REQUIRE", "0") == "1")
-      FAIL() << "no GL window on driver '" << driver << "': " << error;
-    GTEST_SKIP() << "no GL window on SDL driver '" << driver << "' (" << error << ")";
+    if (!test::OpenTestGlWindow(kWidth, kHeight, window_, renderer_, error,
+                                test::TestWindowShown::Always))
+      test::NoGlWindow(error);
   }
   void TearDown() override {
     renderer_.reset();  // GL objects go before their context
