@@ -14,9 +14,39 @@ namespace rl {
 inline constexpr int kSurfaceTextureSize = 256;
 
 /// Texels of one surface: kSurfaceTextureSize squared, RGBA8, rows from the top, generated
-/// afresh by each call (the same texels every time) and kept by no one: once uploaded, the GPU's
-/// copy is the only one. Surface::None is flat 0.5.
+/// afresh on the calling thread by each call (the same texels every time). Surface::None is
+/// flat 0.5.
 std::vector<std::uint8_t> SurfaceTexels(Surface surface);
+
+/// Mip levels of every surface texture, from kSurfaceTextureSize texels across down to one.
+inline constexpr int kSurfaceMipLevels = 9;
+static_assert(kSurfaceTextureSize >> (kSurfaceMipLevels - 1) == 1);
+
+/// Every surface's texture with its mip levels, ready to upload as one texture array: level L
+/// holds kSurfaceCount layers in Surface order, each (kSurfaceTextureSize >> L) squared RGBA8;
+/// level 0's layers are SurfaceTexels' texels, each smaller level the 2x2 mean of the one above
+/// (rounded as Mesa's own mip generation rounds).
+struct SurfaceLayers {
+  std::vector<std::uint8_t> levels[kSurfaceMipLevels];
+};
+
+/// The surface layers, generated on `threads` threads (at least one): the same bytes for any
+/// number.
+SurfaceLayers GenerateSurfaceLayers(int threads);
+
+/// The threads the generation may use: the cores this process may run on.
+int SurfaceTextureThreads();
+
+/// Starts generating the process's surface layers in the background, on one thread fewer than
+/// SurfaceTextureThreads (at least one), and returns at once; later calls do nothing. Worth
+/// calling at start-up, well before the first 3D view is built.
+void StartSurfaceTextures();
+
+/// The process's surface layers (as GenerateSurfaceLayers gives them), generated once and kept
+/// until exit, so that a 3D view built again uploads them without making them again. Waits
+/// for a generation under way, making the bands nobody has taken yet on the calling thread;
+/// starts one first (on SurfaceTextureThreads threads in all) when nobody did.
+const SurfaceLayers& SurfaceTextureLayers();
 
 /// A tileable value-noise sum (octaves of doubling frequency, halving weight) at a point of the
 /// unit square, 0..1; `period` cells across the square in the first octave.

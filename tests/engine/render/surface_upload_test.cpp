@@ -1,0 +1,49 @@
+// The surface textures' mip levels, made on the CPU at start-up, against the ones Mesa's CPU
+// rasteriser makes itself from the same level 0 (what the game uploaded before it made its own).
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/sdl/window.h"
+#include "engine/render/surface_textures.h"
+
+namespace rl {
+namespace {
+
+TEST(SurfaceTextureUpload, MipLevelsAreTheOnesTheDriverMakes) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  WindowOptions options;
+  options.width = 64;
+  options.height = 64;
+  options.hidden = true;
+  const std::unique_ptr<Window> window = Window::Open(options, &error);
+  ASSERT_TRUE(window) << error;
+  if (window->gl_description().find("llvmpipe") == std::string::npos)
+    GTEST_SKIP() << "another driver may round its mip levels its own way: "
+                 << window->gl_description();
+  const SurfaceLayers& layers = SurfaceTextureLayers();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceTextureSize, kSurfaceTextureSize,
+               kSurfaceCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, layers.levels[0].data());
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (int level = 0; level < kSurfaceMipLevels; ++level) {
+    std::vector<std::uint8_t> driver(layers.levels[level].size());
+    glGetTexImage(GL_TEXTURE_2D_ARRAY, level, GL_RGBA, GL_UNSIGNED_BYTE, driver.data());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < driver.size(); ++i) differ += driver[i] != layers.levels[level][i];
+    EXPECT_EQ(differ, 0u) << "bytes that differ at level " << level << " of " << driver.size();
+  }
+  glDeleteTextures(1, &texture);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
+}  // namespace rl
