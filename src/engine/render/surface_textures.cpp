@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -204,8 +205,9 @@ void PatternRows(Surface s, int y0, int y1, Rgb* texels) {
 }
 
 // The whole pattern brought to a mean of 0.5 (so that twice the texel times the colour keeps
-// the colour's mean), as RGBA8. The sum runs in texel order, whoever made the rows.
-void FinishLayer(const Rgb* texels, std::uint8_t* out) {
+// the colour's mean), as RGB8 (channels 3) or RGBA8 with an opaque alpha (channels 4). The sum
+// runs in texel order, whoever made the rows.
+void FinishLayer(const Rgb* texels, int channels, std::uint8_t* out) {
   double sum = 0.0;
   for (std::size_t i = 0; i < kLayerTexels; ++i)
     sum += (texels[i].r + texels[i].g + texels[i].b) / 3.0;
@@ -215,11 +217,11 @@ void FinishLayer(const Rgb* texels, std::uint8_t* out) {
     return static_cast<std::uint8_t>(
         static_cast<double>(std::clamp(f * gain, 0.0f, 1.0f) * 255.0f) + 0.5);
   };
-  for (std::size_t i = 0; i < kLayerTexels; ++i) {
-    out[i * 4 + 0] = to8(texels[i].r);
-    out[i * 4 + 1] = to8(texels[i].g);
-    out[i * 4 + 2] = to8(texels[i].b);
-    out[i * 4 + 3] = 255;
+  for (std::size_t i = 0; i < kLayerTexels; ++i, out += channels) {
+    out[0] = to8(texels[i].r);
+    out[1] = to8(texels[i].g);
+    out[2] = to8(texels[i].b);
+    if (channels == 4) out[3] = 255;
   }
 }
 
@@ -227,27 +229,25 @@ std::vector<std::uint8_t> Generate(Surface s) {
   std::vector<Rgb> texels(kLayerTexels);
   PatternRows(s, 0, N, texels.data());
   std::vector<std::uint8_t> out(kLayerTexels * 4);
-  FinishLayer(texels.data(), out.data());
+  FinishLayer(texels.data(), 4, out.data());
   return out;
 }
 
-std::size_t LevelBytes(int level) {
-  const std::size_t edge = static_cast<std::size_t>(kSurfaceTextureSize >> level);
-  return edge * edge * 4;
-}
+constexpr std::size_t kLayerBytes = kLayerTexels * kSurfaceTextureChannels;
 
-// The next smaller mip level of one layer: each texel the mean of the four it covers, taken as
-// Mesa's CPU rasteriser makes its own mip levels (the pair in each row, then the two rows, each
-// rounded up), so that the texture is the one the driver made before, byte for byte.
+// The next smaller mip level of one layer (RGB8): each texel the mean of the four it covers,
+// taken as Mesa's CPU rasteriser makes its own mip levels (the pair in each row, then the two
+// rows, each rounded up), so that the texture is the one the driver made before, byte for byte.
 void HalveLevel(const std::uint8_t* from, int edge, std::uint8_t* to) {
+  constexpr int C = kSurfaceTextureChannels;
   const int from_edge = edge * 2;
   for (int y = 0; y < edge; ++y)
     for (int x = 0; x < edge; ++x) {
-      const std::uint8_t* a = from + (static_cast<std::size_t>(2 * y) * from_edge + 2 * x) * 4;
-      const std::uint8_t* b = a + static_cast<std::size_t>(from_edge) * 4;
-      std::uint8_t* out = to + (static_cast<std::size_t>(y) * edge + x) * 4;
-      for (int c = 0; c < 4; ++c)
-        out[c] = static_cast<std::uint8_t>(((a[c] + a[c + 4] + 1) / 2 + (b[c] + b[c + 4] + 1) / 2 + 1) / 2);
+      const std::uint8_t* a = from + (static_cast<std::size_t>(2 * y) * from_edge + 2 * x) * C;
+      const std::uint8_t* b = a + static_cast<std::size_t>(from_edge) * C;
+      std::uint8_t* out = to + (static_cast<std::size_t>(y) * edge + x) * C;
+      for (int c = 0; c < C; ++c)
+        out[c] = static_cast<std::uint8_t>(((a[c] + a[c + C] + 1) / 2 + (b[c] + b[c + C] + 1) / 2 + 1) / 2);
     }
 }
 
@@ -260,10 +260,7 @@ constexpr int kBandCount = kSurfaceCount * kBands;
 
 class LayerJob {
  public:
-  LayerJob() {
-    for (int level = 0; level < kSurfaceMipLevels; ++level)
-      set_.levels[level].resize(static_cast<std::size_t>(kSurfaceCount) * LevelBytes(level));
-  }
+  LayerJob() { set_.texels.resize(kSurfaceCount * kLayerBytes); }
 
   // Makes bands until none is left to take.
   void Work() {
@@ -282,11 +279,7 @@ class LayerJob {
       std::lock_guard lock(layer.mutex);
       if (++layer.bands_done < kBands) continue;
       const int surface = band / kBands;
-      FinishLayer(pattern, set_.levels[0].data() + surface * LevelBytes(0));
-      for (int level = 1; level < kSurfaceMipLevels; ++level)
-        HalveLevel(set_.levels[level - 1].data() + surface * LevelBytes(level - 1),
-                   kSurfaceTextureSize >> level,
-                   set_.levels[level].data() + surface * LevelBytes(level));
+      FinishLayer(pattern, kSurfaceTextureChannels, set_.texels.data() + surface * kLayerBytes);
       std::vector<Rgb>().swap(layer.pattern);
       std::lock_guard done(done_mutex_);
       if (++layers_done_ == kSurfaceCount) all_done_.notify_all();
@@ -390,5 +383,24 @@ int SurfaceTextureThreads() {
 void StartSurfaceTextures() { Cache().Start(std::max(SurfaceTextureThreads() - 1, 1)); }
 
 const SurfaceLayers& SurfaceTextureLayers() { return Cache().Get(); }
+
+void ForEachSurfaceMipLevel(const SurfaceLayers& layers,
+                            const std::function<void(int level, const std::uint8_t* texels)>& use) {
+  use(0, layers.texels.data());
+  // Each level made from the one above into a buffer of its own, and let go once the next is
+  // made: at most the first two smaller levels at a time (a fifth of level 0).
+  std::vector<std::uint8_t> above, level_texels;
+  const std::uint8_t* from = layers.texels.data();
+  for (int level = 1; level < kSurfaceMipLevels; ++level) {
+    const int edge = kSurfaceTextureSize >> level;
+    const std::size_t from_bytes = std::size_t{4} * edge * edge * kSurfaceTextureChannels;
+    level_texels.assign(from_bytes / 4 * kSurfaceCount, 0);
+    for (int s = 0; s < kSurfaceCount; ++s)
+      HalveLevel(from + s * from_bytes, edge, level_texels.data() + s * from_bytes / 4);
+    use(level, level_texels.data());
+    above.swap(level_texels);
+    from = above.data();
+  }
+}
 
 }  // namespace rl

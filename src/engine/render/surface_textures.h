@@ -4,6 +4,7 @@
 // value (0.5 on average) so that the material colour times twice the texel keeps the colour's
 // mean: the variation picks the colour, the surface adds the detail.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/render.h"
@@ -22,12 +23,15 @@ std::vector<std::uint8_t> SurfaceTexels(Surface surface);
 inline constexpr int kSurfaceMipLevels = 9;
 static_assert(kSurfaceTextureSize >> (kSurfaceMipLevels - 1) == 1);
 
-/// Every surface's texture with its mip levels, ready to upload as one texture array: level L
-/// holds kSurfaceCount layers in Surface order, each (kSurfaceTextureSize >> L) squared RGBA8;
-/// level 0's layers are SurfaceTexels' texels, each smaller level the 2x2 mean of the one above
-/// (rounded as Mesa's own mip generation rounds).
+/// Bytes per texel of the kept surface layers: RGB8 (the alpha of a surface is always opaque,
+/// and a driver fills it in at upload).
+inline constexpr int kSurfaceTextureChannels = 3;
+
+/// Every surface's texture at its full size, ready to upload as one texture array: kSurfaceCount
+/// layers in Surface order, each kSurfaceTextureSize squared RGB8 texels, rows from the top; the
+/// layers are SurfaceTexels' texels without their alpha.
 struct SurfaceLayers {
-  std::vector<std::uint8_t> levels[kSurfaceMipLevels];
+  std::vector<std::uint8_t> texels;
 };
 
 /// The surface layers, generated on `threads` threads (at least one): the same bytes for any
@@ -47,6 +51,14 @@ void StartSurfaceTextures();
 /// for a generation under way, making the bands nobody has taken yet on the calling thread;
 /// starts one first (on SurfaceTextureThreads threads in all) when nobody did.
 const SurfaceLayers& SurfaceTextureLayers();
+
+/// Hands `use` every mip level of the layers in turn, from level 0 (the layers' own texels) to
+/// the one-texel level: level L as kSurfaceCount layers of (kSurfaceTextureSize >> L) squared
+/// RGB8 texels, each the 2x2 mean of the level above (rounded as Mesa's own mip generation
+/// rounds, so a driver given them holds the texture it would have made). The smaller levels are
+/// made on the spot (about a millisecond in all) and live only during their call.
+void ForEachSurfaceMipLevel(const SurfaceLayers& layers,
+                            const std::function<void(int level, const std::uint8_t* texels)>& use);
 
 /// A tileable value-noise sum (octaves of doubling frequency, halving weight) at a point of the
 /// unit square, 0..1; `period` cells across the square in the first octave.

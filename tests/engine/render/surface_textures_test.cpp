@@ -1,6 +1,7 @@
 #include "engine/render/surface_textures.h"
 
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,29 +39,38 @@ constexpr std::uint64_t kMipChecksums[kSurfaceMipLevels] = {
     0x177883f0304c6d37ull, 0x137066fc839d87cdull, 0x26d24f10e9aa90d7ull,
     0xed01385e49065f18ull, 0xb54ba269a1706c16ull, 0xae2e40f5c04a60a4ull};
 
+// RGB texels as RGBA8 with an opaque alpha, as the driver holds them.
+std::vector<std::uint8_t> WithAlpha(const std::uint8_t* rgb, std::size_t texels) {
+  std::vector<std::uint8_t> out(texels * 4, 255);
+  for (std::size_t i = 0; i < texels; ++i)
+    for (int c = 0; c < 3; ++c) out[i * 4 + c] = rgb[i * 3 + c];
+  return out;
+}
+
 TEST(SurfaceTextures, ThreadsMakeTheSameLayersAndMipLevelsAsOne) {
+  static_assert(kSurfaceTextureChannels == 3);
   const SurfaceLayers& cached = SurfaceTextureLayers();
   // Once per process: a second call hands out the same set.
   EXPECT_EQ(&SurfaceTextureLayers(), &cached);
-  for (int level = 0; level < kSurfaceMipLevels; ++level) {
+  constexpr std::size_t kLayerTexels = std::size_t{kSurfaceTextureSize} * kSurfaceTextureSize;
+  ASSERT_EQ(cached.texels.size(), kLayerTexels * 3 * kSurfaceCount);
+  for (int s = 0; s < kSurfaceCount; ++s) {
+    const std::vector<std::uint8_t> layer =
+        WithAlpha(cached.texels.data() + s * kLayerTexels * 3, kLayerTexels);
+    EXPECT_EQ(Fnv1a(layer.data(), layer.size(), kFnvBasis), kLayerChecksums[s]) << "surface " << s;
+  }
+  int levels = 0;
+  ForEachSurfaceMipLevel(cached, [&](int level, const std::uint8_t* texels) {
+    ASSERT_EQ(level, levels++);
     const std::size_t edge = std::size_t{kSurfaceTextureSize} >> level;
-    const std::vector<std::uint8_t>& texels = cached.levels[level];
-    ASSERT_EQ(texels.size(), edge * edge * 4 * kSurfaceCount) << "level " << level;
-    EXPECT_EQ(Fnv1a(texels.data(), texels.size(), kFnvBasis), kMipChecksums[level])
+    const std::vector<std::uint8_t> rgba = WithAlpha(texels, edge * edge * kSurfaceCount);
+    EXPECT_EQ(Fnv1a(rgba.data(), rgba.size(), kFnvBasis), kMipChecksums[level])
         << "level " << level;
-  }
-  const std::size_t layer_bytes = cached.levels[0].size() / kSurfaceCount;
-  for (int s = 0; s < kSurfaceCount; ++s)
-    EXPECT_EQ(Fnv1a(cached.levels[0].data() + s * layer_bytes, layer_bytes, kFnvBasis),
-              kLayerChecksums[s])
-        << "surface " << s;
+  });
+  EXPECT_EQ(levels, kSurfaceMipLevels);
   // More threads than bands, odd counts that leave a thread short of work: the same bytes.
-  for (const int threads : {1, 2, 3, 7, 1000}) {
-    const SurfaceLayers made = GenerateSurfaceLayers(threads);
-    for (int level = 0; level < kSurfaceMipLevels; ++level)
-      EXPECT_TRUE(made.levels[level] == cached.levels[level])
-          << threads << " threads, level " << level;
-  }
+  for (const int threads : {1, 2, 3, 7, 1000})
+    EXPECT_TRUE(GenerateSurfaceLayers(threads).texels == cached.texels) << threads << " threads";
   EXPECT_GE(SurfaceTextureThreads(), 1);
 }
 

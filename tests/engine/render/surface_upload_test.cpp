@@ -30,17 +30,22 @@ TEST(SurfaceTextureUpload, MipLevelsAreTheOnesTheDriverMakes) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceTextureSize, kSurfaceTextureSize,
-               kSurfaceCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, layers.levels[0].data());
+               kSurfaceCount, 0, GL_RGB, GL_UNSIGNED_BYTE, layers.texels.data());
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  for (int level = 0; level < kSurfaceMipLevels; ++level) {
-    std::vector<std::uint8_t> driver(layers.levels[level].size());
-    glGetTexImage(GL_TEXTURE_2D_ARRAY, level, GL_RGBA, GL_UNSIGNED_BYTE, driver.data());
+  int levels = 0;
+  ForEachSurfaceMipLevel(layers, [&](int level, const std::uint8_t* texels) {
+    ++levels;
+    const std::size_t edge = std::size_t{kSurfaceTextureSize} >> level;
+    std::vector<std::uint8_t> driver(edge * edge * 3 * kSurfaceCount);
+    glGetTexImage(GL_TEXTURE_2D_ARRAY, level, GL_RGB, GL_UNSIGNED_BYTE, driver.data());
     std::size_t differ = 0;
-    for (std::size_t i = 0; i < driver.size(); ++i) differ += driver[i] != layers.levels[level][i];
+    for (std::size_t i = 0; i < driver.size(); ++i) differ += driver[i] != texels[i];
     EXPECT_EQ(differ, 0u) << "bytes that differ at level " << level << " of " << driver.size();
-  }
+  });
+  EXPECT_EQ(levels, kSurfaceMipLevels);
   glDeleteTextures(1, &texture);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
