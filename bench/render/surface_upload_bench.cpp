@@ -108,4 +108,3 @@ BENCHMARK(BM_SurfaceUploadDriverMips)->UseRealTime()->Unit(benchmark::kMilliseco
 
 }  // namespace
 }  // namespace rl
-

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <sched.h>
@@ -247,7 +248,8 @@ void HalveLevel(const std::uint8_t* from, int edge, std::uint8_t* to) {
       const std::uint8_t* b = a + static_cast<std::size_t>(from_edge) * C;
       std::uint8_t* out = to + (static_cast<std::size_t>(y) * edge + x) * C;
       for (int c = 0; c < C; ++c)
-        out[c] = static_cast<std::uint8_t>(((a[c] + a[c + C] + 1) / 2 + (b[c] + b[c + C] + 1) / 2 + 1) / 2);
+        out[c] = static_cast<std::uint8_t>(
+            ((a[c] + a[c + C] + 1) / 2 + (b[c] + b[c + C] + 1) / 2 + 1) / 2);
     }
 }
 
@@ -323,7 +325,12 @@ class SurfaceCache {
     std::lock_guard lock(mutex_);
     if (job_) return;
     job_ = std::make_unique<LayerJob>();
-    for (int i = 0; i < helpers; ++i) workers_.emplace_back([job = job_.get()] { job->Work(); });
+    // A thread the system refuses leaves its share to the others and to whoever waits.
+    try {
+      for (int i = 0; i < helpers; ++i)
+        workers_.emplace_back([job = job_.get()] { job->Work(); });
+    } catch (const std::system_error&) {
+    }
   }
 
   const SurfaceLayers& Get() {
@@ -362,8 +369,11 @@ std::vector<std::uint8_t> SurfaceTexels(Surface surface) {
 SurfaceLayers GenerateSurfaceLayers(int threads) {
   LayerJob job;
   std::vector<std::thread> helpers;
-  for (int i = 1; i < std::clamp(threads, 1, kBandCount); ++i)
-    helpers.emplace_back([&job] { job.Work(); });
+  try {
+    for (int i = 1; i < std::clamp(threads, 1, kBandCount); ++i)
+      helpers.emplace_back([&job] { job.Work(); });
+  } catch (const std::system_error&) {
+  }
   job.Work();
   for (std::thread& t : helpers) t.join();
   return job.Take();
@@ -388,7 +398,7 @@ void ForEachSurfaceMipLevel(const SurfaceLayers& layers,
                             const std::function<void(int level, const std::uint8_t* texels)>& use) {
   use(0, layers.texels.data());
   // Each level made from the one above into a buffer of its own, and let go once the next is
-  // made: at most the first two smaller levels at a time (a fifth of level 0).
+  // made: two smaller levels at a time at most (a third of level 0).
   std::vector<std::uint8_t> above, level_texels;
   const std::uint8_t* from = layers.texels.data();
   for (int level = 1; level < kSurfaceMipLevels; ++level) {
