@@ -236,23 +236,6 @@ std::vector<std::uint8_t> Generate(Surface s) {
 
 constexpr std::size_t kLayerBytes = kLayerTexels * kSurfaceTextureChannels;
 
-// The next smaller mip level of one layer (RGB8): each texel the mean of the four it covers,
-// taken as Mesa's CPU rasteriser makes its own mip levels (the pair in each row, then the two
-// rows, each rounded up), so that the texture is the one the driver made before, byte for byte.
-void HalveLevel(const std::uint8_t* from, int edge, std::uint8_t* to) {
-  constexpr int C = kSurfaceTextureChannels;
-  const int from_edge = edge * 2;
-  for (int y = 0; y < edge; ++y)
-    for (int x = 0; x < edge; ++x) {
-      const std::uint8_t* a = from + (static_cast<std::size_t>(2 * y) * from_edge + 2 * x) * C;
-      const std::uint8_t* b = a + static_cast<std::size_t>(from_edge) * C;
-      std::uint8_t* out = to + (static_cast<std::size_t>(y) * edge + x) * C;
-      for (int c = 0; c < C; ++c)
-        out[c] = static_cast<std::uint8_t>(
-            ((a[c] + a[c + C] + 1) / 2 + (b[c] + b[c + C] + 1) / 2 + 1) / 2);
-    }
-}
-
 // Every layer cut into bands of rows, taken in layer order by whichever thread is free; the
 // thread that makes a layer's last band finishes that layer. A layer's pattern exists only
 // while its bands are being made, so a few layers' worth is held at a time, not all of them.
@@ -394,6 +377,20 @@ void StartSurfaceTextures() { Cache().Start(std::max(SurfaceTextureThreads() - 1
 
 const SurfaceLayers& SurfaceTextureLayers() { return Cache().Get(); }
 
+void HalveMipLevel(const std::uint8_t* from, int edge, int channels, std::uint8_t* to) {
+  // The pair in each row first, then the two rows, each rounded up: Mesa's CPU rasteriser
+  // makes its mip levels so (it draws each level from the one above with linear filtering).
+  const std::size_t row = static_cast<std::size_t>(edge) * 2 * channels;
+  for (int y = 0; y < edge; ++y) {
+    const std::uint8_t* a = from + static_cast<std::size_t>(2 * y) * row;
+    const std::uint8_t* b = a + row;
+    for (int x = 0; x < edge; ++x, a += 2 * channels, b += 2 * channels, to += channels)
+      for (int c = 0; c < channels; ++c)
+        to[c] = static_cast<std::uint8_t>(
+            ((a[c] + a[c + channels] + 1) / 2 + (b[c] + b[c + channels] + 1) / 2 + 1) / 2);
+  }
+}
+
 void ForEachSurfaceMipLevel(const SurfaceLayers& layers,
                             const std::function<void(int level, const std::uint8_t* texels)>& use) {
   use(0, layers.texels.data());
@@ -406,7 +403,8 @@ void ForEachSurfaceMipLevel(const SurfaceLayers& layers,
     const std::size_t from_bytes = std::size_t{4} * edge * edge * kSurfaceTextureChannels;
     level_texels.assign(from_bytes / 4 * kSurfaceCount, 0);
     for (int s = 0; s < kSurfaceCount; ++s)
-      HalveLevel(from + s * from_bytes, edge, level_texels.data() + s * from_bytes / 4);
+      HalveMipLevel(from + s * from_bytes, edge, kSurfaceTextureChannels,
+                    level_texels.data() + s * from_bytes / 4);
     use(level, level_texels.data());
     above.swap(level_texels);
     from = above.data();

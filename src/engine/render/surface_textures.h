@@ -60,6 +60,13 @@ const SurfaceLayers& SurfaceTextureLayers();
 void ForEachSurfaceMipLevel(const SurfaceLayers& layers,
                             const std::function<void(int level, const std::uint8_t* texels)>& use);
 
+/// One mip level from the level above it: `from` holds (2 edge) squared texels of `channels`
+/// bytes, rows from the top; `to` receives edge squared, each the mean of the 2x2 it covers,
+/// rounded as Mesa's CPU rasteriser rounds when it makes mip levels itself (so a texture given
+/// them is the one glGenerateMipmap would have made there, without the hundred milliseconds or
+/// more that its first call in a process costs that driver).
+void HalveMipLevel(const std::uint8_t* from, int edge, int channels, std::uint8_t* to);
+
 /// A tileable value-noise sum (octaves of doubling frequency, halving weight) at a point of the
 /// unit square, 0..1; `period` cells across the square in the first octave.
 float TileableNoise(float x, float y, int period, int octaves, std::uint32_t seed);

@@ -47,6 +47,27 @@ TEST(SurfaceTextureUpload, MipLevelsAreTheOnesTheDriverMakes) {
   });
   EXPECT_EQ(levels, kSurfaceMipLevels);
   glDeleteTextures(1, &texture);
+
+  // One channel, as a noise texture would be: the same rounding.
+  const std::vector<std::uint8_t> noise = [] {
+    std::vector<std::uint8_t> out(64 * 64);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    return out;
+  }();
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 64, 64, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  std::vector<std::uint8_t> above = noise;
+  for (int level = 1, edge = 32; edge >= 1; ++level, edge /= 2) {
+    std::vector<std::uint8_t> ours(static_cast<std::size_t>(edge) * edge),
+        driver(static_cast<std::size_t>(edge) * edge);
+    HalveMipLevel(above.data(), edge, 1, ours.data());
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RED, GL_UNSIGNED_BYTE, driver.data());
+    EXPECT_EQ(ours, driver) << "one channel, level " << level;
+    above = ours;
+  }
+  glDeleteTextures(1, &texture);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
