@@ -169,6 +169,21 @@ void SurfaceTextures(benchmark::State& state) {
 }
 BENCHMARK(SurfaceTextures)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same set, made on N threads as the renderer's cache makes it (pin with taskset to give
+// the threads their own cores: `taskset -c 0,1 bench_level --benchmark_filter=Surface`).
+void SurfaceTexturesOnThreads(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(GenerateSurfaceLayers(static_cast<int>(state.range(0))));
+  state.SetLabel(std::to_string(SurfaceTextureThreads()) + " cores to run on");
+}
+BENCHMARK(SurfaceTexturesOnThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
 }  // namespace
 }  // namespace rl
 

@@ -31,6 +31,7 @@
 #include "engine/navigation/navigation_service.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/sdl/window.h"
+#include "engine/render/surface_textures.h"
 #include "engine/scene_render/scene_renderer.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
@@ -77,6 +78,10 @@ int RunWindowed(const Options& options) {
   const WindowOpenTimes& took = window->open_times();
   log::Infof("backdrop shown ", SinceStart(), " s after start (SDL video ", took.video_ms,
              " ms, window ", took.window_ms, " ms, GL context ", took.context_ms, " ms)");
+  // The surface textures of the 3D views (a tenth of a second of work on one core) are made
+  // behind the renderer's set-up, on the cores the main thread leaves free; the first 3D view
+  // or picture that needs them (the weapons' pictures below) waits only for what is left.
+  StartSurfaceTextures();
   const Image icon = DrawGameIcon(64);
   window->SetIcon(icon.rgba.data(), icon.width, icon.height);
   auto renderer = GlRenderer::Create(*window, &error);

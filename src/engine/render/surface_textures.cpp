@@ -1,7 +1,17 @@
 #include "engine/render/surface_textures.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <sched.h>
 
 namespace rl {
 namespace {
@@ -29,9 +39,13 @@ float ValueNoise(float x, float y, int period, std::uint32_t seed) {
   const float fx = x * static_cast<float>(period), fy = y * static_cast<float>(period);
   const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
   const float tx = Smooth(fx - static_cast<float>(ix)), ty = Smooth(fy - static_cast<float>(iy));
-  const auto wrap = [period](int v) { return ((v % period) + period) % period; };
-  const float a = Hash01(wrap(ix), wrap(iy), seed), b = Hash01(wrap(ix + 1), wrap(iy), seed);
-  const float c = Hash01(wrap(ix), wrap(iy + 1), seed), d = Hash01(wrap(ix + 1), wrap(iy + 1), seed);
+  // The square's points lie on the lattice's first period: a division is needed only off it.
+  const auto wrap = [period](int v) {
+    return v >= 0 && v < period ? v : ((v % period) + period) % period;
+  };
+  const int x0 = wrap(ix), x1 = wrap(ix + 1), y0 = wrap(iy), y1 = wrap(iy + 1);
+  const float a = Hash01(x0, y0, seed), b = Hash01(x1, y0, seed);
+  const float c = Hash01(x0, y1, seed), d = Hash01(x1, y1, seed);
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
@@ -50,7 +64,9 @@ Cell Cellular(float x, float y, int period, std::uint32_t seed) {
       const int cy = ((iy + dy) % period + period) % period;
       const float px = static_cast<float>(ix + dx) + Hash01(cx, cy, seed);
       const float py = static_cast<float>(iy + dy) + Hash01(cx, cy, seed + 7);
-      const float d = std::hypot(px - fx, py - fy);
+      // hypot's own result (it works in double too), without the library call.
+      const double ddx = px - fx, ddy = py - fy;
+      const float d = static_cast<float>(std::sqrt(ddx * ddx + ddy * ddy));
       if (d < out.f1) {
         out.f2 = out.f1;
         out.f1 = d;
@@ -178,29 +194,143 @@ Rgb Pattern(Surface s, float u, float v) {
   return Grey(0.5f);
 }
 
-std::vector<std::uint8_t> Generate(Surface s) {
-  std::vector<Rgb> texels(static_cast<std::size_t>(N) * N);
-  double sum = 0.0;
-  for (int y = 0; y < N; ++y)
+constexpr std::size_t kLayerTexels = static_cast<std::size_t>(N) * N;
+
+// The pattern of rows [y0, y1) of a surface, before its mean is known.
+void PatternRows(Surface s, int y0, int y1, Rgb* texels) {
+  for (int y = y0; y < y1; ++y)
     for (int x = 0; x < N; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / N, v = (static_cast<float>(y) + 0.5f) / N;
-      const Rgb c = Pattern(s, u, v);
-      texels[static_cast<std::size_t>(y) * N + x] = c;
-      sum += (c.r + c.g + c.b) / 3.0;
+      texels[static_cast<std::size_t>(y) * N + x] = Pattern(s, u, v);
     }
-  // Brought to a mean of 0.5, so that twice the texel times the colour keeps the colour's mean.
+}
+
+// The whole pattern brought to a mean of 0.5 (so that twice the texel times the colour keeps
+// the colour's mean), as RGB8 (channels 3) or RGBA8 with an opaque alpha (channels 4). The sum
+// runs in texel order, whoever made the rows.
+void FinishLayer(const Rgb* texels, int channels, std::uint8_t* out) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < kLayerTexels; ++i)
+    sum += (texels[i].r + texels[i].g + texels[i].b) / 3.0;
   const float gain = sum > 0.0 ? static_cast<float>(0.5 / (sum / (N * N))) : 1.0f;
-  std::vector<std::uint8_t> out(texels.size() * 4);
+  // lround of a value in 0..255: exact in double, so no library call is needed.
   const auto to8 = [gain](float f) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(f * gain, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(
+        static_cast<double>(std::clamp(f * gain, 0.0f, 1.0f) * 255.0f) + 0.5);
   };
-  for (std::size_t i = 0; i < texels.size(); ++i) {
-    out[i * 4 + 0] = to8(texels[i].r);
-    out[i * 4 + 1] = to8(texels[i].g);
-    out[i * 4 + 2] = to8(texels[i].b);
-    out[i * 4 + 3] = 255;
+  for (std::size_t i = 0; i < kLayerTexels; ++i, out += channels) {
+    out[0] = to8(texels[i].r);
+    out[1] = to8(texels[i].g);
+    out[2] = to8(texels[i].b);
+    if (channels == 4) out[3] = 255;
   }
+}
+
+std::vector<std::uint8_t> Generate(Surface s) {
+  std::vector<Rgb> texels(kLayerTexels);
+  PatternRows(s, 0, N, texels.data());
+  std::vector<std::uint8_t> out(kLayerTexels * 4);
+  FinishLayer(texels.data(), 4, out.data());
   return out;
+}
+
+constexpr std::size_t kLayerBytes = kLayerTexels * kSurfaceTextureChannels;
+
+// Every layer cut into bands of rows, taken in layer order by whichever thread is free; the
+// thread that makes a layer's last band finishes that layer. A layer's pattern exists only
+// while its bands are being made, so a few layers' worth is held at a time, not all of them.
+constexpr int kBandRows = 8;
+constexpr int kBands = N / kBandRows;
+constexpr int kBandCount = kSurfaceCount * kBands;
+
+class LayerJob {
+ public:
+  LayerJob() { set_.texels.resize(kSurfaceCount * kLayerBytes); }
+
+  // Makes bands until none is left to take.
+  void Work() {
+    while (next_band_.load() < kBandCount) {
+      const int band = next_band_++;
+      if (band >= kBandCount) break;
+      Layer& layer = layers_[band / kBands];
+      Rgb* pattern;
+      {
+        std::lock_guard lock(layer.mutex);
+        if (layer.pattern.empty()) layer.pattern.resize(kLayerTexels);
+        pattern = layer.pattern.data();
+      }
+      const int y0 = (band % kBands) * kBandRows;
+      PatternRows(static_cast<Surface>(band / kBands), y0, y0 + kBandRows, pattern);
+      std::lock_guard lock(layer.mutex);
+      if (++layer.bands_done < kBands) continue;
+      const int surface = band / kBands;
+      FinishLayer(pattern, kSurfaceTextureChannels, set_.texels.data() + surface * kLayerBytes);
+      std::vector<Rgb>().swap(layer.pattern);
+      std::lock_guard done(done_mutex_);
+      if (++layers_done_ == kSurfaceCount) all_done_.notify_all();
+    }
+  }
+
+  // Waits until every layer is finished (by any thread).
+  const SurfaceLayers& Wait() {
+    std::unique_lock lock(done_mutex_);
+    all_done_.wait(lock, [this] { return layers_done_ == kSurfaceCount; });
+    return set_;
+  }
+
+  SurfaceLayers Take() {
+    Wait();
+    return std::move(set_);
+  }
+
+ private:
+  struct Layer {
+    std::mutex mutex;
+    std::vector<Rgb> pattern;
+    int bands_done = 0;
+  };
+  std::atomic<int> next_band_{0};
+  std::array<Layer, kSurfaceCount> layers_;
+  SurfaceLayers set_;
+  std::mutex done_mutex_;
+  std::condition_variable all_done_;
+  int layers_done_ = 0;
+};
+
+// The process's set: generated once, by the threads Start gives it and whoever waits for it.
+class SurfaceCache {
+ public:
+  ~SurfaceCache() {
+    for (std::thread& t : workers_) t.join();
+  }
+
+  void Start(int helpers) {
+    std::lock_guard lock(mutex_);
+    if (job_) return;
+    job_ = std::make_unique<LayerJob>();
+    // A thread the system refuses leaves its share to the others and to whoever waits.
+    try {
+      for (int i = 0; i < helpers; ++i)
+        workers_.emplace_back([job = job_.get()] { job->Work(); });
+    } catch (const std::system_error&) {
+    }
+  }
+
+  const SurfaceLayers& Get() {
+    Start(SurfaceTextureThreads() - 1);
+    job_->Work();  // the bands nobody has taken yet
+    return job_->Wait();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unique_ptr<LayerJob> job_;
+  std::vector<std::thread> workers_;
+};
+
+SurfaceCache& Cache() {
+  static SurfaceCache cache;
+  return cache;
 }
 
 }  // namespace
@@ -217,6 +347,68 @@ float TileableNoise(float x, float y, int period, int octaves, std::uint32_t see
 
 std::vector<std::uint8_t> SurfaceTexels(Surface surface) {
   return Generate(static_cast<Surface>(static_cast<std::size_t>(surface) % kSurfaceCount));
+}
+
+SurfaceLayers GenerateSurfaceLayers(int threads) {
+  LayerJob job;
+  std::vector<std::thread> helpers;
+  try {
+    for (int i = 1; i < std::clamp(threads, 1, kBandCount); ++i)
+      helpers.emplace_back([&job] { job.Work(); });
+  } catch (const std::system_error&) {
+  }
+  job.Work();
+  for (std::thread& t : helpers) t.join();
+  return job.Take();
+}
+
+int SurfaceTextureThreads() {
+  // The cores this process may run on (a pinned run has fewer than the machine).
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    const int allowed = CPU_COUNT(&set);
+    if (allowed > 0 && (cores <= 0 || allowed < cores)) cores = allowed;
+  }
+  return std::max(cores, 1);
+}
+
+void StartSurfaceTextures() { Cache().Start(std::max(SurfaceTextureThreads() - 1, 1)); }
+
+const SurfaceLayers& SurfaceTextureLayers() { return Cache().Get(); }
+
+void HalveMipLevel(const std::uint8_t* from, int edge, int channels, std::uint8_t* to) {
+  // The pair in each row first, then the two rows, each rounded up: Mesa's CPU rasteriser
+  // makes its mip levels so (it draws each level from the one above with linear filtering).
+  const std::size_t row = static_cast<std::size_t>(edge) * 2 * channels;
+  for (int y = 0; y < edge; ++y) {
+    const std::uint8_t* a = from + static_cast<std::size_t>(2 * y) * row;
+    const std::uint8_t* b = a + row;
+    for (int x = 0; x < edge; ++x, a += 2 * channels, b += 2 * channels, to += channels)
+      for (int c = 0; c < channels; ++c)
+        to[c] = static_cast<std::uint8_t>(
+            ((a[c] + a[c + channels] + 1) / 2 + (b[c] + b[c + channels] + 1) / 2 + 1) / 2);
+  }
+}
+
+void ForEachSurfaceMipLevel(const SurfaceLayers& layers,
+                            const std::function<void(int level, const std::uint8_t* texels)>& use) {
+  use(0, layers.texels.data());
+  // Each level made from the one above into a buffer of its own, and let go once the next is
+  // made: two smaller levels at a time at most (a third of level 0).
+  std::vector<std::uint8_t> above, level_texels;
+  const std::uint8_t* from = layers.texels.data();
+  for (int level = 1; level < kSurfaceMipLevels; ++level) {
+    const int edge = kSurfaceTextureSize >> level;
+    const std::size_t from_bytes = std::size_t{4} * edge * edge * kSurfaceTextureChannels;
+    level_texels.assign(from_bytes / 4 * kSurfaceCount, 0);
+    for (int s = 0; s < kSurfaceCount; ++s)
+      HalveMipLevel(from + s * from_bytes, edge, kSurfaceTextureChannels,
+                    level_texels.data() + s * from_bytes / 4);
+    use(level, level_texels.data());
+    above.swap(level_texels);
+    from = above.data();
+  }
 }
 
 }  // namespace rl

@@ -238,16 +238,21 @@ std::unique_ptr<ScenePass> ScenePass::Create(bool software_rasterizer, std::stri
 }
 
 void ScenePass::CreateSurfaceTextures() {
+  // Made once per process with their mip levels (in the background from start-up, when the
+  // game asked for it early): a 3D view built again only uploads them. A CPU rasteriser takes
+  // longer to make the mip levels itself than the texels were to make.
+  // The kept copy is RGB: the driver fills in the opaque alpha.
   surfaces_ = GlTexture::Create();
   glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceTextureSize, kSurfaceTextureSize,
-               kSurfaceCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  for (int layer = 0; layer < kSurfaceCount; ++layer)
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, kSurfaceTextureSize, kSurfaceTextureSize,
-                    1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    SurfaceTexels(static_cast<Surface>(layer)).data());
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // the small levels' rows are not whole words
+  ForEachSurfaceMipLevel(SurfaceTextureLayers(), [](int level, const std::uint8_t* texels) {
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, kSurfaceTextureSize >> level,
+                 kSurfaceTextureSize >> level, kSurfaceCount, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 texels);
+  });
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, kSurfaceMipLevels - 1);
   // On a CPU rasteriser the surfaces are read from their nearest mip level's nearest texel: a
   // bilinear read costs it several times a point read on most of the 3D view's pixels, and at
   // the distances the view shows the mip level already averages the texels (what bilinear
