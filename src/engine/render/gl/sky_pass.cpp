@@ -42,9 +42,20 @@ std::unique_ptr<SkyPass> SkyPass::Create(std::string* error) {
   pass->cloud_texture_ = GlTexture::Create();
   glBindTexture(GL_TEXTURE_2D, pass->cloud_texture_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloud, kCloud, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+  // Its mip levels made here, as the driver would make them: a CPU rasteriser's first mip
+  // generation in a process costs it a hundred milliseconds and more.
+  std::vector<std::uint8_t> smaller;
+  int level = 0;
+  for (int edge = kCloud;; edge /= 2, ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_R8, edge, edge, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 noise.data());
+    if (edge == 1) break;
+    smaller.resize(static_cast<std::size_t>(edge / 2) * (edge / 2));
+    HalveMipLevel(noise.data(), edge / 2, 1, smaller.data());
+    noise.swap(smaller);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glGenerateMipmap(GL_TEXTURE_2D);
   // One level per read (not a blend of two): half the texel reads, and the noise is soft.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
