@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace rl {
 
@@ -35,6 +36,24 @@ int ParticleCount(const Weather& weather, float view_scale) {
   const float scaled = static_cast<float>(LookOf(weather.kind).max_particles) *
                        std::clamp(intensity, 0.0f, 1.0f) * share;
   return static_cast<int>(std::lround(scaled));
+}
+
+bool Sheltered(const Weather& weather, glm::vec3 point) {
+  const int shelters = std::clamp(weather.shelter_count, 0, kMaxWeatherShelters);
+  bool covered = false;
+  for (int i = 0; i < shelters && !covered; ++i) {
+    const WeatherShelter& s = weather.shelters[static_cast<std::size_t>(i)];
+    covered = glm::all(glm::greaterThanEqual(point, s.min)) && glm::all(glm::lessThan(point, s.max));
+  }
+  if (!covered) return false;
+  const glm::vec2 ground(point.x, point.z);
+  const int openings = std::clamp(weather.opening_count, 0, kMaxWeatherOpenings);
+  for (int i = 0; i < openings; ++i) {
+    const WeatherOpening& o = weather.openings[static_cast<std::size_t>(i)];
+    if (glm::all(glm::greaterThanEqual(ground, o.min)) && glm::all(glm::lessThan(ground, o.max)))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace rl

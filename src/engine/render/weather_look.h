@@ -28,4 +28,9 @@ WeatherLook LookOf(WeatherKind kind);
 /// pixels however thin it is.
 int ParticleCount(const Weather& weather, float view_scale = 1.0f);
 
+/// Whether `point` lies under cover, where no particle is drawn: inside one of the weather's
+/// shelters and in none of its openings (counts clamped to the arrays). The weather's vertex
+/// shader makes the same test per particle.
+bool Sheltered(const Weather& weather, glm::vec3 point);
+
 }  // namespace rl
