@@ -939,9 +939,10 @@ Cover Cave(Layout& l) {
   MeshPtr ceiling = MakeCustomMesh(std::move(cp), std::move(ci));
   l.Part(nullptr, "CaveRoof", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, k.rock, false, {0, 0, 0},
          ceiling);
-  // Under the rock (up to its highest point, past the walls) nothing falls.
+  // Under the rock and over it (past the walls) nothing falls: what would fall on the rock
+  // is hidden by it, and a camera deep in the cave then draws no particle at all.
   const float top = roof + 2.0f;
-  cover.shelters.push_back({{from - 2, -20, from - 2}, {-from + 2, top, -from + 2}});
+  cover.shelters.push_back({{from - 2, -20, from - 2}, {-from + 2, top + 40, -from + 2}});
   // Daylight falls through each opening as a shaft of lit air, its tint the weather's.
   glm::vec3 light(1.0f, 0.95f, 0.82f);
   float strength = 0.3f;
@@ -1251,14 +1252,16 @@ void Puddles(Layout& l) {
 }
 
 /// The variation's weather, kept out from under cover; under a cave's rock the air is still
-/// (the wind dropped), and what falls comes down through the openings.
+/// (the wind dropped), and what falls comes down through the openings, half as thick as in
+/// the open: every particle round the camera is still tested, and on a CPU rasteriser those
+/// under the rock cost vertex work (about a millisecond a frame for a full rain).
 void AddWeather(GameObject* root, const Look& k, const Cover& cover) {
   GameObject* go = GameObject::Create("Weather");
   go->transform()->SetParent(root->transform(), false);
   auto* w = go->AddComponent<WeatherEffect>();
-  w->kind = k.weather;
-  w->intensity = k.weatherIntensity;
   const bool underRock = !cover.shelters.empty();
+  w->kind = k.weather;
+  w->intensity = k.weatherIntensity * (underRock ? 0.5f : 1.0f);
   w->wind = k.wind * (underRock ? 0.2f : 1.0f);
   w->shelters = cover.shelters;
   w->openings = cover.openings;

@@ -292,7 +292,7 @@ TEST_F(WorldBuilderTest, ACavesWeatherFallsOnlyWhereItsRoofIsOpen) {
       root->SetActive(true);
       const Weather& weather = RenderSettings::weather;
       EXPECT_NE(weather.kind, WeatherKind::None);
-      EXPECT_GT(weather.intensity, 0.5f) << "all the weather falls, where it is open";
+      EXPECT_GE(weather.intensity, 0.4f) << "the openings let a good share of it in";
       std::shared_ptr<const CustomMesh> roof;
       std::vector<glm::vec3> drifts;
       for (Transform* t : root->transform()->children()) {
@@ -320,7 +320,7 @@ TEST_F(WorldBuilderTest, ACavesWeatherFallsOnlyWhereItsRoofIsOpen) {
         for (float z = -38.7f; z < 39.0f; z += 0.83f) {
           const bool rock = rockOver({x, z});
           (rock ? covered : open) += 1;
-          for (float y : {0.5f, 6.0f, 9.5f})
+          for (float y : {0.5f, 6.0f, 9.5f, 30.0f})
             ASSERT_EQ(Sheltered(weather, {x, y, z}), rock)
                 << "at (" << x << ", " << y << ", " << z << ")";
         }

@@ -56,4 +56,40 @@ bool Sheltered(const Weather& weather, glm::vec3 point) {
   return true;
 }
 
+bool ShelteredBox(const Weather& weather, glm::vec3 low, glm::vec3 high) {
+  const int shelters = std::clamp(weather.shelter_count, 0, kMaxWeatherShelters);
+  bool inside = false;
+  for (int i = 0; i < shelters && !inside; ++i) {
+    const WeatherShelter& s = weather.shelters[static_cast<std::size_t>(i)];
+    inside = glm::all(glm::greaterThanEqual(low, s.min)) && glm::all(glm::lessThan(high, s.max));
+  }
+  if (!inside) return false;
+  const int openings = std::clamp(weather.opening_count, 0, kMaxWeatherOpenings);
+  for (int i = 0; i < openings; ++i) {
+    const WeatherOpening& o = weather.openings[static_cast<std::size_t>(i)];
+    if (high.x >= o.min.x && low.x < o.max.x && high.z >= o.min.y && low.z < o.max.y)
+      return false;
+  }
+  return true;
+}
+
+Weather CoverNear(const Weather& weather, glm::vec3 low, glm::vec3 high) {
+  Weather near = weather;
+  near.shelter_count = 0;
+  near.opening_count = 0;
+  const int shelters = std::clamp(weather.shelter_count, 0, kMaxWeatherShelters);
+  for (int i = 0; i < shelters; ++i) {
+    const WeatherShelter& s = weather.shelters[static_cast<std::size_t>(i)];
+    if (glm::all(glm::lessThanEqual(low, s.max)) && glm::all(glm::greaterThanEqual(high, s.min)))
+      near.shelters[static_cast<std::size_t>(near.shelter_count++)] = s;
+  }
+  const int openings = std::clamp(weather.opening_count, 0, kMaxWeatherOpenings);
+  for (int i = 0; i < openings && near.shelter_count > 0; ++i) {
+    const WeatherOpening& o = weather.openings[static_cast<std::size_t>(i)];
+    if (low.x <= o.max.x && high.x >= o.min.x && low.z <= o.max.y && high.z >= o.min.y)
+      near.openings[static_cast<std::size_t>(near.opening_count++)] = o;
+  }
+  return near;
+}
+
 }  // namespace rl

@@ -267,6 +267,12 @@ void main() {
   vec3 p = base + mod(a_seed.xyz * u_box + u_offset - base, vec3(u_box));
   float phase = a_seed.w * 6.2831853;
   p.xz += u_sway * vec2(sin(u_time * 1.3 + phase), cos(u_time * 0.9 + phase * 1.7));
+  v_corner = a_corner;
+  v_distance = distance(u_camera, p);
+  if (Sheltered(p)) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    return;
+  }
   vec3 along = u_cam_up;
   vec3 side = u_cam_right;
   if (dot(u_axis, u_axis) > 0.0) {
@@ -275,9 +281,7 @@ void main() {
     side = dot(s, s) > 1e-8 ? normalize(s) : u_cam_right;
   }
   vec3 world = p + side * a_corner.x * u_size.x + along * a_corner.y * u_size.y;
-  v_corner = a_corner;
-  v_distance = distance(u_camera, p);
-  gl_Position = Sheltered(p) ? vec4(2.0, 2.0, 2.0, 1.0) : u_view_projection * vec4(world, 1.0);
+  gl_Position = u_view_projection * vec4(world, 1.0);
 }
 )";
 

@@ -242,6 +242,12 @@ void WeatherPass::Draw(const Weather& weather, const RenderCamera& camera,
   const int count = ParticleCount(weather, view_scale);
   if (count <= 0) return;
   const WeatherLook look = LookOf(weather.kind);
+  // Deep under cover, far from any opening, every particle would collapse: none is drawn.
+  // (Particles sway a little past their box, and rain's streaks reach past their centre.)
+  const glm::vec3 reach(look.box * 0.5f + look.sway + look.half_size.y);
+  if (ShelteredBox(weather, camera.position - reach, camera.position + reach)) return;
+  // Each vertex tests only the cover round the camera.
+  const Weather cover = CoverNear(weather, camera.position - reach, camera.position + reach);
   const glm::vec3 velocity = look.velocity + weather.wind;
   // Wrapped in double so that hours of play keep centimetre precision.
   glm::vec3 offset;
@@ -265,7 +271,7 @@ void WeatherPass::Draw(const Weather& weather, const RenderCamera& camera,
   glUniform3fv(u_.cam_up, 1, &up[0]);
   glUniform4fv(u_.color, 1, &look.color[0]);
   glUniform1i(u_.streak, look.streak ? 1 : 0);
-  SetShelters(shelters_, weather);
+  SetShelters(shelters_, cover);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -288,7 +294,7 @@ void WeatherPass::Draw(const Weather& weather, const RenderCamera& camera,
     glUniform1f(splash_ground_, camera.position.y - kEyeHeight);
     glUniform1f(splash_box_, 16.0f);
     glUniform4fv(splash_color_, 1, &colour[0]);
-    SetShelters(splash_shelters_, weather);
+    SetShelters(splash_shelters_, cover);
     glDrawElements(GL_TRIANGLES, splashes * 6, GL_UNSIGNED_SHORT, nullptr);
     ++stats.draw_calls;
     stats.particles += splashes;
