@@ -178,6 +178,7 @@ void RunFrames(benchmark::State& state, bool town, bool hud, WeatherKind weather
   frame.weather = {weather, 1.0f, {}};
   if (cave > 0) {
     frame.camera.position = {0, 1.6f, -6};
+    frame.weather.intensity = 0.45f;  // a cave's rain: half the open sky's
     AddCaveCover(frame.weather, cave == 1);
   }
   std::int64_t tick = 0;
