@@ -7,6 +7,8 @@
 //       LP_NUM_THREADS=2 taskset -c 0,1 bench_render  as on a 2-core machine
 //       xvfb-run -s "-screen 0 1280x720x24" env SDL_VIDEODRIVER=x11 bench_render
 //                                                     under Xvfb (GLX, with the copy to X)
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -125,8 +127,32 @@ void AddHud(RenderFrame& frame, std::int64_t tick, SpriteId ring) {
   o.push_back(Quad({636, 356, 8, 8}, {1, 1, 1, 0.9f}));  // crosshair
 }
 
+// Under a cave's rock: the roof over everything and, near the openings, three of them in
+// front of the camera with shafts of light under them (set on top of a frame's weather).
+void AddCaveCover(Weather& weather, bool near_openings) {
+  weather.shelters[0] = {{-45, -20, -45}, {45, 53, 45}};
+  weather.shelter_count = 1;
+  const glm::vec2 holes[] = {{-6, 10}, {3, 14}, {9, 8}};
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec2 h = holes[i];
+    weather.openings[static_cast<std::size_t>(i)] = {h - glm::vec2(4.0f), h + glm::vec2(4.0f)};
+    weather.shafts[static_cast<std::size_t>(i)] = {
+        {h.x, 13, h.y}, 3.9f, 13.0f, {0.8f, 0.86f, 0.92f}, 0.22f};
+  }
+  weather.opening_count = near_openings ? 3 : 0;
+  weather.shaft_count = near_openings ? 3 : 0;
+}
+
+// The process's CPU time (every thread: the software rasteriser's too), seconds.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 void RunFrames(benchmark::State& state, bool town, bool hud, WeatherKind weather,
-               bool sky = false) {
+               bool sky = false, int cave = 0) {
   Display& d = GetDisplay();
   if (!d.renderer) {
     state.SkipWithError(("no GL window: " + d.error).c_str());
@@ -146,8 +172,14 @@ void RunFrames(benchmark::State& state, bool town, bool hud, WeatherKind weather
     frame.light.direction = glm::normalize(glm::vec3(0.3f, -0.4f, 1.0f));
   }
   frame.weather = {weather, 1.0f, {}};
+  if (cave > 0) {
+    frame.camera.position = {0, 1.6f, -6};
+    frame.weather.intensity = 0.45f;  // a cave's rain: half the open sky's
+    AddCaveCover(frame.weather, cave == 1);
+  }
   std::int64_t tick = 0;
   double submit_ms = 0.0;
+  const double cpu_start = CpuSeconds();
   for (auto _ : state) {
     frame.overlay.clear();
     if (hud) AddHud(frame, tick, d.ring);
@@ -163,6 +195,9 @@ void RunFrames(benchmark::State& state, bool town, bool hud, WeatherKind weather
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["submit_ms"] = submit_ms / static_cast<double>(std::max<std::int64_t>(tick, 1));
+  // All threads' CPU a frame: steadier than the wall time on a shared machine.
+  state.counters["cpu_ms"] =
+      (CpuSeconds() - cpu_start) * 1000.0 / static_cast<double>(std::max<std::int64_t>(tick, 1));
   state.counters["draw_calls"] = s.draw_calls;
   state.counters["instances_drawn"] = s.instances_drawn;
   state.counters["overlay_batches"] = s.overlay_batches;
@@ -182,6 +217,15 @@ void BM_Town2000WithHud(benchmark::State& state) {
 void BM_Town2000WithHudAndRain(benchmark::State& state) {
   RunFrames(state, true, true, WeatherKind::Rain);
 }
+// The sky and rain under a cave's roof: with three openings in view and their light shafts
+// (the rain falling only down them), and deep under the rock far from any (none drawn).
+// BM_SkyOnly is the cost without the weather.
+void BM_CaveRainAndShafts(benchmark::State& state) {
+  RunFrames(state, false, false, WeatherKind::Rain, true, 1);
+}
+void BM_CaveRainUnderRock(benchmark::State& state) {
+  RunFrames(state, false, false, WeatherKind::Rain, true, 2);
+}
 
 BENCHMARK(BM_EmptyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SkyOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -189,6 +233,8 @@ BENCHMARK(BM_HudOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0
 BENCHMARK(BM_Town2000)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Town2000WithHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Town2000WithHudAndRain)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CaveRainAndShafts)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CaveRainUnderRock)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace rl

@@ -847,8 +847,16 @@ void Land(Layout& l) {
   CoverAtPlacements(l, "land");
 }
 
-void Cave(Layout& l) {
+/// What keeps the weather out of a place, and the daylight let in where it is open.
+struct Cover {
+  std::vector<WeatherShelter> shelters;
+  std::vector<WeatherOpening> openings;
+  std::vector<LightShaft> shafts;
+};
+
+Cover Cave(Layout& l) {
   const Look& k = l.look();
+  Cover cover;
   const float h = l.half();
   Mat floor = k.rock;
   floor.color = glm::mix(k.rock.color, k.ground.color, 0.4f);
@@ -904,25 +912,48 @@ void Cave(Layout& l) {
       const float x = from + step * i, z = from + step * j;
       cp.emplace_back(x, roof + 2.5f * Fbm(x / 9.0f, z / 9.0f, l.seed() + 3) - 1.0f, z);
     }
-  for (int j = 0; j < cells; ++j)
-    for (int i = 0; i < cells; ++i) {
-      const glm::vec2 c{from + step * (i + 0.5f), from + step * (j + 0.5f)};
+  for (int j = 0; j < cells; ++j) {
+    int run = -1;  // first open cell of the run this row is in, or -1
+    for (int i = 0; i <= cells; ++i) {
       bool open = false;
-      for (glm::vec2 hole : holes) open = open || glm::distance(hole, c) < 4.5f;
-      if (open) continue;
+      if (i < cells) {
+        const glm::vec2 c{from + step * (i + 0.5f), from + step * (j + 0.5f)};
+        for (glm::vec2 hole : holes) open = open || glm::distance(hole, c) < 4.5f;
+      }
+      if (open) {
+        if (run < 0) run = i;
+        continue;
+      }
+      if (run >= 0) {
+        // The weather falls through this run of open cells, and only there.
+        cover.openings.push_back({{from + step * run, from + step * j},
+                                  {from + step * i, from + step * (j + 1)}});
+        run = -1;
+      }
+      if (i == cells) break;
       const auto a = static_cast<std::uint32_t>(j * (cells + 1) + i), b = a + 1,
                  cc = static_cast<std::uint32_t>(a + cells + 1), d = cc + 1;
       ci.insert(ci.end(), {a, d, cc, a, b, d});  // faces down
     }
+  }
   MeshPtr ceiling = MakeCustomMesh(std::move(cp), std::move(ci));
   l.Part(nullptr, "CaveRoof", MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, k.rock, false, {0, 0, 0},
          ceiling);
-  // Shafts of light under the openings.
-  for (glm::vec2 hole : holes) {
-    Mat shaft{glm::vec3(1.0f, 0.97f, 0.85f), Surface::None, 1, 0, 1, true, 0, false, 0.07f};
-    l.Part(nullptr, "LightShaft", MeshKind::Cylinder, {hole.x, roof / 2, hole.y}, {7, roof / 2, 7},
-           shaft, false);
+  // Under the rock and over it (past the walls) nothing falls: what would fall on the rock
+  // is hidden by it, and a camera deep in the cave then draws no particle at all.
+  const float top = roof + 2.0f;
+  cover.shelters.push_back({{from - 2, -20, from - 2}, {-from + 2, top + 40, -from + 2}});
+  // Daylight falls through each opening as a shaft of lit air, its tint the weather's.
+  glm::vec3 light(1.0f, 0.95f, 0.82f);
+  float strength = 0.3f;
+  if (k.weather == WeatherKind::Snow) light = {0.86f, 0.92f, 1.0f};
+  if (k.weather == WeatherKind::Rain) {
+    light = {0.8f, 0.86f, 0.92f};
+    strength = 0.22f;
   }
+  if (k.weather == WeatherKind::Dust) light = {1.0f, 0.86f, 0.62f};
+  for (glm::vec2 hole : holes)
+    cover.shafts.push_back({{hole.x, top, hole.y}, 3.9f, top, light, strength});
   // What the weather blows in through each opening lies in a drift beneath it: snow, sand,
   // wet mud, or dry grass (drawn only: walked through).
   Mat drift = k.snowCaps ? k.snowCap : k.ground;
@@ -968,6 +999,7 @@ void Cave(Layout& l) {
     Crate(l, g, {0.5f, 1.2f, 0}, 0.9f, 30);
   }
   CoverAtPlacements(l, "cave");
+  return cover;
 }
 
 void Truck(Layout& l, glm::vec2 p, float yaw) {
@@ -1219,15 +1251,21 @@ void Puddles(Layout& l) {
   for (int i = 0; i < 24 && l.FreeSpot(1.4f, spot, 5.0f, 1.0f); ++i) Puddle(l, spot, water, mud);
 }
 
-/// The variation's weather; under a cave's rock only a little of it, blown in through the
-/// openings (a few flakes, drips or motes, the wind dropped), not a sky's worth.
-void AddWeather(GameObject* root, const Look& k, bool underRock) {
+/// The variation's weather, kept out from under cover; under a cave's rock the air is still
+/// (the wind dropped), and what falls comes down through the openings, half as thick as in
+/// the open: every particle round the camera is still tested, and on a CPU rasteriser those
+/// under the rock cost vertex work (about a millisecond a frame for a full rain).
+void AddWeather(GameObject* root, const Look& k, const Cover& cover) {
   GameObject* go = GameObject::Create("Weather");
   go->transform()->SetParent(root->transform(), false);
   auto* w = go->AddComponent<WeatherEffect>();
+  const bool underRock = !cover.shelters.empty();
   w->kind = k.weather;
-  w->intensity = k.weatherIntensity * (underRock ? 0.15f : 1.0f);
+  w->intensity = k.weatherIntensity * (underRock ? 0.5f : 1.0f);
   w->wind = k.wind * (underRock ? 0.2f : 1.0f);
+  w->shelters = cover.shelters;
+  w->openings = cover.openings;
+  w->shafts = cover.shafts;
 }
 
 }  // namespace
@@ -1248,17 +1286,18 @@ GameObject* BuildLevelWorld(const LevelData& level, const std::string& name,
   surface->agentHeight = 1.8f;
   Layout l(level, root, keepClear);
   const std::string& env = level.environment;
+  Cover cover;
   if (env == "land")
     Land(l);
   else if (env == "cave")
-    Cave(l);
+    cover = Cave(l);
   else if (env == "base_land")
     BaseLand(l);
   else
     Industry(l);
   LayGround(l);
   if (l.look().weather == WeatherKind::Rain && env != "cave") Puddles(l);
-  AddWeather(root, l.look(), env == "cave");
+  AddWeather(root, l.look(), cover);
   return root;
 }
 

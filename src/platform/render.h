@@ -5,6 +5,7 @@
 // World convention (the same as Transform): Y up, an object's forward is +Z and
 // its right +X, so the world is left-handed. The camera looks along its +Z.
 // Overlay coordinates are window pixels, origin at the top-left, Y down.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -127,11 +128,44 @@ struct Shadows {
 
 enum class WeatherKind : std::uint8_t { None, Snow, Rain, Dust, Leaves };
 
-/// Falling particles around the camera; the renderer animates them on its own clock.
+/// A box the weather does not reach (the space under a roof), less the openings cut into it.
+struct WeatherShelter {
+  glm::vec3 min{0.0f}, max{0.0f};
+};
+
+/// A column open to the sky through every shelter: x from min.x to max.x, z from min.y to
+/// max.y, at every height.
+struct WeatherOpening {
+  glm::vec2 min{0.0f}, max{0.0f};
+};
+
+/// Daylight falling straight down through an opening in a roof: a soft column of lit, dusty
+/// air from `top` (the centre of the opening) down `length` metres, brightest at the top.
+struct LightShaft {
+  glm::vec3 top{0.0f};
+  float radius = 1.0f;
+  float length = 1.0f;
+  glm::vec3 color{1.0f};
+  float strength = 1.0f;  ///< brightness added at the axis where the column is thickest
+};
+
+inline constexpr int kMaxWeatherShelters = 4;
+inline constexpr int kMaxWeatherOpenings = 16;
+inline constexpr int kMaxLightShafts = 8;
+
+/// Falling particles around the camera; the renderer animates them on its own clock. They
+/// fall everywhere but inside the shelters (openings excepted). The light shafts are drawn
+/// with the weather (whatever its kind), as air lit in the same daylight.
 struct Weather {
   WeatherKind kind = WeatherKind::None;
   float intensity = 1.0f;  ///< 0..1, scales the particle count
   glm::vec3 wind{0.0f};    ///< metres per second added to the fall
+  std::array<WeatherShelter, kMaxWeatherShelters> shelters{};
+  int shelter_count = 0;  ///< used entries of `shelters`
+  std::array<WeatherOpening, kMaxWeatherOpenings> openings{};
+  int opening_count = 0;
+  std::array<LightShaft, kMaxLightShafts> shafts{};
+  int shaft_count = 0;
 };
 
 // ---------------------------------------------------------------------------

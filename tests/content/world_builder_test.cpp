@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
+#include "engine/render/weather_look.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/navigation_components.h"
@@ -272,6 +273,74 @@ TEST_F(WorldBuilderTest, RainLeavesPuddlesOnLevelGroundAndDryLooksNone) {
       GameObject::Destroy(root);
       world_.Frame(1.0 / 60);
     }
+}
+
+// Under a cave's rock no weather falls, and through the openings in it, it does: the weather's
+// cover agrees with the roof as built, everywhere over the floor, and light falls through
+// each opening onto the drift beneath it.
+TEST_F(WorldBuilderTest, ACavesWeatherFallsOnlyWhereItsRoofIsOpen) {
+  const LevelCatalogue* levels = GameLevels();
+  ASSERT_NE(levels, nullptr);
+  int caves = 0;
+  for (const MissionData& m : levels->missions)
+    for (const LevelData& l : m.levels) {
+      if (l.environment != "cave") continue;
+      ++caves;
+      SCOPED_TRACE("mission " + std::to_string(m.number) + " level " + std::to_string(l.number));
+      GameObject* root = BuildLevelWorld(l, "World", KeepClear(l));
+      ASSERT_NE(root, nullptr);
+      root->SetActive(true);
+      const Weather& weather = RenderSettings::weather;
+      EXPECT_NE(weather.kind, WeatherKind::None);
+      EXPECT_GE(weather.intensity, 0.4f) << "the openings let a good share of it in";
+      std::shared_ptr<const CustomMesh> roof;
+      std::vector<glm::vec3> drifts;
+      for (Transform* t : root->transform()->children()) {
+        if (t->gameObject()->name() == "CaveRoof")
+          roof = t->gameObject()->GetComponent<MeshRenderer>()->customMesh;
+        if (t->gameObject()->name() == "Drift") drifts.push_back(t->position());
+      }
+      ASSERT_TRUE(roof);
+      // Whether rock lies over (x, z): a roof triangle's shadow straight down holds it.
+      const auto rockOver = [&](glm::vec2 q) {
+        const std::vector<glm::vec3>& p = roof->positions;
+        for (std::size_t i = 0; i + 2 < roof->indices.size(); i += 3) {
+          const glm::vec3 a = p[roof->indices[i]], b = p[roof->indices[i + 1]],
+                          c = p[roof->indices[i + 2]];
+          const auto side = [&](glm::vec3 u, glm::vec3 v) {
+            return (v.x - u.x) * (q.y - u.z) - (v.z - u.z) * (q.x - u.x);
+          };
+          const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+          if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+        }
+        return false;
+      };
+      int open = 0, covered = 0;
+      for (float x = -38.7f; x < 39.0f; x += 0.83f)
+        for (float z = -38.7f; z < 39.0f; z += 0.83f) {
+          const bool rock = rockOver({x, z});
+          (rock ? covered : open) += 1;
+          for (float y : {0.5f, 6.0f, 9.5f, 30.0f})
+            ASSERT_EQ(Sheltered(weather, {x, y, z}), rock)
+                << "at (" << x << ", " << y << ", " << z << ")";
+        }
+      EXPECT_GT(open, 100);
+      EXPECT_GT(covered, 10 * open);
+      ASSERT_EQ(weather.shaft_count, static_cast<int>(drifts.size()));
+      for (glm::vec3 d : drifts) {
+        bool lit = false;
+        for (int i = 0; i < weather.shaft_count; ++i) {
+          const LightShaft& s = weather.shafts[static_cast<std::size_t>(i)];
+          lit = lit || (glm::distance(glm::vec2(s.top.x, s.top.z), glm::vec2(d.x, d.z)) < 0.1f &&
+                        s.top.y - s.length <= d.y + 0.5f && s.top.y >= 11.0f);
+        }
+        EXPECT_TRUE(lit) << "no light over the drift at (" << d.x << ", " << d.z << ")";
+      }
+      GameObject::Destroy(root);
+      world_.Frame(1.0 / 60);
+    }
+  EXPECT_GE(caves, 4);
+  EXPECT_EQ(RenderSettings::weather.shelter_count, 0) << "taken down with its world";
 }
 
 }  // namespace

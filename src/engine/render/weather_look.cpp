@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace rl {
 
@@ -35,6 +36,60 @@ int ParticleCount(const Weather& weather, float view_scale) {
   const float scaled = static_cast<float>(LookOf(weather.kind).max_particles) *
                        std::clamp(intensity, 0.0f, 1.0f) * share;
   return static_cast<int>(std::lround(scaled));
+}
+
+bool Sheltered(const Weather& weather, glm::vec3 point) {
+  const int shelters = std::clamp(weather.shelter_count, 0, kMaxWeatherShelters);
+  bool covered = false;
+  for (int i = 0; i < shelters && !covered; ++i) {
+    const WeatherShelter& s = weather.shelters[static_cast<std::size_t>(i)];
+    covered = glm::all(glm::greaterThanEqual(point, s.min)) && glm::all(glm::lessThan(point, s.max));
+  }
+  if (!covered) return false;
+  const glm::vec2 ground(point.x, point.z);
+  const int openings = std::clamp(weather.opening_count, 0, kMaxWeatherOpenings);
+  for (int i = 0; i < openings; ++i) {
+    const WeatherOpening& o = weather.openings[static_cast<std::size_t>(i)];
+    if (glm::all(glm::greaterThanEqual(ground, o.min)) && glm::all(glm::lessThan(ground, o.max)))
+      return false;
+  }
+  return true;
+}
+
+bool ShelteredBox(const Weather& weather, glm::vec3 low, glm::vec3 high) {
+  const int shelters = std::clamp(weather.shelter_count, 0, kMaxWeatherShelters);
+  bool inside = false;
+  for (int i = 0; i < shelters && !inside; ++i) {
+    const WeatherShelter& s = weather.shelters[static_cast<std::size_t>(i)];
+    inside = glm::all(glm::greaterThanEqual(low, s.min)) && glm::all(glm::lessThan(high, s.max));
+  }
+  if (!inside) return false;
+  const int openings = std::clamp(weather.opening_count, 0, kMaxWeatherOpenings);
+  for (int i = 0; i < openings; ++i) {
+    const WeatherOpening& o = weather.openings[static_cast<std::size_t>(i)];
+    if (high.x >= o.min.x && low.x < o.max.x && high.z >= o.min.y && low.z < o.max.y)
+      return false;
+  }
+  return true;
+}
+
+Weather CoverNear(const Weather& weather, glm::vec3 low, glm::vec3 high) {
+  Weather near = weather;
+  near.shelter_count = 0;
+  near.opening_count = 0;
+  const int shelters = std::clamp(weather.shelter_count, 0, kMaxWeatherShelters);
+  for (int i = 0; i < shelters; ++i) {
+    const WeatherShelter& s = weather.shelters[static_cast<std::size_t>(i)];
+    if (glm::all(glm::lessThanEqual(low, s.max)) && glm::all(glm::greaterThanEqual(high, s.min)))
+      near.shelters[static_cast<std::size_t>(near.shelter_count++)] = s;
+  }
+  const int openings = std::clamp(weather.opening_count, 0, kMaxWeatherOpenings);
+  for (int i = 0; i < openings && near.shelter_count > 0; ++i) {
+    const WeatherOpening& o = weather.openings[static_cast<std::size_t>(i)];
+    if (low.x <= o.max.x && high.x >= o.min.x && low.z <= o.max.y && high.z >= o.min.y)
+      near.openings[static_cast<std::size_t>(near.opening_count++)] = o;
+  }
+  return near;
 }
 
 }  // namespace rl

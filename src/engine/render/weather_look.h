@@ -28,4 +28,17 @@ WeatherLook LookOf(WeatherKind kind);
 /// pixels however thin it is.
 int ParticleCount(const Weather& weather, float view_scale = 1.0f);
 
+/// Whether `point` lies under cover, where no particle is drawn: inside one of the weather's
+/// shelters and in none of its openings (counts clamped to the arrays). The weather's vertex
+/// shader makes the same test per particle.
+bool Sheltered(const Weather& weather, glm::vec3 point);
+
+/// Whether every point of the box from `low` to `high` is sheltered: it lies inside one
+/// shelter and meets no opening. The pass then draws no particle there at all.
+bool ShelteredBox(const Weather& weather, glm::vec3 low, glm::vec3 high);
+
+/// The weather with only the shelters and openings that meet the box from `low` to `high`:
+/// for every point in the box it shelters exactly what `weather` does, with less to test.
+Weather CoverNear(const Weather& weather, glm::vec3 low, glm::vec3 high);
+
 }  // namespace rl

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -294,6 +295,85 @@ TEST_F(ScreenshotTest, BatchesThousandsOfInstancesIntoFewCalls) {
   };
   EXPECT_EQ(stats.draw_calls, calls_for_500(MeshKind::Box) + calls_for_500(MeshKind::Sphere) + 2)
       << "the two mesh batches, the sky and the snow";
+}
+
+// Bright pixels of a captured frame left and right of the middle, a margin each side of it
+// left out (a particle's quad may reach a little past the plane that decides it).
+struct Halves {
+  int left = 0, right = 0;
+};
+Halves BrightPixels(const Image& image, int margin) {
+  Halves n;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const glm::ivec3 p = PixelOf(image, x, y);
+      if (std::max({p.r, p.g, p.b}) < 60) continue;
+      if (x < image.width / 2 - margin) ++n.left;
+      if (x > image.width / 2 + margin) ++n.right;
+    }
+  return n;
+}
+
+TEST_F(ScreenshotTest, NoSnowFallsUnderCoverButThroughItsOpening) {
+  // Snow on black round a camera looking along +z; x < 0 is the left of the picture.
+  WeatherShelter left_half{{-100, -100, -100}, {0, 100, 100}};
+  WeatherShelter everywhere{{-100, -100, -100}, {100, 100, 100}};
+  WeatherOpening right_half{{0, -100}, {100, 100}};
+  struct Case {
+    const char* what;
+    int shelters;
+    WeatherShelter shelter;
+    int openings;
+    bool left_snows;
+  };
+  const Case cases[] = {
+      {"in the open", 0, {}, 0, true},
+      {"a roof over the left", 1, left_half, 0, false},
+      {"a roof over all, open on the right", 1, everywhere, 1, false},
+  };
+  for (const Case& c : cases) {
+    RenderFrame frame;
+    frame.sky.enabled = false;
+    frame.camera.viewport = {kWidth, kHeight};
+    frame.weather = {WeatherKind::Snow, 1.0f, {}};
+    frame.weather.shelters[0] = c.shelter;
+    frame.weather.shelter_count = c.shelters;
+    frame.weather.openings[0] = right_half;
+    frame.weather.opening_count = c.openings;
+    renderer_->Render(frame);
+    const Halves n = BrightPixels(renderer_->CaptureFrame(), 48);
+    EXPECT_GT(n.right, 50) << c.what;
+    if (c.left_snows)
+      EXPECT_GT(n.left, 50) << c.what;
+    else
+      EXPECT_EQ(n.left, 0) << c.what;
+  }
+}
+
+TEST_F(ScreenshotTest, ALightShaftFadesToItsRimWithoutAnOutline) {
+  // A shaft 2 m across seen side on from 6 m, on black: brightest along its axis, fading
+  // steadily towards each edge, nothing past it.
+  RenderFrame frame;
+  frame.sky.enabled = false;
+  frame.camera.viewport = {kWidth, kHeight};
+  frame.weather = {WeatherKind::Snow, 0.0f, {}};  // no flakes; a world to draw
+  frame.weather.shafts[0] = {{0, 6, 6}, 1.0f, 12.0f, glm::vec3(1.0f), 0.8f};
+  frame.weather.shaft_count = 1;
+  renderer_->Render(frame);
+  const Image image = renderer_->CaptureFrame();
+  const int y = kHeight / 2;
+  std::vector<int> row;
+  for (int x = 0; x < kWidth; ++x) row.push_back(PixelOf(image, x, y).g);
+  const int middle = kWidth / 2, peak = row[static_cast<std::size_t>(middle)];
+  EXPECT_GT(peak, 60);
+  // Half a radius from the axis, and near the rim (a radius is about 53 pixels).
+  const int half = row[static_cast<std::size_t>(middle + 26)];
+  const int rim = row[static_cast<std::size_t>(middle + 48)];
+  EXPECT_LT(half, peak);
+  EXPECT_GT(half, rim);
+  EXPECT_LT(rim, peak / 4) << "the edge fades out: no outline";
+  EXPECT_EQ(row[static_cast<std::size_t>(middle + 70)], 0);
+  EXPECT_EQ(row[static_cast<std::size_t>(middle - 70)], 0);
 }
 
 TEST_F(ScreenshotTest, UnknownSpriteDrawsSolidWithAWarning) {

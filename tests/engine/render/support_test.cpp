@@ -74,6 +74,85 @@ TEST(ParticleCount, ScalesWithClampedIntensity) {
     EXPECT_LE(LookOf(k).max_particles, kMaxWeatherParticles);
 }
 
+TEST(Sheltered, NothingFallsInsideAShelterButThroughItsOpenings) {
+  // A roofed hall 20 x 20 m, 10 m high, with a hole in its roof over x 2..4, z -1..1; a
+  // second shed beside it; an opening outside every shelter changes nothing.
+  Weather w;
+  w.shelters[0] = {{-10, 0, -10}, {10, 10, 10}};
+  w.shelters[1] = {{20, 0, 0}, {24, 3, 4}};
+  w.shelter_count = 2;
+  w.openings[0] = {{2, -1}, {4, 1}};
+  w.openings[1] = {{40, 40}, {50, 50}};
+  w.opening_count = 2;
+  struct Case {
+    glm::vec3 point;
+    bool sheltered;
+  };
+  const Case cases[] = {
+      {{0, 5, 0}, true},     {{-10, 0, -10}, true},  // the low corner is inside
+      {{10, 5, 0}, false},   {{0, 10, 0}, false},    // the high faces are outside
+      {{0, 12, 0}, false},   {{0, -1, 0}, false},    // above the roof, under the floor
+      {{3, 5, 0}, false},    {{3, 0.5f, 0.9f}, false},  // down the opening, at every height
+      {{4, 5, 0}, true},     {{3, 5, 1}, true},      // just past its far edges
+      {{22, 1, 2}, true},    {{45, 1, 45}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Sheltered(w, c.point), c.sheltered)
+        << c.point.x << ", " << c.point.y << ", " << c.point.z;
+  // Only the counted entries count, clamped to the arrays.
+  w.shelter_count = 1;
+  EXPECT_FALSE(Sheltered(w, {22, 1, 2}));
+  w.opening_count = 0;
+  EXPECT_TRUE(Sheltered(w, {3, 5, 0}));
+  w.opening_count = -3;
+  w.shelter_count = 99;
+  EXPECT_TRUE(Sheltered(w, {3, 5, 0}));
+  w.shelter_count = 0;
+  EXPECT_FALSE(Sheltered(w, {0, 5, 0})) << "no shelter: the weather falls everywhere";
+}
+
+TEST(Sheltered, ABoxIsShelteredOnlyWhollyInsideOneShelterAndClearOfEveryOpening) {
+  Weather w;
+  w.shelters[0] = {{-10, 0, -10}, {10, 10, 10}};
+  w.shelters[1] = {{10, 0, -10}, {30, 10, 10}};  // touching the first: still two shelters
+  w.shelter_count = 2;
+  w.openings[0] = {{2, -1}, {4, 1}};
+  w.opening_count = 1;
+  struct Case {
+    glm::vec3 low, high;
+    bool sheltered;
+  };
+  const Case cases[] = {
+      {{-9, 1, -9}, {-5, 9, -5}, true},   // a corner of the hall, away from the hole
+      {{-9, 1, -9}, {1.9f, 9, 2}, true},  // up to the hole's side, not into it
+      {{-9, 1, -9}, {2.1f, 9, -0.9f}, false},  // just into it
+      {{2.5f, 1, -0.5f}, {3, 9, 0}, false},    // inside the hole's column
+      {{-9, 1, -9}, {-5, 11, -5}, false},      // through the roof
+      {{5, 1, -9}, {15, 9, -5}, false},        // across the two shelters
+      {{15, 1, -9}, {25, 9, -5}, true},        // inside the second
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShelteredBox(w, c.low, c.high), c.sheltered)
+        << c.low.x << ", " << c.low.z << " .. " << c.high.x << ", " << c.high.z;
+  // The cover round a box keeps what meets it, and shelters its points as the whole does.
+  const glm::vec3 low(-2, 1, -2), high(1, 12, 1);
+  const Weather near = CoverNear(w, low, high);
+  EXPECT_EQ(near.shelter_count, 1);
+  EXPECT_EQ(near.opening_count, 0);
+  const Weather wide = CoverNear(w, {-2, 1, -2}, {12, 12, 1});
+  EXPECT_EQ(wide.shelter_count, 2);
+  EXPECT_EQ(wide.opening_count, 1);
+  for (float x = -2; x <= 12; x += 0.5f)
+    for (float z = -2; z <= 1; z += 0.5f)
+      for (float y : {1.0f, 5.0f, 11.0f}) {
+        EXPECT_EQ(Sheltered(wide, {x, y, z}), Sheltered(w, {x, y, z}))
+            << x << ", " << y << ", " << z;
+        if (x <= 1) {
+          EXPECT_EQ(Sheltered(near, {x, y, z}), Sheltered(w, {x, y, z}));
+        }
+      }
+}
+
 Image Checker(int w, int h) {
   Image image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
   for (int i = 0; i < w * h; ++i) {

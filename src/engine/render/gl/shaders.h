@@ -235,8 +235,10 @@ void main() { o_color = texture(u_view, v_uv); }
 )";
 
 // Weather: particles wrap inside a box that follows the camera, so the world
-// seems full of them while only a few thousand exist.
-inline constexpr const char* kWeatherVertex = R"(#version 330 core
+// seems full of them while only a few thousand exist. The source starts after the
+// #version line: the pass puts the cover test (`Sheltered`) in front of it, and a
+// particle under cover collapses to a point off screen.
+inline constexpr const char* kWeatherVertex = R"(
 layout(location = 0) in vec2 a_corner;  // -1..1
 layout(location = 1) in vec4 a_seed;    // xyz position 0..1, w phase 0..1
 uniform mat4 u_view_projection;
@@ -256,6 +258,12 @@ void main() {
   vec3 p = base + mod(a_seed.xyz * u_box + u_offset - base, vec3(u_box));
   float phase = a_seed.w * 6.2831853;
   p.xz += u_sway * vec2(sin(u_time * 1.3 + phase), cos(u_time * 0.9 + phase * 1.7));
+  v_corner = a_corner;
+  v_distance = distance(u_camera, p);
+  if (Sheltered(p)) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    return;
+  }
   vec3 along = u_cam_up;
   vec3 side = u_cam_right;
   if (dot(u_axis, u_axis) > 0.0) {
@@ -264,8 +272,6 @@ void main() {
     side = dot(s, s) > 1e-8 ? normalize(s) : u_cam_right;
   }
   vec3 world = p + side * a_corner.x * u_size.x + along * a_corner.y * u_size.y;
-  v_corner = a_corner;
-  v_distance = distance(u_camera, p);
   gl_Position = u_view_projection * vec4(world, 1.0);
 }
 )";
@@ -289,8 +295,9 @@ void main() {
 )";
 
 // Rain splashes: rings that open and fade on the ground round the player, each
-// born again somewhere else when it has faded (the weather's quads, reused).
-inline constexpr const char* kSplashVertex = R"(#version 330 core
+// born again somewhere else when it has faded (the weather's quads, reused); none
+// under cover. Starts after the #version line, as the weather's source does.
+inline constexpr const char* kSplashVertex = R"(
 layout(location = 0) in vec2 a_corner;  // -1..1
 layout(location = 1) in vec4 a_seed;
 uniform mat4 u_view_projection;
@@ -310,7 +317,9 @@ void main() {
   float r = 0.06 + 0.22 * cycle;
   v_corner = a_corner;
   v_life = 1.0 - cycle;
-  gl_Position = u_view_projection * vec4(p.x + a_corner.x * r, u_ground + 0.04, p.y + a_corner.y * r, 1.0);
+  vec3 centre = vec3(p.x, u_ground + 0.04, p.y);
+  gl_Position = Sheltered(centre) ? vec4(2.0, 2.0, 2.0, 1.0)
+                                  : u_view_projection * vec4(centre + vec3(a_corner.x * r, 0.0, a_corner.y * r), 1.0);
 }
 )";
 
