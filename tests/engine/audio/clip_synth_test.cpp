@@ -327,6 +327,22 @@ TEST(ClipSynth, CacheSharesOneCopyAcrossThreads) {
   EXPECT_EQ(MakeClip("explosion"), seen[0]);
 }
 
+TEST(ClipSynth, PrewarmLeavesThePartsOfOtherClipsToARequest) {
+  const std::vector<std::string_view> parts = {"level_complete", "level_failed",
+                                               "vo_mission_complete", "vo_mission_failed"};
+  PrewarmClips(3);
+  for (std::string_view name : ClipNames()) {
+    const bool part = std::find(parts.begin(), parts.end(), name) != parts.end();
+    EXPECT_EQ(ClipIsCached(name), !part) << name;
+  }
+  // Asked for, a part is made and kept like any clip.
+  const ClipPtr sting = MakeClip("level_complete");
+  ASSERT_NE(sting, nullptr);
+  EXPECT_TRUE(ClipIsCached("level_complete"));
+  EXPECT_EQ(MakeClip("level_complete"), sting);
+  EXPECT_FALSE(ClipIsCached("no_such_clip"));
+}
+
 TEST(ClipSynth, ClipsMadeInParallelMatchClipsMadeAlone) {
   PrewarmClips(3);
   for (std::string_view name : ClipNames()) {
