@@ -92,6 +92,13 @@ TEST_F(GlAtlasTest, GlyphsGetOneChannelPagesAndGrowingPagesKeepEveryImage) {
     EXPECT_EQ(atlas.kind(region.page), glyph ? AtlasKind::Coverage : AtlasKind::Rgba) << n;
     placed.push_back({region, std::move(pixels), channels});
   }
+  // Over half a page's side: pages of their own, of their size with the border.
+  for (const glm::ivec2 size : {glm::ivec2(600, 40), glm::ivec2(200, 520)}) {
+    std::vector<std::uint8_t> pixels = Pattern(size.x, size, 4);
+    const AtlasRegion region = atlas.Add(size.x, size.y, pixels.data());
+    EXPECT_EQ(atlas.page_size(region.page), size + glm::ivec2(2));
+    placed.push_back({region, std::move(pixels), 4});
+  }
   ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   int rgba_pages = 0, coverage_pages = 0;
@@ -101,7 +108,7 @@ TEST_F(GlAtlasTest, GlyphsGetOneChannelPagesAndGrowingPagesKeepEveryImage) {
     EXPECT_EQ(InternalFormat(atlas.texture(p)), coverage ? GL_R8 : GL_RGBA8) << p;
   }
   EXPECT_EQ(coverage_pages, 1) << "30 small glyphs fit one page";
-  EXPECT_EQ(rgba_pages, 2) << "60 sprites of about 150 x 102 overflow one 1024 page";
+  EXPECT_EQ(rgba_pages, 4) << "60 sprites of about 150 x 102 overflow one 1024 page; 2 large";
   // The glyph page grew only as far as it needed: far below a full page.
   for (int p = 0; p < atlas.page_count(); ++p) {
     if (atlas.kind(p) == AtlasKind::Coverage) {

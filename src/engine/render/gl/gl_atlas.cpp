@@ -114,7 +114,9 @@ AtlasRegion GlAtlas::Place(AtlasKind kind, int width, int height, const std::uin
   const glm::ivec2 padded(width + 2, height + 2);
   int page = -1;
   glm::ivec2 at(0);
-  if (padded.x <= kPageSize && padded.y + kWhiteBlock <= kPageSize) {
+  // Images over half a page's side get a page of their own, exactly their size: shared, they
+  // would double a page for a few hundred pixels of theirs.
+  if (padded.x <= kPageSize / 2 && padded.y + kWhiteBlock <= kPageSize / 2) {
     auto fits = [&](int p) {
       if (pages_[p].kind != kind || !pages_[p].packer) return false;
       if (auto spot = pages_[p].packer->Insert(padded.x, padded.y)) page = p, at = *spot;

@@ -32,7 +32,8 @@ class GlAtlas {
   static constexpr int kFirstPageSize = 256;
 
   /// Copies an RGBA image into an RGBA page, with a border of repeated edge pixels so that
-  /// scaled sprites do not bleed their neighbours. Oversized images get a page of their own.
+  /// scaled sprites do not bleed their neighbours. Images over half a page's side get a page
+  /// of their own, of their size.
   AtlasRegion Add(int width, int height, const std::uint8_t* rgba);
   /// Copies a coverage image (one byte a pixel) into a coverage page, bordered the same way.
   AtlasRegion AddCoverage(int width, int height, const std::uint8_t* coverage);
