@@ -133,7 +133,8 @@ TEST_F(GlAtlasTest, GlyphsGetOneChannelPagesAndGrowingPagesKeepEveryImage) {
         const glm::ivec2 at = item.region.origin + glm::ivec2(x, y);
         for (int c = 0; c < item.channels; ++c) {
           const std::uint8_t want =
-              item.pixels[(static_cast<std::size_t>(sy) * item.region.size.x + sx) * item.channels + c];
+              item.pixels[(static_cast<std::size_t>(sy) * item.region.size.x + sx) * item.channels +
+                          c];
           const std::uint8_t got =
               texels[(static_cast<std::size_t>(at.y) * page_size.x + at.x) * item.channels + c];
           wrong += want != got;

@@ -38,8 +38,7 @@ void Allocate(AtlasKind kind, glm::ivec2 size) {
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   }
 }
 
@@ -130,7 +129,8 @@ AtlasRegion GlAtlas::Place(AtlasKind kind, int width, int height, const std::uin
       }
     }
     if (page < 0) {
-      const int side = NextSize(std::max(padded.x, padded.y + kWhiteBlock));  // below the white block
+      // Tall enough for the image below the white block.
+      const int side = NextSize(std::max(padded.x, padded.y + kWhiteBlock));
       page = NewPage(kind, {side, side}, true);
       at = *pages_[page].packer->Insert(padded.x, padded.y);
     }
