@@ -26,6 +26,7 @@
 #include "engine/audio/clip_synth.h"
 #include "engine/core/app_services.h"
 #include "engine/core/frame_phases.h"
+#include "engine/core/heap.h"
 #include "engine/core/world.h"
 #include "engine/input/sdl_input.h"
 #include "engine/navigation/navigation_service.h"
@@ -116,8 +117,13 @@ int RunWindowed(const Options& options) {
     log::Infof("mission pictures: ", pictures, " drawn in ", took.count(), " ms");
   }
   // The sounds (a few tenths of a second of work) are generated behind the first frames; a clip
-  // asked for before it is ready is made on the spot.
-  clips = std::jthread([] { audio::PrewarmClips(3); });
+  // asked for before it is ready is made on the spot. What their making held (float mixes,
+  // rendered notes) goes back to the system at the end, not only to the heap: it may finish
+  // after the menus' own hand-back.
+  clips = std::jthread([] {
+    audio::PrewarmClips(3);
+    ReturnFreedHeap();
+  });
   EnableBrowserLaunch(true);
 
   GameSession session(options);

@@ -20,9 +20,21 @@ namespace {
 
 using Generator = std::function<std::vector<float>()>;
 
+/// How a clip is treated besides being generated on request.
+enum class Kind {
+  Plain,
+  /// A music loop: its notes and float mix take several MiB while it is made, so loops are
+  /// made one at a time, whatever the number of threads, to keep the start-up peak down.
+  Loop,
+  /// Heard only inside another clip (a sting under its call, a call over its sting): not
+  /// generated ahead of a request, since nothing plays it on its own.
+  Part,
+};
+
 struct Entry {
   std::string name;
   Generator make;
+  Kind kind = Kind::Plain;
 };
 
 /// A sting with the command's radio call over it, from `at` seconds: the music ducks under the
@@ -63,8 +75,8 @@ const std::vector<Entry>& Table() {
         {"bomb_planted", s::BombPlanted},
         {"bomb_defused", s::BombDefused},
         {"enemy_wins", s::EnemyWinsSting},
-        {"level_complete", s::LevelCompleteJingle},
-        {"level_failed", s::LevelFailedJingle},
+        {"level_complete", s::LevelCompleteJingle, Kind::Part},
+        {"level_failed", s::LevelFailedJingle, Kind::Part},
         {"coin_count", s::CoinCount},
         {"civilian_interaction", s::CivilianInteraction},
         {"enemy_shot", s::EnemyShot},
@@ -76,17 +88,17 @@ const std::vector<Entry>& Table() {
         {"pickup", s::Pickup},
         {"medikit", s::Medikit},
         {"vo_level_start", [] { return s::Stinger(s::kStingerLevelStart); }},
-        {"vo_mission_complete", [] { return s::Stinger(s::kStingerComplete); }},
-        {"vo_mission_failed", [] { return s::Stinger(s::kStingerFailed); }},
+        {"vo_mission_complete", [] { return s::Stinger(s::kStingerComplete); }, Kind::Part},
+        {"vo_mission_failed", [] { return s::Stinger(s::kStingerFailed); }, Kind::Part},
         // The level's end as the player hears it: the sting, and the command's call over it.
         {"level_complete_voice",
          [] { return WithCall(s::LevelCompleteJingle(), s::Stinger(s::kStingerComplete), 0.8); }},
         {"level_failed_voice",
          [] { return WithCall(s::LevelFailedJingle(), s::Stinger(s::kStingerFailed), 1.3); }},
         {"splash", s::SplashSting},
-        {"music_menu", s::MenuMusic},
-        {"music_level", s::LevelMusic},
-        {"music_loading", s::LoadingMusic},
+        {"music_menu", s::MenuMusic, Kind::Loop},
+        {"music_level", s::LevelMusic, Kind::Loop},
+        {"music_loading", s::LoadingMusic, Kind::Loop},
     };
     auto family = [&t](const char* prefix, int count, std::vector<float> (*make)(int)) {
       for (int i = 0; i < count; ++i) {
@@ -137,6 +149,11 @@ std::map<std::string, ClipPtr, std::less<>>& Cache() {
   return cache;
 }
 
+std::mutex& LoopMutex() {
+  static std::mutex m;
+  return m;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> GenerateClip(std::string_view name) {
@@ -146,6 +163,8 @@ std::shared_ptr<AudioClip> GenerateClip(std::string_view name) {
   const DenormalsAsZero fast_tails;
   clip->name = e->name;
   clip->sample_rate = synth::kRate;
+  std::unique_lock<std::mutex> one_loop_at_a_time;
+  if (e->kind == Kind::Loop) one_loop_at_a_time = std::unique_lock(LoopMutex());
   clip->SetSamples(e->make());
   return clip;
 }
@@ -182,8 +201,16 @@ std::vector<ClipPtr> MakeClipFamily(std::string_view family) {
   }
 }
 
+bool ClipIsCached(std::string_view name) {
+  std::lock_guard lock(CacheMutex());
+  return Cache().find(name) != Cache().end();
+}
+
 void PrewarmClips(int threads) {
-  const std::vector<std::string_view>& names = ClipNames();
+  std::vector<std::string_view> names;
+  for (const Entry& e : Table()) {
+    if (e.kind != Kind::Part) names.push_back(e.name);
+  }
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < names.size(); i = next++) MakeClip(names[i]);

@@ -34,8 +34,13 @@ std::vector<ClipPtr> MakeClipFamily(std::string_view family);
 /// Generates the named clip afresh, bypassing the cache; nullptr for an unknown name.
 std::shared_ptr<AudioClip> GenerateClip(std::string_view name);
 
-/// Generates every clip into the cache, spreading the work over up to `threads` threads, so
-/// that the first shot of a level does not pay for its sound.
+/// Generates every clip the game plays on its own into the cache, spreading the work over up to
+/// `threads` threads, so that the first shot of a level does not pay for its sound. The parts
+/// heard only inside other clips (level_complete, level_failed, vo_mission_complete,
+/// vo_mission_failed) are left to a request.
 void PrewarmClips(int threads = 4);
+
+/// Whether the named clip is in the cache already.
+bool ClipIsCached(std::string_view name);
 
 }  // namespace rl::audio

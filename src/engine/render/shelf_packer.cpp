@@ -1,5 +1,7 @@
 #include "engine/render/shelf_packer.h"
 
+#include <algorithm>
+
 namespace rl {
 
 std::optional<glm::ivec2> ShelfPacker::Insert(int w, int h) {
@@ -21,6 +23,11 @@ std::optional<glm::ivec2> ShelfPacker::Insert(int w, int h) {
   const glm::ivec2 at(best->used_width, best->y);
   best->used_width += w;
   return at;
+}
+
+void ShelfPacker::Grow(int width, int height) {
+  width_ = std::max(width_, width);
+  height_ = std::max(height_, height);
 }
 
 }  // namespace rl

@@ -1,5 +1,5 @@
 #pragma once
-// Places rectangles in a fixed-size texture page, row ("shelf") by row.
+// Places rectangles in a texture page that only grows, row ("shelf") by row.
 #include <optional>
 #include <vector>
 
@@ -12,6 +12,9 @@ class ShelfPacker {
   ShelfPacker(int width, int height) : width_(width), height_(height) {}
   /// Top-left corner of a free w x h area, or nullopt when the page is full.
   std::optional<glm::ivec2> Insert(int w, int h);
+  /// The page became larger (never smaller): what is placed stays put, shelves may run
+  /// wider and new ones start below them.
+  void Grow(int width, int height);
 
  private:
   struct Shelf {

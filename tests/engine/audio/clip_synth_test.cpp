@@ -327,6 +327,30 @@ TEST(ClipSynth, CacheSharesOneCopyAcrossThreads) {
   EXPECT_EQ(MakeClip("explosion"), seen[0]);
 }
 
+TEST(ClipSynth, PrewarmLeavesThePartsOfOtherClipsToARequest) {
+  const std::vector<std::string_view> parts = {"level_complete", "level_failed",
+                                               "vo_mission_complete", "vo_mission_failed"};
+  // Other cases in this process may have asked for a part already: prewarming must not add one.
+  std::vector<bool> asked_before;
+  for (std::string_view part : parts) asked_before.push_back(ClipIsCached(part));
+  PrewarmClips(3);
+  for (std::string_view name : ClipNames()) {
+    const auto part = std::find(parts.begin(), parts.end(), name);
+    const bool cached = ClipIsCached(name);
+    if (part == parts.end()) {
+      EXPECT_TRUE(cached) << name;
+    } else {
+      EXPECT_EQ(cached, asked_before[static_cast<std::size_t>(part - parts.begin())]) << name;
+    }
+  }
+  // Asked for, a part is made and kept like any clip.
+  const ClipPtr sting = MakeClip("level_complete");
+  ASSERT_NE(sting, nullptr);
+  EXPECT_TRUE(ClipIsCached("level_complete"));
+  EXPECT_EQ(MakeClip("level_complete"), sting);
+  EXPECT_FALSE(ClipIsCached("no_such_clip"));
+}
+
 TEST(ClipSynth, ClipsMadeInParallelMatchClipsMadeAlone) {
   PrewarmClips(3);
   for (std::string_view name : ClipNames()) {

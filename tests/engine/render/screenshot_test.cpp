@@ -228,14 +228,14 @@ TEST_F(ScreenshotTest, DrawsSceneButtonTextAndFills) {
   EXPECT_TRUE(Near(shot.At(quarter + bl), black, 3));
   EXPECT_TRUE(Near(shot.At(quarter + tl), black, 3));
 
-  // Culling dropped the cube behind the camera; sprite, glyphs and solids share
-  // one page, and only the stretched sprite (with the solids after it) samples
-  // bilinearly: two batches.
+  // Culling dropped the cube behind the camera. The button (solid) starts on the
+  // sprite page, the label and the black solid after it use the glyph page, and the
+  // stretched sprite samples bilinearly with the radial solids after it: three batches.
   const RenderStats& stats = renderer_->stats();
   EXPECT_EQ(stats.instances_submitted, 2);
   EXPECT_EQ(stats.instances_drawn, 1);
   EXPECT_EQ(stats.mesh_batches, 1);
-  EXPECT_EQ(stats.overlay_batches, 2);
+  EXPECT_EQ(stats.overlay_batches, 3);
   EXPECT_EQ(stats.overlay_items, static_cast<int>(frame.overlay.size()));
 }
 

@@ -45,6 +45,45 @@ TEST(ShelfPacker, PlacesWithoutOverlapUntilFull) {
   EXPECT_FALSE(packer.Insert(0, 5));
 }
 
+TEST(ShelfPacker, GrownPagesFillTheNewRoomAroundWhatIsPlaced) {
+  ShelfPacker packer(64, 64);
+  struct Placed {
+    glm::ivec2 at, size;
+  };
+  std::vector<Placed> placed;
+  auto fill = [&] {
+    const std::size_t before = placed.size();
+    const glm::ivec2 sizes[] = {{30, 20}, {14, 20}, {40, 9}};
+    for (int round = 0; round < 200; ++round) {
+      const glm::ivec2 s = sizes[round % 3];
+      if (auto at = packer.Insert(s.x, s.y)) placed.push_back({*at, s});
+    }
+    return placed.size() - before;
+  };
+  ASSERT_GT(fill(), 3u);
+  EXPECT_FALSE(packer.Insert(30, 20)) << "full at 64 x 64";
+  packer.Grow(128, 64);  // wider: the shelves run on
+  const std::size_t wider = fill();
+  packer.Grow(128, 128);  // taller: new shelves below
+  const std::size_t taller = fill();
+  EXPECT_GT(wider, 2u);
+  EXPECT_GT(taller, 6u);
+  bool reached_right = false, reached_bottom = false;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& a = placed[i];
+    EXPECT_TRUE(a.at.x >= 0 && a.at.y >= 0 && a.at.x + a.size.x <= 128 && a.at.y + a.size.y <= 128);
+    reached_right |= a.at.x >= 64;
+    reached_bottom |= a.at.y >= 64;
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      const Placed& b = placed[j];
+      const bool apart = a.at.x + a.size.x <= b.at.x || b.at.x + b.size.x <= a.at.x ||
+                         a.at.y + a.size.y <= b.at.y || b.at.y + b.size.y <= a.at.y;
+      EXPECT_TRUE(apart) << i << " overlaps " << j;
+    }
+  }
+  EXPECT_TRUE(reached_right && reached_bottom);
+}
+
 TEST(ParticleCount, ScalesWithClampedIntensity) {
   struct Case {
     WeatherKind kind;

@@ -27,6 +27,7 @@ std::unique_ptr<OverlayPass> OverlayPass::Create(std::string* error) {
       BuildProgram("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error);
   if (!pass->program_) return nullptr;
   pass->u_screen_ = UniformLocation(pass->program_, "u_screen");
+  pass->u_page_ = UniformLocation(pass->program_, "u_page");
   pass->vao_ = GlVertexArray::Create();
   pass->vbo_ = GlBuffer::Create();
   glBindVertexArray(pass->vao_.id());
@@ -94,7 +95,8 @@ void OverlayPass::AddQuad(const OverlayQuad& quad) {
                           sprites_[quad.sprite - 1].size.x > 0;
   if (has_sprite) {
     const AtlasRegion& region = sprites_[quad.sprite - 1];
-    page = region.page, uv0 = region.uv0, uv1 = region.uv1;
+    page = region.page;
+    uv0 = region.origin, uv1 = region.origin + region.size;
     smooth = std::abs(quad.rect.w - static_cast<float>(region.size.x)) > 0.01f ||
              std::abs(quad.rect.h - static_cast<float>(region.size.y)) > 0.01f;
   } else {
@@ -106,10 +108,10 @@ void OverlayPass::AddQuad(const OverlayQuad& quad) {
     }
     // Any shared page has a white block, white under either sampling: stay in
     // the current batch if possible.
-    const bool join = !batches_.empty() && atlas_.WhiteUv(batches_.back().page);
+    const bool join = !batches_.empty() && atlas_.WhiteTexel(batches_.back().page);
     page = join ? batches_.back().page : atlas_.SharedPage();
     smooth = join && batches_.back().smooth;
-    uv0 = uv1 = *atlas_.WhiteUv(page);
+    uv0 = uv1 = *atlas_.WhiteTexel(page);
   }
   UseBatch(page, quad.clip, smooth);
   const glm::vec2 origin(quad.rect.x, quad.rect.y), size(quad.rect.w, quad.rect.h);
@@ -126,10 +128,8 @@ const OverlayPass::Glyph& OverlayPass::GlyphFor(char32_t cp, int pixel_size) {
   if (!added) return it->second;
   const GlyphBitmap bitmap = DefaultFont()->Rasterize(cp, pixel_size);
   if (bitmap.width > 0) {
-    std::vector<std::uint8_t> rgba(bitmap.coverage.size() * 4, 255);
-    for (std::size_t i = 0; i < bitmap.coverage.size(); ++i) rgba[i * 4 + 3] = bitmap.coverage[i];
     it->second.visible = true;
-    it->second.region = atlas_.Add(bitmap.width, bitmap.height, rgba.data());
+    it->second.region = atlas_.AddCoverage(bitmap.width, bitmap.height, bitmap.coverage.data());
     it->second.offset = {bitmap.offset_x, bitmap.offset_y};
   }
   return it->second;
@@ -166,7 +166,7 @@ void OverlayPass::AddText(const OverlayText& text, std::int64_t frame) {
     const float baseline = std::round(top + layout.ascent + layout.line_height * placed.line);
     const glm::vec2 p0(std::round(left + placed.pen_x) + glyph.offset.x, baseline + glyph.offset.y);
     const glm::vec2 p1 = p0 + glm::vec2(glyph.region.size);
-    const glm::vec2 uv0 = glyph.region.uv0, uv1 = glyph.region.uv1;
+    const glm::vec2 uv0 = glyph.region.origin, uv1 = glyph.region.origin + glyph.region.size;
     UseBatch(glyph.region.page, text.clip, false);
     Push(p0, uv0, color);
     Push({p1.x, p0.y}, {uv1.x, uv0.y}, color);
@@ -222,6 +222,8 @@ void OverlayPass::Draw(const std::vector<OverlayItem>& items, glm::ivec2 screen,
       glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, atlas_.texture(batch.page));
+    const glm::vec2 page_size(atlas_.page_size(batch.page));
+    glUniform2f(u_page_, page_size.x, page_size.y);
     glBindSampler(0, batch.smooth ? smooth_.id() : nearest_.id());
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     ++stats.draw_calls;

@@ -2,6 +2,9 @@
 // Draws the 2D overlay: quads (solid, sprite, partly filled) and text, batched
 // by atlas page, clip rectangle and sampling, in the order given.
 //
+// Glyphs live on one-channel atlas pages, sprites on RGBA ones; solid quads join
+// whichever page the batch before them uses, since every page has a white block.
+//
 // Only sprites drawn at another size than their own are sampled bilinearly.
 // Glyphs sit on whole pixels at their own size and solid quads sample a white
 // block, so nearest sampling gives the same pixels for them, and on a software
@@ -32,7 +35,7 @@ class OverlayPass {
 
  private:
   struct Vertex {
-    float x, y, u, v;
+    float x, y, u, v;  // u, v in texels of the batch's page
     std::uint8_t r, g, b, a;
   };
   struct Batch {
@@ -63,6 +66,7 @@ class OverlayPass {
 
   GlProgram program_;
   GLint u_screen_ = -1;
+  GLint u_page_ = -1;
   GlVertexArray vao_;
   GlBuffer vbo_;
   GlAtlas atlas_;

@@ -337,16 +337,18 @@ void main() {
 }
 )";
 
-// Overlay: pixel-space triangles, one atlas texture per batch.
+// Overlay: pixel-space triangles, one atlas texture per batch. Texture coordinates come in
+// texels of the page (u_page its size), so they hold while a page grows.
 inline constexpr const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform vec2 u_screen;
+uniform vec2 u_page;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-  v_uv = a_uv;
+  v_uv = a_uv / u_page;
   v_color = a_color;
   gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0,
                      0.0, 1.0);
