@@ -234,8 +234,9 @@ TEST_F(SoldierTest, AChasingSoldiersAgentIsSentAgainOnlyWhenThePlayerMovesOnOrIt
   p.firing_dist = 2.0f;  // keeps chasing for the whole test
   p.player_chase_speed = 0.5f;
   Enemy_AI_Human* e = Soldier({0, 0, 15}, p);
-  NavMeshAgent* agent = e->ref_agent.get();
   Frames(3);
+  NavMeshAgent* agent = e->ref_agent.get();
+  ASSERT_NE(agent, nullptr);
   ASSERT_EQ(e->ref_enemyStatus, Status::chasing);
   ASSERT_TRUE(agent->hasPath() || agent->pathPending());
   const glm::vec3 sent = agent->destination();

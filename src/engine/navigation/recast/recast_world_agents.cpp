@@ -23,11 +23,14 @@ constexpr float kSameGoal = 1e-3f;
 // one for agents in a packed crowd (see UpdatePacked).
 constexpr unsigned char kRoomyAvoidance = 0;
 constexpr unsigned char kPackedAvoidance = 1;
-// Neighbours an agent must have for the crowd around it to count as packed, and how few it
-// may have left, within the packed agent's shorter search, to count as roomy again (far
-// apart, so that an agent at the crowd's edge does not flip every step).
-constexpr int kPackedNeighbours = DT_CROWDAGENT_MAX_NEIGHBOURS;
-constexpr int kRoomyNeighbours = 2;
+// The neighbour search reaches this many radii for an agent with room around it, and this
+// many for one in a packed crowd.
+constexpr float kRoomyRangeRadii = 8.0f;
+constexpr float kPackedRangeRadii = 6.0f;
+// An agent is packed when it has the crowd's full set of neighbours within the packed
+// search's range, and roomy again when fewer than this many are left there: apart enough
+// that an agent at the crowd's edge (or in a loose crowd) does not flip from step to step.
+constexpr int kRoomyNeighbours = 3;
 
 bool Pending(const dtCrowdAgent& ca) {
   return ca.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -112,8 +115,8 @@ void RecastNavigationWorld::PushParams(const Agent& a) {
   p.maxAcceleration = a.params.acceleration;
   p.maxSpeed = a.stopped || a.arrived ? 0.0f : a.params.speed;
   // Neighbours within 8 radii: enough warning at running speed. In a packed crowd the
-  // nearest are much closer than that, and 5 radii still find them.
-  p.collisionQueryRange = a.params.radius * (a.packed ? 5.0f : 8.0f);
+  // nearest are much closer than that, and a shorter search finds them.
+  p.collisionQueryRange = a.params.radius * (a.packed ? kPackedRangeRadii : kRoomyRangeRadii);
   p.pathOptimizationRange = a.params.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -452,8 +455,12 @@ void RecastNavigationWorld::Step(float dt) {
 // several times what it costs an agent with room, and the search that finds them walks
 // every agent within range. Packed agents search a shorter range and sample more coarsely.
 void RecastNavigationWorld::UpdatePacked(Agent& a) {
-  const int neighbours = CrowdAgent(a)->nneis;
-  const bool packed = a.packed ? neighbours > kRoomyNeighbours : neighbours >= kPackedNeighbours;
+  const dtCrowdAgent& ca = *CrowdAgent(a);
+  const int n = ca.nneis;  // the nearest first, distances squared
+  const float packedRange = kPackedRangeRadii * a.params.radius;
+  const bool packed = a.packed ? n > kRoomyNeighbours
+                               : n >= DT_CROWDAGENT_MAX_NEIGHBOURS &&
+                                     ca.neis[n - 1].dist <= packedRange * packedRange;
   if (packed == a.packed) return;
   a.packed = packed;
   PushParams(a);
