@@ -3,7 +3,11 @@
 // start around a player who stands among crates, and the companion beside him. Each run warms
 // up for two seconds (every soldier chasing, firing or on its decoy run), then times 600
 // frames of 1/60 s. A second variant holds the soldiers' own logic (isStop) to show what the
-// AI itself costs on top of the figures, agents and colliders.
+// AI itself costs on top of the figures, agents and colliders. Beside the time per frame each
+// run reports how many soldiers chase, fire or run to a decoy at its end, and the milliseconds
+// per frame of navigation (the crowd), physics (the colliders' sync and the step) and update
+// (the soldiers' logic, animation and timers); the phases are wall-clock, so on a busy
+// machine they also carry the time the process waited for a core.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

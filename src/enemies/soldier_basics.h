@@ -44,9 +44,10 @@ struct SentGoal {
   glm::vec3 at{0.0f};
 };
 
-/// A new destination within this many metres of the one sent is not sent again
-/// (see SendAgent).
-inline constexpr float kResendDistance = 1.0f;
+/// A new destination within this many metres of the one sent is not sent again (see
+/// SendAgent); well inside the metre within which a soldier counts as arrived at its patrol
+/// point, so that one walking to the point sent still arrives at the point it asked for.
+inline constexpr float kResendDistance = 0.5f;
 /// ... nor one within this share of the soldier's distance to it.
 inline constexpr float kResendShare = 0.1f;
 
