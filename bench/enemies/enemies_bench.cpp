@@ -3,7 +3,11 @@
 // start around a player who stands among crates, and the companion beside him. Each run warms
 // up for two seconds (every soldier chasing, firing or on its decoy run), then times 600
 // frames of 1/60 s. A second variant holds the soldiers' own logic (isStop) to show what the
-// AI itself costs on top of the figures, agents and colliders.
+// AI itself costs on top of the figures, agents and colliders. Beside the time per frame each
+// run reports how many soldiers chase, fire or run to a decoy at its end, and the milliseconds
+// per frame of navigation (the crowd), physics (the colliders' sync and the step) and update
+// (the soldiers' logic, animation and timers); the phases are wall-clock, so on a busy
+// machine they also carry the time the process waited for a core.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +20,7 @@
 #include "core/game_controller.h"
 #include "enemies/enemy_ai_human.h"
 #include "enemies/enemy_hit_hooks.h"
+#include "engine/core/frame_phases.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_service.h"
 #include "engine/physics/physics_service.h"
@@ -120,7 +125,18 @@ void Run(benchmark::State& state, bool think) {
   log::Capture quiet;
   for (Enemy_AI_Human* e : level.soldiers) e->isStop = !think;
   level.Frames(120);
-  for (auto _ : state) level.world.Frame(kFrame);
+  // Milliseconds per frame of each phase: the figures' own logic (update), the crowd
+  // (navigation) and the colliders (physics) grow at different rates with the count.
+  FramePhaseTimes sum;
+  for (auto _ : state) {
+    level.world.Frame(kFrame);
+    for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p)
+      sum.ms[p] += CurrentFramePhases().ms[p];
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["nav_ms"] = sum[FramePhase::Navigation] / frames;
+  state.counters["physics_ms"] = sum[FramePhase::Physics] / frames;
+  state.counters["update_ms"] = sum[FramePhase::Update] / frames;
   int firing = 0, decoy = 0, chasing = 0;
   for (Enemy_AI_Human* e : level.soldiers) {
     using S = Enemy_AI_Human::enemyStatus;

@@ -176,7 +176,7 @@ void Enemy_AI_Human::Move_Towards_Target() {
     agent->acceleration = 20.0f;
     agent->speed = speed;
     agent->isStopped = false;
-    agent->SetDestination(current_Target);
+    soldier::SendAgent(*agent, transform()->position(), current_Target, sentGoal_);
   } else {
     if (agent) {
       agent->acceleration = 40.0f;

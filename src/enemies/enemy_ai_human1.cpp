@@ -134,7 +134,7 @@ void Enemy_AI_Human1::Move_Towards_Target() {
     agent->acceleration = 40.0f;
     agent->speed = speed;
     agent->isStopped = false;
-    agent->SetDestination(current_Target);
+    soldier::SendAgent(*agent, transform()->position(), current_Target, sentGoal_);
   } else {
     agent->acceleration = 90.0f;
     agent->speed = 0.0f;

@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "enemies/soldier_basics.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/navigation_components.h"
@@ -102,6 +103,7 @@ class Enemy_AI_Human1 : public Component {
   static void Describe(TypeBuilder<Enemy_AI_Human1>& t);
 
  private:
+  soldier::SentGoal sentGoal_;  // what the agent was last sent towards
   bool dead() const { return ref_enemyStatus == enemyStatus::death; }
   float DistanceTo(const glm::vec3& p) const;
   void Play(int stateHash);

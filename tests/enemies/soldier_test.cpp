@@ -228,6 +228,50 @@ TEST_F(SoldierTest, FightsThroughTheWholeCycleAsAWalkingFigure) {
   EXPECT_GE(CountHeard(e->gameObject()->path(), "reload"), 1);
 }
 
+TEST_F(SoldierTest, AChasingSoldiersAgentIsSentAgainOnlyWhenThePlayerMovesOnOrItsPathIsLost) {
+  SoldierParams p;
+  p.mode = Mode::aggressive;
+  p.firing_dist = 2.0f;  // keeps chasing for the whole test
+  p.player_chase_speed = 0.5f;
+  Enemy_AI_Human* e = Soldier({0, 0, 15}, p);
+  Frames(3);
+  NavMeshAgent* agent = e->ref_agent.get();
+  ASSERT_NE(agent, nullptr);
+  ASSERT_EQ(e->ref_enemyStatus, Status::chasing);
+  ASSERT_TRUE(agent->hasPath() || agent->pathPending());
+  const glm::vec3 sent = agent->destination();
+  EXPECT_LT(Flat(sent, {0, 0, -25}), 0.5f) << "sent towards the player's hit points";
+
+  // The hit points take turns every frame, but the player stands still: the agent keeps the
+  // destination it was sent (and the soldier's own target still follows the hit points).
+  std::vector<glm::vec3> targets;
+  for (int f = 0; f < 30; ++f) {
+    world.Frame(kFrame);
+    targets.push_back(e->current_Target);
+    EXPECT_EQ(agent->destination(), sent) << "frame " << f;
+  }
+  EXPECT_NE(std::count(targets.begin(), targets.end(), targets.front()),
+            static_cast<long>(targets.size()))
+      << "the soldier's target took turns over the hit points";
+
+  // A step much smaller than the distance between them is not worth a new plan...
+  player->transform()->set_position({1.5f, 0, -25});
+  Frames(10);
+  EXPECT_EQ(agent->destination(), sent);
+  // ... a run of several metres is, at once.
+  player->transform()->set_position({6, 0, -25});
+  Frames(2);
+  EXPECT_LT(Flat(agent->destination(), {6, 0, -25}), 0.5f);
+
+  // A path lost (here forgotten) is asked for again on the next frame.
+  const glm::vec3 resent = agent->destination();
+  agent->ResetPath();
+  ASSERT_FALSE(agent->hasPath());
+  Frames(2);
+  EXPECT_TRUE(agent->hasPath() || agent->pathPending());
+  EXPECT_LT(Flat(agent->destination(), resent), 0.5f);
+}
+
 TEST_F(SoldierTest, PointSearchIsBoundedAndAnUnreachableAreaHoldsTheSoldierInPlace) {
   Enemy_AI_Human* e = Soldier({0, 0, 0});
   Frames(2);

@@ -50,6 +50,38 @@ TEST(NavCrowd, ASquadSentToOnePointSpreadsAroundIt) {
   }
 }
 
+TEST(NavCrowd, APackedCrowdKeepsApartAroundItsGoalAndSpreadsOutAgainToGoalsOfItsOwn) {
+  // Forty agents pressing on one point have every neighbour slot full and steer by the
+  // packed crowd's settings; sent apart again they have room and walk to their own goals.
+  auto world = Baked(OpenFloor());
+  std::vector<NavAgentId> crowd;
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 5; ++j) {
+      crowd.push_back(world->AddAgent({2.0f + i * 1.2f, 0, 13.0f + j * 1.2f}, {}));
+      ASSERT_NE(crowd.back(), kNoNavAgent);
+    }
+  const glm::vec3 goal{-10, 0, 12};
+  for (NavAgentId id : crowd) ASSERT_TRUE(world->SetDestination(id, goal));
+  float closest = INFINITY;
+  Simulate(*world, 20.0f, [&](int step) {
+    if (step % 10 != 0) return;
+    for (size_t i = 0; i < crowd.size(); ++i)
+      for (size_t j = i + 1; j < crowd.size(); ++j)
+        closest = std::min(closest, Flat(world->Position(crowd[i]), world->Position(crowd[j])));
+  });
+  EXPECT_GE(closest, 0.7f) << "packed agents overlapped";
+  for (NavAgentId id : crowd) EXPECT_LT(Flat(world->Position(id), goal), 6.0f);
+
+  // Goals of their own, far enough apart for each agent to stand on its own.
+  std::vector<glm::vec3> own;
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 5; ++j) own.push_back({2.0f + i * 2.2f, 0, 8.0f + j * 2.5f});
+  for (size_t i = 0; i < crowd.size(); ++i) ASSERT_TRUE(world->SetDestination(crowd[i], own[i]));
+  Simulate(*world, 30.0f);
+  for (size_t i = 0; i < crowd.size(); ++i)
+    EXPECT_LT(Flat(world->Position(crowd[i]), own[i]), 0.3f) << "agent " << i;
+}
+
 TEST(NavCrowd, CapacityIsConfigurableAndDefaultsToAtLeast256) {
   NavWorldSettings small;
   small.maxAgents = 3;

@@ -60,6 +60,7 @@ class RecastNavigationWorld final : public NavigationWorld {
     bool goalMoved = false;       ///< destination changed since the crowd last took it
     bool finalApproach = false;   ///< the path's end is near and in sight
     bool arrived = false;         ///< within the stopping distance of the path's end
+    bool packed = false;          ///< in a packed crowd: cheaper velocity sampling
   };
 
   /// The mesh point and polygon near point within the snap box; false when none.
@@ -84,6 +85,8 @@ class RecastNavigationWorld final : public NavigationWorld {
   /// Brakes an agent that came within its stopping distance, and lets it go again when
   /// its goal moves away.
   void UpdateArrival(Agent& a);
+  /// Gives an agent in a packed crowd the cheaper velocity sampling, and takes it back.
+  void UpdatePacked(Agent& a);
   void Step(float dt);
 
   NavWorldSettings settings_;

@@ -19,6 +19,18 @@ glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 constexpr float kMaxStep = 0.1f;
 // Goals closer than this to the crowd's current goal are the same goal.
 constexpr float kSameGoal = 1e-3f;
+// The crowd's velocity sampling settings: one for agents with room around them, a cheaper
+// one for agents in a packed crowd (see UpdatePacked).
+constexpr unsigned char kRoomyAvoidance = 0;
+constexpr unsigned char kPackedAvoidance = 1;
+// The neighbour search reaches this many radii for an agent with room around it, and this
+// many for one in a packed crowd.
+constexpr float kRoomyRangeRadii = 8.0f;
+constexpr float kPackedRangeRadii = 6.0f;
+// An agent is packed when it has the crowd's full set of neighbours within the packed
+// search's range, and roomy again when fewer than this many are left there: apart enough
+// that an agent at the crowd's edge (or in a loose crowd) does not flip from step to step.
+constexpr int kRoomyNeighbours = 3;
 
 bool Pending(const dtCrowdAgent& ca) {
   return ca.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -68,7 +80,13 @@ bool RecastNavigationWorld::CreateCrowd() {
   avoid.adaptiveDivs = 7;
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 3;
-  crowd_->setObstacleAvoidanceParams(0, &avoid);
+  crowd_->setObstacleAvoidanceParams(kRoomyAvoidance, &avoid);
+  // In a packed crowd every agent steers around its full set of neighbours, and each sample
+  // costs a test against each: half the samples (5 directions, 2 rings, 2 refinements) keep
+  // its price near that of an agent with room around it. Packed agents move little anyway.
+  avoid.adaptiveDivs = 5;
+  avoid.adaptiveDepth = 2;
+  crowd_->setObstacleAvoidanceParams(kPackedAvoidance, &avoid);
   return true;
 }
 
@@ -96,9 +114,9 @@ void RecastNavigationWorld::PushParams(const Agent& a) {
   p.height = a.params.height;
   p.maxAcceleration = a.params.acceleration;
   p.maxSpeed = a.stopped || a.arrived ? 0.0f : a.params.speed;
-  // Neighbours within 8 radii: enough warning at running speed, and a dense crowd's
-  // searches stay short.
-  p.collisionQueryRange = a.params.radius * 8.0f;
+  // Neighbours within 8 radii: enough warning at running speed. In a packed crowd the
+  // nearest are much closer than that, and a shorter search finds them.
+  p.collisionQueryRange = a.params.radius * (a.packed ? kPackedRangeRadii : kRoomyRangeRadii);
   p.pathOptimizationRange = a.params.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -106,7 +124,7 @@ void RecastNavigationWorld::PushParams(const Agent& a) {
   // Velocity sampling divides by the top speed: a standing agent simply keeps still.
   if (a.params.avoidOthers && p.maxSpeed > 0.0f && !a.finalApproach)
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  p.obstacleAvoidanceType = 0;
+  p.obstacleAvoidanceType = a.packed ? kPackedAvoidance : kRoomyAvoidance;
   p.queryFilterType = 0;
   crowd_->updateAgentParameters(a.slot, &p);
 }
@@ -426,6 +444,26 @@ void RecastNavigationWorld::Step(float dt) {
     }
   }
   crowd_->update(dt, nullptr);
+  for (auto& [id, a] : agents_)
+    if (a.slot >= 0) UpdatePacked(a);
+}
+
+// The crowd steers each agent around its nearest few neighbours. Alone or in a small squad
+// an agent has fewer than that, in a packed crowd (a squad pressing on one point, soldiers
+// queueing behind those that stopped to fire) every agent has the full set, and velocity
+// sampling, whose price grows with the neighbours steered around, then costs each of them
+// several times what it costs an agent with room, and the search that finds them walks
+// every agent within range. Packed agents search a shorter range and sample more coarsely.
+void RecastNavigationWorld::UpdatePacked(Agent& a) {
+  const dtCrowdAgent& ca = *CrowdAgent(a);
+  const int n = ca.nneis;  // the nearest first, distances squared
+  const float packedRange = kPackedRangeRadii * a.params.radius;
+  const bool packed = a.packed ? n > kRoomyNeighbours
+                               : n >= DT_CROWDAGENT_MAX_NEIGHBOURS &&
+                                     ca.neis[n - 1].dist <= packedRange * packedRange;
+  if (packed == a.packed) return;
+  a.packed = packed;
+  PushParams(a);
 }
 
 }  // namespace rl::nav
