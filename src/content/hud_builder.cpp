@@ -8,6 +8,7 @@
 #include "content/touch_looks.h"
 #include "content/ui_parts.h"
 #include "controls/auto_hide.h"
+#include "controls/hurt_direction.h"
 #include "controls/sticks.h"
 #include "controls/touch_layout.h"
 #include "controls/ui_controller.h"
@@ -72,7 +73,7 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   bar->fillMethod = FillMethod::Horizontal;
   bar->fillOrigin = FillOrigin::Left;
   panel->ref_Health = bar;
-  panel->ref_painObj = FullPanel(hud, "Pain", {0.8f, 0, 0, 0.18f});
+  panel->ref_painObj = FullPanel(hud, "Pain", {0.8f, 0, 0, 0.1f});
   panel->ref_painObj->AddComponent<AutoHide>()->flash = true;
   panel->ref_painObj->SetActive(false);
   panel->ref_painObj->GetComponent<ui::Image>()->raycastTarget = false;
@@ -279,6 +280,8 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   HudParts parts;
   GameObject* hud = Canvas("HUD", 0);
   parts.hud = hud;
+  // Under everything else on the HUD: the red wash at the side a blow came from.
+  HurtDirection::Build(hud);
   // First, so that it lies under the timer and the kill counter: a plate that keeps them
   // readable over sky and snow.
   Picture(hud, "TopPlate", kTop, {0, 10}, {400, 52}, "", glm::vec4(0.09f, 0.11f, 0.13f, 0.55f))
