@@ -298,14 +298,17 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   level->ref_time = time;
 
   // The small crosshair in the centre, coloured by the alert; the scope overlay, its image
-  // switched by the zoom button.
+  // switched by the zoom button. The lens itself is drawn under the HUD while a sniper is
+  // zoomed; this element carries the level's scope state (sprinting hides it, auto-fire asks
+  // whether it is up) and shows nothing of its own: a reload or a weapon switch also ends the
+  // zoom, so a picture flipped on every release of the button drifts out of step with it and
+  // stays over the view, the timer and the kill counter (and a black ring is no rifle's sight).
   ui::Image* cross = Picture(hud, "CrossHair", kCentre, {0, 0}, {44, 44}, "crosshair");
   cross->raycastTarget = false;
   flow->ref_crossHair = cross;
   GameObject* scope = Element(hud, "SniperScope", kCentre, {0, 0}, {720, 720});
   auto* scopeImage = scope->AddComponent<ui::Image>();
-  scopeImage->sprite = "ring";
-  scopeImage->color = glm::vec4(0, 0, 0, 0.9f);
+  scopeImage->color = glm::vec4(0, 0, 0, 0);
   scopeImage->raycastTarget = false;
   scopeImage->set_enabled(false);
   level->ref_crossHair = scope;
