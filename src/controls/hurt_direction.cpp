@@ -17,6 +17,7 @@ namespace rl {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr float kLowHealth = 0.35f;  // the share of health below which the edges glow
 
 struct Edge {
   const char* name;
@@ -97,6 +98,11 @@ void HurtDirection::LateUpdate() {
   const float fade = showing ? 1.0f - since / seconds : 0.0f;
   // Reduced flashes soften the wash a little; the side it shows is kept.
   const float peak = strength * fade * (0.6f + 0.4f * std::clamp(fb.blowFlash, 0.0f, 1.0f));
+  // Low on health, every edge glows red with a slow beat (in time with the vignette under it),
+  // from a third of the health down to full at none.
+  const float low = std::clamp((kLowHealth - fb.health) / kLowHealth, 0.0f, 1.0f);
+  const float beat = 0.7f + 0.3f * std::sin(static_cast<float>(Time::time()) * 5.0f);
+  const float lowAlpha = lowHealthStrength * low * beat;
   ui::Image* images[] = {left.get(), right.get(), top.get(), bottom.get()};
   for (std::size_t i = 0; i < kEdges.size(); ++i) {
     ui::Image* image = images[i];
@@ -106,7 +112,7 @@ void HurtDirection::LateUpdate() {
       const float delta = (fb.hurtAngle - kEdges[i].facing) * kPi / 180.0f;
       toward = std::pow(std::max(0.0f, std::cos(delta)), 1.5f);
     }
-    const float alpha = peak * toward;
+    const float alpha = std::max(peak * toward, lowAlpha);
     image->color.a = alpha;
     image->set_enabled(alpha > 0.01f);
   }
@@ -118,7 +124,8 @@ void HurtDirection::Describe(TypeBuilder<HurtDirection>& t) {
       .Field("top", &HurtDirection::top)
       .Field("bottom", &HurtDirection::bottom)
       .Field("seconds", &HurtDirection::seconds)
-      .Field("strength", &HurtDirection::strength);
+      .Field("strength", &HurtDirection::strength)
+      .Field("lowHealthStrength", &HurtDirection::lowHealthStrength);
 }
 
 RL_REGISTER(HurtDirection);

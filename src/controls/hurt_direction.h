@@ -1,8 +1,9 @@
 #pragma once
 // Where a blow came from, at the edges of the screen: a red wash on the side of the shooter
 // (left, right, the top for ahead, the bottom for behind), strongest the moment the blow lands
-// and gone within a second. It lies under the rest of the HUD, so the timer, the kill counter
-// and the buttons stay readable; a blow from nowhere in particular shows no side.
+// and gone within a second. Low on health, all four edges glow with a slow beat. It lies under
+// the rest of the HUD, so the timer, the kill counter and the buttons stay readable; a blow
+// from nowhere in particular shows no side.
 #include <array>
 
 #include "platform/component.h"
@@ -23,6 +24,8 @@ class HurtDirection : public Component {
   float seconds = 1.0f;
   /// Opacity of a wash straight towards the shooter, the moment the blow lands.
   float strength = 0.9f;
+  /// Opacity of every edge with no health left (it grows from a third of the health down).
+  float lowHealthStrength = 0.6f;
 
   /// Makes the four washes under `parent` (a canvas, or anything that fills the screen) with
   /// the component that drives them, on an object named "HurtDirection".

@@ -280,6 +280,12 @@ TEST_F(FightScreenshot, ABlowReddensTheScreenEdgeTowardsTheShooterAndNotTheOppos
     for (Box b : {kLeft, kRight, kTop, kBottom})
       EXPECT_LT(Reddened(calm, after, b), Area(b) / 50) << c.name << ": still red afterwards";
   }
+  // Low on health every edge stays red, whatever the blow's side was.
+  player->ApplyDamage(85.0f);
+  world_.RunFor(1.5, kFrame);
+  const Image low = Shot("hurt_low_health");
+  for (Box b : {kLeft, kRight, kTop, kBottom})
+    EXPECT_GT(Reddened(calm, low, b), Area(b) / 2) << "low health: an edge is not red";
 }
 
 }  // namespace
