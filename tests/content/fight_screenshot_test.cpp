@@ -1,7 +1,7 @@
 // Real frames of the fight, drawn by the GL renderer (SDL's offscreen driver unless
 // RL_RENDER_TEST_DRIVER names another, such as x11 under Xvfb): the weapon in view per slot,
-// the muzzle flash of a shot, a soldier at 20 m, an explosion, the red edge towards a shooter. RL_RENDER_TEST_SHOT_DIR keeps
-// the pictures for a person to look at.
+// the muzzle flash of a shot, a soldier at 20 m, an explosion, the red edge towards a shooter.
+// RL_RENDER_TEST_SHOT_DIR keeps the pictures for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -256,6 +256,7 @@ TEST_F(FightScreenshot, ABlowReddensTheScreenEdgeTowardsTheShooterAndNotTheOppos
     float degrees;  // where the shooter stands, clockwise from where the player looks
     Box toward, opposite;
   };
+  // clang-format off
   const Case cases[] = {
       {"left", -90.0f, kLeft, kRight},
       {"right", 90.0f, kRight, kLeft},
@@ -263,11 +264,12 @@ TEST_F(FightScreenshot, ABlowReddensTheScreenEdgeTowardsTheShooterAndNotTheOppos
       {"behind", 180.0f, kBottom, kTop},
       {"behind_right", 150.0f, kBottom, kTop},
   };
+  // clang-format on
   FPSPlayer* player = rig_.player;
   for (const Case& c : cases) {
     const float bearing = glm::radians(player->yaw() + c.degrees);
-    const glm::vec3 from =
-        player->transform()->position() + 15.0f * glm::vec3(std::sin(bearing), 0, std::cos(bearing));
+    const glm::vec3 from = player->transform()->position() +
+                           15.0f * glm::vec3(std::sin(bearing), 0, std::cos(bearing));
     player->ApplyDamageFrom(1.0f, from);
     // Past the short all-round flash of the blow: what is left shows the side.
     world_.RunFor(0.4, kFrame);
