@@ -4,8 +4,11 @@
 // in software GL (LP_NUM_THREADS=2 taskset -c 0,1) to compare with the 60 fps budget. The
 // "InArabic" and "InChinese" runs show the texts translated (Arabic shaped right to left,
 // Chinese from the fallback font). "WithSubtitle" keeps a two-line subtitle on its plate.
+// "UnderFire" takes a blow from ahead and to the left three times a second, so the red washes
+// at two edges, the marks round the crosshair and the pain tint are always on screen.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +23,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
 #include "flow/subtitles.h"
+#include "kit/fps/fps_player.h"
 #include "level/flow_controller.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -76,7 +80,7 @@ struct DrawnLevel {
 };
 
 void Frames(benchmark::State& state, bool paused, const char* language = "English",
-            bool subtitle = false) {
+            bool subtitle = false, bool underFire = false) {
   DrawnLevel level(language);
   if (!level.renderer) {
     state.SkipWithError(("no GL: " + level.error).c_str());
@@ -91,7 +95,20 @@ void Frames(benchmark::State& state, bool paused, const char* language = "Englis
   }
   if (paused)
     if (UIController* flow = Game_Controller::Instance()->ref_UIController.get()) flow->PauseNow();
+  GameObject* body = GameObject::Find("Player_Controller");
+  FPSPlayer* player = body ? body->GetComponent<FPSPlayer>() : nullptr;
+  if (underFire && !player) {
+    state.SkipWithError("no player in the level");
+    return;
+  }
+  int frame = 0;
   for (auto _ : state) {
+    if (underFire && frame++ % 20 == 0) {
+      player->HealPlayer(1.0f);
+      const float bearing = glm::radians(player->yaw() - 45.0f);
+      player->ApplyDamageFrom(1.0f, player->transform()->position() +
+                                        10.0f * glm::vec3(std::sin(bearing), 0, std::cos(bearing)));
+    }
     level.world.Frame(1.0 / 60.0);
     level.window->Present();
   }
@@ -104,12 +121,16 @@ void LevelPaused(benchmark::State& state) { Frames(state, true); }
 void LevelWithHudInArabic(benchmark::State& state) { Frames(state, false, "Arabic"); }
 void LevelPausedInChinese(benchmark::State& state) { Frames(state, true, "Chinese"); }
 void LevelWithHudWithSubtitle(benchmark::State& state) { Frames(state, false, "English", true); }
+void LevelWithHudUnderFire(benchmark::State& state) {
+  Frames(state, false, "English", false, true);
+}
 
 BENCHMARK(LevelWithHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(LevelPaused)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LevelWithHudInArabic)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(LevelPausedInChinese)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LevelWithHudWithSubtitle)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(LevelWithHudUnderFire)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace rl

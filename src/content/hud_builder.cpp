@@ -8,6 +8,7 @@
 #include "content/touch_looks.h"
 #include "content/ui_parts.h"
 #include "controls/auto_hide.h"
+#include "controls/hurt_direction.h"
 #include "controls/sticks.h"
 #include "controls/touch_layout.h"
 #include "controls/ui_controller.h"
@@ -72,7 +73,7 @@ void ControlPanel(GameObject* hud, UI_Controller* panel, const PlayerRig& rig) {
   bar->fillMethod = FillMethod::Horizontal;
   bar->fillOrigin = FillOrigin::Left;
   panel->ref_Health = bar;
-  panel->ref_painObj = FullPanel(hud, "Pain", {0.8f, 0, 0, 0.18f});
+  panel->ref_painObj = FullPanel(hud, "Pain", {0.8f, 0, 0, 0.1f});
   panel->ref_painObj->AddComponent<AutoHide>()->flash = true;
   panel->ref_painObj->SetActive(false);
   panel->ref_painObj->GetComponent<ui::Image>()->raycastTarget = false;
@@ -279,6 +280,8 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   HudParts parts;
   GameObject* hud = Canvas("HUD", 0);
   parts.hud = hud;
+  // Under everything else on the HUD: the red wash at the side a blow came from.
+  HurtDirection::Build(hud);
   // First, so that it lies under the timer and the kill counter: a plate that keeps them
   // readable over sky and snow.
   Picture(hud, "TopPlate", kTop, {0, 10}, {400, 52}, "", glm::vec4(0.09f, 0.11f, 0.13f, 0.55f))
@@ -295,14 +298,17 @@ HudParts BuildLevelHud(GameObject* game, Scene_Controller* level, UIController* 
   level->ref_time = time;
 
   // The small crosshair in the centre, coloured by the alert; the scope overlay, its image
-  // switched by the zoom button.
+  // switched by the zoom button. The lens itself is drawn under the HUD while a sniper is
+  // zoomed; this element carries the level's scope state (sprinting hides it, auto-fire asks
+  // whether it is up) and shows nothing of its own: a reload or a weapon switch also ends the
+  // zoom, so a picture flipped on every release of the button drifts out of step with it and
+  // stays over the view, the timer and the kill counter (and a black ring is no rifle's sight).
   ui::Image* cross = Picture(hud, "CrossHair", kCentre, {0, 0}, {44, 44}, "crosshair");
   cross->raycastTarget = false;
   flow->ref_crossHair = cross;
   GameObject* scope = Element(hud, "SniperScope", kCentre, {0, 0}, {720, 720});
   auto* scopeImage = scope->AddComponent<ui::Image>();
-  scopeImage->sprite = "ring";
-  scopeImage->color = glm::vec4(0, 0, 0, 0.9f);
+  scopeImage->color = glm::vec4(0, 0, 0, 0);
   scopeImage->raycastTarget = false;
   scopeImage->set_enabled(false);
   level->ref_crossHair = scope;

@@ -33,8 +33,10 @@ void Damage::OnTriggerEnter(Collider& other) {
   // 1. The player.
   if (go->HasTag("Player")) {
     ControlPanelView* panel = Game_Controls::Instance()->panelView();
+    // The blow comes from whoever fired it (where the player's screen shows it from).
+    GameObject* owner = Owner.get();
     if (FPSPlayer* player = panel ? panel->playerBody() : nullptr)
-      player->ApplyDamage(kPlayerDamage, nullptr, false);
+      player->ApplyDamage(kPlayerDamage, owner ? owner->transform() : transform(), false);
     return;
   }
   // 2. A kit NPC: whichever it is, the level's companion takes the blow.

@@ -1,19 +1,24 @@
 // Real frames of the fight, drawn by the GL renderer (SDL's offscreen driver unless
 // RL_RENDER_TEST_DRIVER names another, such as x11 under Xvfb): the weapon in view per slot,
-// the muzzle flash of a shot, a soldier at 20 m, an explosion. RL_RENDER_TEST_SHOT_DIR keeps
-// the pictures for a person to look at.
+// the muzzle flash of a shot, a soldier at 20 m, an explosion, the red edge towards a shooter.
+// RL_RENDER_TEST_SHOT_DIR keeps the pictures for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "content/soldier_look.h"
+#include "controls/hurt_direction.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_service.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/sdl/window.h"
 #include "engine/scene_render/scene_renderer.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_system.h"
+#include "kit/fps/fps_player.h"
 #include "kit/fps/player_rig.h"
 #include "kit/fps/player_weapons.h"
 #include "kit/fps/weapon_view_model.h"
@@ -22,6 +27,7 @@
 #include "platform/figures.h"
 #include "platform/prefs.h"
 #include "platform/rendering.h"
+#include "platform/ui.h"
 #include "tests/engine/render/gl_test_window.h"
 
 namespace rl::test {
@@ -59,6 +65,17 @@ int Bright(const Image& im, Box box) {
     for (int x = box.x0; x < box.x1; ++x) {
       const std::uint8_t* p = Pixel(im, x, y);
       if (p[0] > 240 && p[1] > 200) ++n;
+    }
+  return n;
+}
+
+/// Pixels of the box that turned clearly redder (red gained on green) from `a` to `b`.
+int Reddened(const Image& a, const Image& b, Box box) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const std::uint8_t *p = Pixel(a, x, y), *q = Pixel(b, x, y);
+      if ((q[0] - q[1]) - (p[0] - p[1]) > 40) ++n;
     }
   return n;
 }
@@ -101,6 +118,7 @@ class FightScreenshot : public ::testing::Test {
     Frames(2);
   }
   void TearDown() override {
+    ui_.reset();
     if (scene_) world_.RemoveService(scene_.get());
     scene_.reset();
     physics_.reset();
@@ -132,6 +150,7 @@ class FightScreenshot : public ::testing::Test {
   World world_;
   std::unique_ptr<PhysicsService> physics_;
   std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<ui::UiSystem> ui_;
   PlayerRig rig_;
 };
 
@@ -202,6 +221,59 @@ TEST_F(FightScreenshot, AnExplosionChangesTheFrameAroundIt) {
   EXPECT_GT(Changed(calm, blast, around), Area(around) / 4);
   world_.RunFor(4.0, kFrame);
   Shot("after_blast");  // the smoke has risen and gone; the scorch mark stays
+}
+
+TEST_F(FightScreenshot, ABlowReddensTheScreenEdgeTowardsTheShooterAndNotTheOppositeOne) {
+  ViewModel()->set_enabled(false);
+  ui::SetScreenSize(kWidth, kHeight);
+  ui_ = ui::InstallUi(world_, scene_.get(), renderer_.get());
+  GameObject* hud = GameObject::Create("HUD");
+  hud->AddComponent<ui::Canvas>()->expand = true;
+  HurtDirection::Build(hud);
+  Frames(2);
+  const Image calm = Shot("hurt_calm");
+  // Bands a tenth of the screen deep along the middle of each edge.
+  constexpr Box kLeft{0, kHeight / 3, kWidth / 10, 2 * kHeight / 3};
+  constexpr Box kRight{kWidth - kWidth / 10, kHeight / 3, kWidth, 2 * kHeight / 3};
+  constexpr Box kTop{kWidth / 3, 0, 2 * kWidth / 3, kHeight / 10};
+  constexpr Box kBottom{kWidth / 3, kHeight - kHeight / 10, 2 * kWidth / 3, kHeight};
+  struct Case {
+    const char* name;
+    float degrees;  // where the shooter stands, clockwise from where the player looks
+    Box toward, opposite;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"left", -90.0f, kLeft, kRight},
+      {"right", 90.0f, kRight, kLeft},
+      {"ahead", 0.0f, kTop, kBottom},
+      {"behind", 180.0f, kBottom, kTop},
+      {"behind_right", 150.0f, kBottom, kTop},
+  };
+  // clang-format on
+  FPSPlayer* player = rig_.player;
+  for (const Case& c : cases) {
+    const float bearing = glm::radians(player->yaw() + c.degrees);
+    const glm::vec3 from = player->transform()->position() +
+                           15.0f * glm::vec3(std::sin(bearing), 0, std::cos(bearing));
+    player->ApplyDamageFrom(1.0f, from);
+    // Past the short all-round flash of the blow: what is left shows the side.
+    world_.RunFor(0.4, kFrame);
+    const Image hurt = Shot(std::string("hurt_") + c.name);
+    EXPECT_GT(Reddened(calm, hurt, c.toward), Area(c.toward) / 2) << c.name << ": the edge towards";
+    EXPECT_LT(Reddened(calm, hurt, c.opposite), Area(c.opposite) / 50)
+        << c.name << ": the opposite edge";
+    world_.RunFor(1.0, kFrame);  // the wash has faded: every edge is as it was
+    const Image after = Shot(std::string("hurt_after_") + c.name);
+    for (Box b : {kLeft, kRight, kTop, kBottom})
+      EXPECT_LT(Reddened(calm, after, b), Area(b) / 50) << c.name << ": still red afterwards";
+  }
+  // Low on health every edge stays red, whatever the blow's side was.
+  player->ApplyDamage(85.0f);
+  world_.RunFor(1.5, kFrame);
+  const Image low = Shot("hurt_low_health");
+  for (Box b : {kLeft, kRight, kTop, kBottom})
+    EXPECT_GT(Reddened(calm, low, b), Area(b) / 2) << "low health: an edge is not red";
 }
 
 }  // namespace

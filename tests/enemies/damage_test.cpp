@@ -5,6 +5,7 @@
 #include "core/game_controls.h"
 #include "enemy_fixture.h"
 #include "platform/animation.h"
+#include "platform/effects.h"
 #include "platform/figures.h"
 #include "platform/physics_components.h"
 #include "platform/time.h"
@@ -53,6 +54,16 @@ TEST_F(ProjectileTest, PassingThroughThePlayerTakes15AndTheProjectileFliesOn) {
   EXPECT_FLOAT_EQ(PlayerLost(), 15.0f) << "once, on entering";
   EXPECT_TRUE(d);
   EXPECT_FLOAT_EQ(CompanionLost(), 0.0f);
+}
+
+TEST_F(ProjectileTest, ThePlayersScreenShowsTheBlowFromWhoeverFiredIt) {
+  GameObject* sentry = GameObject::Create("Sentry");
+  sentry->transform()->set_position(player->transform()->position() + glm::vec3(-30, 0, 0));
+  Damage* d = Projectile({0, 1, 0});
+  d->Owner = sentry;  // far to the player's left (the player faces +Z)
+  Frames(4);
+  ASSERT_FLOAT_EQ(PlayerLost(), 15.0f);
+  EXPECT_NEAR(FightFeedback::Get().hurtAngle, -90.0f, 1.0f);
 }
 
 TEST_F(ProjectileTest, AnyKitNpcItPassesThroughHurtsTheLevelsCompanion) {

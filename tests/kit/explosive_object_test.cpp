@@ -1,7 +1,10 @@
+#include <cmath>
+
 #include "kit/fps/explosive_object.h"
 #include "kit/fps/fps_player.h"
 #include "kit/npc/character_damage.h"
 #include "kit_fixture.h"
+#include "platform/effects.h"
 
 namespace rl::test {
 namespace {
@@ -86,6 +89,8 @@ TEST_F(BlastTest, ThePlayerAndKitNpcsTakeOneShareEach) {
   bomb->Detonate();
   EXPECT_LT(rig.player->hitPoints, 100.0f);
   EXPECT_GT(rig.player->hitPoints, 0.0f);
+  // The player faces +Z with the blast behind: the screen shows the blow from behind.
+  EXPECT_NEAR(std::abs(FightFeedback::Get().hurtAngle), 180.0f, 1.0f);
   EXPECT_EQ(health->hitsTaken(), 1);
   EXPECT_LT(health->hitPoints, 100.0f);
 }

@@ -57,7 +57,7 @@ void ExplosiveObject::Detonate() {
         hooks.explosionHit.CallOr(false, *t.object, share);
       }
     } else if (FPSPlayer* player = t.object->GetComponentInParent<FPSPlayer>()) {
-      if (damagesPlayer && share > 0.0f && once(player)) player->ApplyDamage(share);
+      if (damagesPlayer && share > 0.0f && once(player)) player->ApplyDamage(share, transform());
     } else if (CharacterDamage* npc = t.object->GetComponentInParent<CharacterDamage>()) {
       if (share > 0.0f && once(npc)) {
         const glm::vec3 dir =

@@ -64,28 +64,39 @@ void FPSPlayer::SetView(float yawDegrees, float pitchDegrees) {
 // ---------------------------------------------------------------------------------- health
 
 void FPSPlayer::ApplyDamage(float damage, Transform* attacker, bool /*isMeleeAttack*/) {
+  if (!attacker) {
+    TakeBlow(damage, nullptr);
+    return;
+  }
+  const glm::vec3 from = attacker->position();
+  TakeBlow(damage, &from);
+}
+
+void FPSPlayer::ApplyDamageFrom(float damage, const glm::vec3& from) { TakeBlow(damage, &from); }
+
+void FPSPlayer::TakeBlow(float damage, const glm::vec3* from) {
   if (dead || invulnerable || damage <= 0.0f) return;
   if (Time::time() < invulnerableUntil_) return;
   // The kit's own reduction: the gear absorbs its share of the blow.
   const float amount = damage * (1.0f - std::clamp(damageReduction, 0.0f, 1.0f));
   if (amount <= 0.0f) return;
   hitPoints = std::max(0.0f, hitPoints - amount);
-  MarkHurt(attacker);
+  MarkHurt(from);
   KitHooks::Get().playerDamaged(amount);
   invulnerableUntil_ = Time::time() + invulnerabilityTime;
   if (hitPoints <= 0.0f) Die();
 }
 
-void FPSPlayer::MarkHurt(const Transform* attacker) {
+void FPSPlayer::MarkHurt(const glm::vec3* from) {
   FightFeedback& screen = FightFeedback::Get();
   screen.health = maximumHitPoints > 0.0f ? hitPoints / maximumHitPoints : 0.0f;
-  if (!attacker) {
+  if (!from) {
     screen.MarkHurt(std::numeric_limits<float>::quiet_NaN());  // a blow from nowhere in view
     return;
   }
   // Degrees clockwise from straight ahead, as the screen shows it (the world is left-handed:
   // +X is to the right of +Z).
-  const glm::vec3 to = attacker->position() - transform()->position();
+  const glm::vec3 to = *from - transform()->position();
   const float bearing = glm::degrees(std::atan2(to.x, to.z));
   float rel = std::fmod(bearing - yaw_ + 540.0f, 360.0f) - 180.0f;
   screen.MarkHurt(rel);
@@ -266,6 +277,7 @@ void FPSPlayer::Describe(TypeBuilder<FPSPlayer>& t) {
       .Property("grounded", [](const FPSPlayer& p) { return p.grounded(); })
       .Property("hitMarkerShowing", [](const FPSPlayer& p) { return p.hitMarkerShowing(); })
       .Op("ApplyDamage", &FPSPlayer::ApplyDamageOp)
+      .Op("ApplyDamageFrom", &FPSPlayer::ApplyDamageFrom)
       .Op("HealPlayer", &FPSPlayer::HealPlayerOp)
       .Op("UpdateHitTime", &FPSPlayer::UpdateHitTime);
 }

@@ -85,6 +85,8 @@ class FPSPlayer : public Component {
   /// the hit points, the game's damage hook with the amount subtracted, a short invulnerability
   /// window, and death at 0 hit points.
   void ApplyDamage(float damage, Transform* attacker = nullptr, bool isMeleeAttack = false);
+  /// The same blow from a place in the world (where the screen's red marks point).
+  void ApplyDamageFrom(float damage, const glm::vec3& from);
   /// Adds hit points up to the maximum; nothing while dead.
   void HealPlayer(float healAmt, bool isHungerThirst = false);
   /// The player's shot hit an NPC zone: shows the hit marker.
@@ -123,7 +125,8 @@ class FPSPlayer : public Component {
 
  private:
   void Die();
-  void MarkHurt(const Transform* attacker);
+  void TakeBlow(float damage, const glm::vec3* from);
+  void MarkHurt(const glm::vec3* from);
   void BulletTimeStep(InputControl& in);
   void LookStep(InputControl& in);
   void MoveStep(InputControl& in);
