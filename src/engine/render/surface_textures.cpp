@@ -11,7 +11,7 @@
 #include <system_error>
 #include <thread>
 
-#include <sched.h>
+#include "engine/render/usable_cores.h"
 
 namespace rl {
 namespace {
@@ -362,16 +362,7 @@ SurfaceLayers GenerateSurfaceLayers(int threads) {
   return job.Take();
 }
 
-int SurfaceTextureThreads() {
-  // The cores this process may run on (a pinned run has fewer than the machine).
-  int cores = static_cast<int>(std::thread::hardware_concurrency());
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-    const int allowed = CPU_COUNT(&set);
-    if (allowed > 0 && (cores <= 0 || allowed < cores)) cores = allowed;
-  }
-  return std::max(cores, 1);
-}
+int SurfaceTextureThreads() { return UsableCores(); }
 
 void StartSurfaceTextures() { Cache().Start(std::max(SurfaceTextureThreads() - 1, 1)); }
 

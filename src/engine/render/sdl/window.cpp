@@ -1,16 +1,22 @@
 #include "engine/render/sdl/window.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/render/usable_cores.h"
 #include "platform/log.h"
 
 namespace rl {
 namespace {
+
+// Mesa's CPU rasteriser threads at most (see Window::Open).
+constexpr int kMostRasteriserThreads = 6;
 
 constexpr int kMinSize = 64;
 constexpr int kMaxSize = 16384;
@@ -121,6 +127,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   const bool driver_requested = EnvSet("SDL_VIDEODRIVER");
   if (!driver_requested && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
     return fail(std::string(kNoDisplayError));
+  // Mesa's CPU rasteriser starts a thread for every core. Past a handful they wait on each
+  // other more than they draw, at the sizes the 3D view is drawn at: level 3-9 on a 15-core
+  // machine ran at 47 fps on 15 threads and 60-67 on 4 to 6. A count in the environment wins.
+  if (!EnvSet("LP_NUM_THREADS"))
+    setenv("LP_NUM_THREADS", std::to_string(std::min(UsableCores(), kMostRasteriserThreads)).c_str(),
+           0);
   auto step = std::chrono::steady_clock::now();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::Infof("SDL video: ", SDL_GetError());
