@@ -85,4 +85,16 @@ void ReportGlErrors(std::string_view where) {
   }
 }
 
+ViewRectangle MakeViewRectangle() {
+  const float corners[] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
+  ViewRectangle rectangle{GlVertexArray::Create(), GlBuffer::Create()};
+  glBindVertexArray(rectangle.vao.id());
+  glBindBuffer(GL_ARRAY_BUFFER, rectangle.corners.id());
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+  return rectangle;
+}
+
 }  // namespace rl

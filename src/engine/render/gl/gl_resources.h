@@ -96,4 +96,14 @@ GLint UniformLocation(const GlProgram& program, const char* name);
 /// Logs the first few GL errors raised since the last call, naming `where`.
 void ReportGlErrors(std::string_view where);
 
+/// Two triangles as a list over the whole viewport, their corners (-1..1) in attribute 0: a
+/// shape Mesa's CPU rasteriser recognises as a window-aligned rectangle. Draw with
+/// glDrawArrays(GL_TRIANGLES, 0, kViewRectangleVertices).
+struct ViewRectangle {
+  GlVertexArray vao;
+  GlBuffer corners;
+};
+inline constexpr GLsizei kViewRectangleVertices = 6;
+ViewRectangle MakeViewRectangle();
+
 }  // namespace rl

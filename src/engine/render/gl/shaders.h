@@ -219,10 +219,9 @@ void main() {
 // written as it is: Mesa's CPU rasteriser then runs its fast copy for the whole rectangle.
 inline constexpr const char* kStretchVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_corner;
-layout(location = 1) in vec2 a_uv;
 out vec2 v_uv;
 void main() {
-  v_uv = a_uv;
+  v_uv = a_corner * 0.5 + 0.5;
   gl_Position = vec4(a_corner, 0.0, 1.0);
 }
 )";

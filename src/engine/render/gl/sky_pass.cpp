@@ -63,16 +63,7 @@ std::unique_ptr<SkyPass> SkyPass::Create(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  // Two triangles as a list over the whole view.
-  const float corners[] = {-1, -1, 1, -1, -1, 1, -1, 1, 1, -1, 1, 1};
-  pass->vao_ = GlVertexArray::Create();
-  pass->vertices_ = GlBuffer::Create();
-  glBindVertexArray(pass->vao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, pass->vertices_.id());
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glBindVertexArray(0);
+  pass->rectangle_ = MakeViewRectangle();
   return pass;
 }
 
@@ -107,8 +98,8 @@ void SkyPass::Draw(const Sky& sky, const glm::vec3& to_sun, const glm::vec3& sun
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);  // seen from inside
-  glBindVertexArray(vao_.id());
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindVertexArray(rectangle_.vao.id());
+  glDrawArrays(GL_TRIANGLES, 0, kViewRectangleVertices);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

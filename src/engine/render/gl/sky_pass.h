@@ -21,8 +21,7 @@ class SkyPass {
  private:
   SkyPass() = default;
   GlProgram program_;
-  GlVertexArray vao_;
-  GlBuffer vertices_;
+  ViewRectangle rectangle_;
   GLint u_inverse_ = -1, u_top_ = -1, u_horizon_ = -1, u_bottom_ = -1;
   GLint u_to_sun_ = -1, u_sun_color_ = -1, u_sun_disc_ = -1, u_sun_cos_ = -1;
   GLint u_clouds_ = -1, u_cloud_color_ = -1, u_cloud_offset_ = -1;

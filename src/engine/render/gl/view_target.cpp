@@ -12,21 +12,7 @@ std::unique_ptr<ViewTarget> ViewTarget::Create(std::string* error) {
   glUseProgram(target->program_.id());
   glUniform1i(UniformLocation(target->program_, "u_view"), 0);
   glUseProgram(0);
-  // Two triangles as a list, corners and their texture coordinates: Mesa's CPU rasteriser
-  // recognises a window-aligned rectangle given this way and copies it through its fast path.
-  const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1,
-                        -1, 1,  0, 1, 1, -1, 1, 0, 1,  1, 1, 1};
-  target->vao_ = GlVertexArray::Create();
-  target->quad_ = GlBuffer::Create();
-  glBindVertexArray(target->vao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, target->quad_.id());
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                        reinterpret_cast<const void*>(2 * sizeof(float)));
-  glBindVertexArray(0);
+  target->rectangle_ = MakeViewRectangle();
   return target;
 }
 
@@ -85,8 +71,8 @@ void ViewTarget::StretchToWindow(glm::ivec2 screen) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_.id());
   glBindSampler(0, 0);  // the texture's own filter, not a pass's sampler left on the unit
-  glBindVertexArray(vao_.id());
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindVertexArray(rectangle_.vao.id());
+  glDrawArrays(GL_TRIANGLES, 0, kViewRectangleVertices);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
 }

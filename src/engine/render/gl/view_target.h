@@ -30,8 +30,7 @@ class ViewTarget {
   ViewTarget() = default;
   void Release();
   GlProgram program_;
-  GlVertexArray vao_;
-  GlBuffer quad_;
+  ViewRectangle rectangle_;
   GLuint framebuffer_ = 0, depth_ = 0;
   GlTexture color_;
   glm::ivec2 size_{0};
